@@ -1,0 +1,7 @@
+#include "about/frm_about.h"
+
+namespace vdz {
+
+frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {}
+
+}  // namespace vdz

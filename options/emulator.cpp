@@ -1,0 +1,3 @@
+#include "options/emulator.h"
+
+namespace vdz {}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vdz {
+
+// What the program knows of the separate emulator program.
+class Emulator {
+public:
+    static constexpr std::string_view kFileName = "arvoline.exe";
+    static constexpr std::string_view kBaseName = "arvoline";
+
+    // Passes when the path's last part is the emulator's file name (any letter
+    // case) and the path resolves, matching every part without regard to
+    // ASCII letter case, to an existing ordinary, non-hidden file.
+    static bool isEmulatorPath(std::string_view path);
+
+    // The stored path less the emulator's file name (ends with '/'), or empty
+    // when the path fails the emulator test.
+    static std::string gameDirectory(std::string_view storedPath);
+};
+
+}  // namespace vdz

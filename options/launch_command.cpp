@@ -1,0 +1,3 @@
+#include "options/launch_command.h"
+
+namespace vdz {}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vdz {
+
+// The command Play starts. Never handed to a shell: the program and its
+// arguments travel as they are.
+struct LaunchCommand {
+    std::string program;                 // file to execute
+    std::vector<std::string> arguments;  // argv[1..]: game name (when any), then the switches
+
+    // The command as one text: game directory, "arvoline", a blank, the game
+    // name and the switch string, joined as they are. For messages only.
+    std::string text;
+
+    // Program: the game directory's "arvoline.exe" in any letter case; with an
+    // empty game directory, "arvoline" or "arvoline.exe" found on PATH.
+    // Arguments: the game name as one argument (none when empty), then the
+    // switch string split on blanks.
+    static LaunchCommand build(std::string_view gameDirectory, std::string_view gameName,
+                               std::string_view switches);
+};
+
+}  // namespace vdz

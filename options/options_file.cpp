@@ -1,0 +1,3 @@
+#include "options/options_file.h"
+
+namespace vdz {}

@@ -1,0 +1,3 @@
+#include "options/switch_settings.h"
+
+namespace vdz {}

@@ -1,0 +1,3 @@
+#include "platform/ascii.h"
+
+namespace vdz {}

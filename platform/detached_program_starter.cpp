@@ -1,0 +1,12 @@
+#include "platform/detached_program_starter.h"
+
+#include "platform/process_launcher.h"
+
+namespace vdz {
+
+std::optional<std::string> DetachedProgramStarter::start(const LaunchCommand& command)
+{
+    return ProcessLauncher::startDetached(command);
+}
+
+}  // namespace vdz

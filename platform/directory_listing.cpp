@@ -1,0 +1,3 @@
+#include "platform/directory_listing.h"
+
+namespace vdz {}

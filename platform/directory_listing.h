@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace vdz {
+
+// One pass over the game directory: the game files ("*.gcs" in any letter case,
+// ordinary files only) in natural order ignoring case, and an index of the
+// other ordinary files by upper-cased name for the preview lookup.
+class DirectoryListing {
+public:
+    // An empty, missing or unreadable directory gives an empty listing.
+    static DirectoryListing scan(const std::filesystem::path& directory);
+
+    const std::vector<std::string>& games() const { return games_; }
+
+    // The stored name of the ordinary file whose upper-cased name is upperName,
+    // exact spelling first, then the first in byte order.
+    std::optional<std::string> find(std::string_view upperName) const;
+
+    // Natural order ignoring ASCII case: runs of digits compare by value (GAME2
+    // before GAME10); ties fall back to byte order so the order is total.
+    static bool naturalLess(std::string_view a, std::string_view b);
+
+private:
+    std::vector<std::string> games_;
+    std::unordered_map<std::string, std::string> byUpperName_;
+};
+
+}  // namespace vdz

@@ -1,0 +1,7 @@
+#include "platform/file_open_dialog.h"
+
+namespace vdz {
+
+FileOpenDialog::~FileOpenDialog() = default;
+
+}  // namespace vdz

@@ -1,0 +1,7 @@
+#include "platform/message_box.h"
+
+namespace vdz {
+
+MessageBox::~MessageBox() = default;
+
+}  // namespace vdz

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace vdz {
+
+// Every message the program gives goes through here: a modal box with the
+// caption "Arvoline Catalog", the text, one OK button and no icon.
+class MessageBox {
+public:
+    static QString caption() { return QStringLiteral("Arvoline Catalog"); }
+
+    virtual ~MessageBox();
+    // Returns when the user has dismissed the box.
+    virtual void show(QWidget* parent, const QString& text) = 0;
+};
+
+}  // namespace vdz

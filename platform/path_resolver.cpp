@@ -1,0 +1,3 @@
+#include "platform/path_resolver.h"
+
+namespace vdz {}

@@ -1,0 +1,3 @@
+#include "platform/process_launcher.h"
+
+namespace vdz {}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "options/launch_command.h"
+
+namespace vdz {
+
+// Starts a program detached: no shell, the working directory inherited, never
+// waited for, no zombie and none of our file handles left in the child.
+class ProcessLauncher {
+public:
+    // Empty on success; otherwise the reason the start failed (e.g. "No such file or directory").
+    static std::optional<std::string> startDetached(const LaunchCommand& command);
+};
+
+}  // namespace vdz

@@ -1,0 +1,7 @@
+#include "platform/qt_message_box.h"
+
+namespace vdz {
+
+void QtMessageBox::show(QWidget*, const QString&) {}  // TODO
+
+}  // namespace vdz

@@ -1,0 +1,53 @@
+#include "stand_in.h"
+
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+namespace vdz::test {
+
+namespace fs = std::filesystem;
+
+fs::path StandIn::install(const fs::path& dir, const std::string& fileName)
+{
+    const fs::path target = dir / fileName;
+    fs::copy_file(VDZ_STAND_IN_EMULATOR, target, fs::copy_options::overwrite_existing);
+    fs::permissions(target, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec,
+                    fs::perm_options::replace);
+    return target;
+}
+
+std::optional<std::vector<std::string>> StandIn::waitForArguments(const fs::path& dir,
+                                                                  std::chrono::milliseconds timeout)
+{
+    const fs::path record = dir / "arvoline.args";
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!fs::exists(record)) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::ifstream in(record, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    fs::remove(record);
+    std::vector<std::string> args;
+    std::string current;
+    for (char c : bytes) {
+        if (c == '\0') {
+            args.push_back(current);
+            current.clear();
+        } else {
+            current.push_back(c);
+        }
+    }
+    return args;
+}
+
+std::string StandIn::recordedWorkingDirectory(const fs::path& dir)
+{
+    std::ifstream in(dir / "arvoline.cwd", std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace vdz::test
