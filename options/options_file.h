@@ -67,6 +67,7 @@ public:
         std::string path;
         std::int64_t position = 0;  // 4 + N, where GetOptions goes on from
     };
+    // position is -1 when the path cannot be read; readSwitches then gives "".
     PathRead readPath() const;
     std::string readSwitches(std::int64_t pathEnd) const;
 
@@ -77,6 +78,7 @@ public:
 
 private:
     int fd_ = -1;
+    int readOnlyError_ = 0;  // why the file could only be opened for reading
     std::filesystem::path path_;
     std::string error_;
 };

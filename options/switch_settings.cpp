@@ -1,3 +1,35 @@
 #include "options/switch_settings.h"
 
-namespace vdz {}
+namespace vdz {
+
+namespace {
+
+// Numbers carry one leading sign character: a blank for zero and up, else '-'.
+std::string signedNumber(int value)
+{
+    return value >= 0 ? " " + std::to_string(value) : std::to_string(value);
+}
+
+}  // namespace
+
+std::string SwitchSettings::switchString() const
+{
+    std::string s;
+    if (nordtsc == 1)
+        s += " -NORDTSC";
+    if (vsync == 1)
+        s += " -VSYNC";
+    s += joy == 1 ? " -JOY" : " -NOJOY";
+    s += " -RX " + rx;
+    s += " -RY " + ry;
+    s += " -REGSPEED " + regSpeed;
+    static constexpr const char* kRates[] = {" -r 11025", " -r 22050", " -r 44100"};
+    if (sampleRate >= 0 && sampleRate < 3)
+        s += kRates[sampleRate];
+    s += " -soundcard " + signedNumber(soundCard + 1);
+    s += " -frame " + signedNumber(frames + 1);
+    s += " -int " + signedNumber(intPosition + 1);
+    return s;
+}
+
+}  // namespace vdz

@@ -14,10 +14,15 @@ namespace vdz {
 // other ordinary files by upper-cased name for the preview lookup.
 class DirectoryListing {
 public:
-    // An empty, missing or unreadable directory gives an empty listing.
+    // The directory is found matching every part without regard to ASCII
+    // letter case. An empty, missing or unreadable directory gives an empty listing.
     static DirectoryListing scan(const std::filesystem::path& directory);
 
     const std::vector<std::string>& games() const { return games_; }
+
+    // The folder as it is spelt on disk (empty when it was not found); join
+    // find()'s names to it to open a picture.
+    const std::filesystem::path& directory() const { return directory_; }
 
     // The stored name of the ordinary file whose upper-cased name is upperName,
     // exact spelling first, then the first in byte order.
@@ -28,6 +33,7 @@ public:
     static bool naturalLess(std::string_view a, std::string_view b);
 
 private:
+    std::filesystem::path directory_;
     std::vector<std::string> games_;
     std::unordered_map<std::string, std::string> byUpperName_;
 };

@@ -8,6 +8,16 @@ namespace vdz::test {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+std::string readWhole(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
 fs::path StandIn::install(const fs::path& dir, const std::string& fileName)
 {
     const fs::path target = dir / fileName;
@@ -27,9 +37,7 @@ std::optional<std::vector<std::string>> StandIn::waitForArguments(const fs::path
             return std::nullopt;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    std::ifstream in(record, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    in.close();
+    const std::string bytes = readWhole(record);
     fs::remove(record);
     std::vector<std::string> args;
     std::string current;
@@ -44,10 +52,15 @@ std::optional<std::vector<std::string>> StandIn::waitForArguments(const fs::path
     return args;
 }
 
+
 std::string StandIn::recordedWorkingDirectory(const fs::path& dir)
 {
-    std::ifstream in(dir / "arvoline.cwd", std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return readWhole(dir / "arvoline.cwd");
+}
+
+std::string StandIn::recordedDescriptors(const fs::path& dir)
+{
+    return readWhole(dir / "arvoline.fds");
 }
 
 }  // namespace vdz::test

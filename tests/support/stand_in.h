@@ -25,6 +25,9 @@ public:
 
     // The working directory the last start in dir ran in (read after waitForArguments).
     static std::string recordedWorkingDirectory(const std::filesystem::path& dir);
+
+    // The descriptors above 2 that the last start in dir inherited, one a line.
+    static std::string recordedDescriptors(const std::filesystem::path& dir);
 };
 
 }  // namespace vdz::test
