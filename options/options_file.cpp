@@ -237,6 +237,13 @@ std::vector<unsigned char> OptionsFile::overlay(std::vector<unsigned char> prior
     return prior;
 }
 
+void OptionsFile::restoreLength(std::int64_t oldLength)
+{
+    // Best effort after a failed save: the old bytes were already put back.
+    if (length() != oldLength && ::ftruncate(fd_, oldLength) != 0)
+        return;
+}
+
 bool OptionsFile::write(const OptionsRecord& record)
 {
     error_.clear();
@@ -269,9 +276,7 @@ bool OptionsFile::write(const OptionsRecord& record)
         const int reserved = ::posix_fallocate(fd_, 0, static_cast<off_t>(end));
         if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL) {
             error_ = systemError(reserved);
-            if (length() != oldLength && ::ftruncate(fd_, oldLength) != 0) {
-                // Nothing more can be done; the old bytes themselves were not touched.
-            }
+            restoreLength(oldLength);
             return false;
         }
     }
@@ -279,8 +284,7 @@ bool OptionsFile::write(const OptionsRecord& record)
         error_ = systemError(errno);
         // Put back what was there, as far as the disk lets us.
         writeAll(fd_, prior.data(), prior.size(), 0);
-        if (length() != oldLength && ::ftruncate(fd_, oldLength) != 0) {
-        }
+        restoreLength(oldLength);
         return false;
     }
     if (::fdatasync(fd_) != 0 && errno != EINVAL && errno != EROFS) {

@@ -77,6 +77,8 @@ public:
                                               const OptionsRecord& record);
 
 private:
+    void restoreLength(std::int64_t oldLength);
+
     int fd_ = -1;
     int readOnlyError_ = 0;  // why the file could only be opened for reading
     std::filesystem::path path_;

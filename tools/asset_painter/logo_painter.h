@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QImage>
+
+namespace vdz::assets {
+
+// The program's logo: the cartridge mark and the name on a dark banner.
+class LogoPainter {
+public:
+    static constexpr int width = 306;
+    static constexpr int height = 89;
+
+    static QImage paint();
+};
+
+}  // namespace vdz::assets

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QPainterPath>
+
+namespace vdz::assets {
+
+// The name "Vadodozav" in our own geometric letters: round bowls, straight
+// stems, one stroke weight. No font is involved, so the shapes are the same
+// on every machine.
+class Wordmark {
+public:
+    // Height of V and of the stem of d, relative to the x-height.
+    static constexpr double ascender = 1.38;
+
+    // The name as one filled outline, baseline at y = 0, starting at x = 0.
+    static QPainterPath path(double xHeight);
+};
+
+}  // namespace vdz::assets
