@@ -1,0 +1,77 @@
+// Lays out the demo collection: the demo emulator as arvoline.exe, a handful of
+// games in mixed letter case and preview pictures for most of them.
+//   make_demo <output-folder> <demo-emulator-binary>
+#include "preview_painter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+struct DemoGame {
+    const char* file;
+    const char* title;
+    const char* preview;  // nullptr: the game has no picture
+    QRgb sky;
+    QRgb ground;
+};
+
+// Previews are named from the first six letters of the game's file name.
+constexpr DemoGame kGames[] = {
+    {"ROCKET01.GCS", "Rocket Ride I", "ROCKET00.BMP", 0x2a4d9b, 0x3b2f2f},
+    {"rocket02.gcs", "Rocket Ride II", nullptr, 0, 0},  // shares ROCKET00.BMP
+    {"Caverns.gcs", "Caverns", "cavern00.bmp", 0x5b3a7a, 0x2d2438},
+    {"TANKDUEL.GCS", "Tank Duel", "TankDu00.bmp", 0xb86b2e, 0x4f6b2a},
+    {"puzzle2.gcs", "Puzzle 2", "PUZZLE00.BMP", 0x1f7a74, 0x17443f},
+    {"PUZZLE10.GCS", "Puzzle 10", nullptr, 0, 0},  // shares PUZZLE00.BMP
+    {"Orbiter.Gcs", "Orbiter", nullptr, 0, 0},     // no picture at all
+    {"SEA WOLF.GCS", "Sea Wolf", "SEA WO00.BMP", 0x1b5e9e, 0x0d2f4f},
+};
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: make_demo <output-folder> <demo-emulator-binary>\n");
+        return 2;
+    }
+    const QDir out(QFile::decodeName(argv[1]));
+    const QString folder = out.filePath(QStringLiteral("Arvoline"));
+    if (!QDir().mkpath(folder))
+        return 1;
+    const QString emulator = folder + QStringLiteral("/arvoline.exe");
+    QFile::remove(emulator);
+    if (!QFile::copy(QFile::decodeName(argv[2]), emulator))
+        return 1;
+    QFile::setPermissions(emulator, QFile::permissions(emulator) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
+
+    int seed = 1;
+    for (const DemoGame& game : kGames) {
+        const QByteArray content = QByteArrayLiteral("Demo game for the Vadodozav catalog: ") + game.title + '\n';
+        if (!writeFile(folder + QLatin1Char('/') + QLatin1String(game.file), content))
+            return 1;
+        if (game.preview) {
+            const QImage picture =
+                PreviewPainter::paint(QLatin1String(game.title), QColor(game.sky), QColor(game.ground), seed++);
+            if (!picture.save(folder + QLatin1Char('/') + QLatin1String(game.preview), "BMP"))
+                return 1;
+        }
+    }
+    writeFile(folder + QStringLiteral("/readme.txt"),
+              "A demo collection. Point the Options dialog's Game Path at arvoline.exe in this folder.\n");
+    return 0;
+}
