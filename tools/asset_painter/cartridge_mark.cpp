@@ -19,11 +19,14 @@ constexpr double margin = outlineWidth / 2;
 const QColor outline(0x24, 0x14, 0x0a);
 const QColor bodyTop(0xff, 0xd0, 0x55);
 const QColor bodyBottom(0xe8, 0x82, 0x10);
+const QColor bevelLight(0xff, 0xf0, 0xb8, 0xd0);
+const QColor bevelShade(0xb0, 0x52, 0x08, 0xa0);
 const QColor groove(0xb8, 0x5e, 0x0c);
 const QColor grooveLight(0xff, 0xe6, 0x9a);
 const QColor labelTop(0x2a, 0x40, 0x8c);
 const QColor labelBottom(0x10, 0x19, 0x42);
 const QColor labelRim(0x0b, 0x10, 0x2c);
+const QColor sheen(0xff, 0xff, 0xff, 0x16);
 const QColor play(0xff, 0xff, 0xff);
 const QColor playShade(0xc8, 0xd4, 0xff);
 const QColor socket(0x3a, 0x1c, 0x06);
@@ -71,6 +74,16 @@ void CartridgeMark::paint(QPainter& painter, const QRectF& box)
     painter.setBrush(bodyFill);
     painter.drawPath(body);
 
+    // Bevel: lit along the top and left, shaded along the bottom and right.
+    painter.save();
+    painter.setClipPath(body);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(bevelLight, 2.4));
+    painter.drawPath(body.translated(1.8, 1.8));
+    painter.setPen(QPen(bevelShade, 2.4));
+    painter.drawPath(body.translated(-1.8, -1.8));
+    painter.restore();
+
     // Grip grooves along the top edge.
     for (int i = 0; i < 2; ++i) {
         const double y = 5.0 + i * 4.0;
@@ -95,6 +108,16 @@ void CartridgeMark::paint(QPainter& painter, const QRectF& box)
     painter.setPen(QPen(labelRim, 2.0));
     painter.setBrush(labelFill);
     painter.drawRoundedRect(label, 5, 5);
+
+    // A faint sheen across the upper left of the label, as on glass.
+    painter.save();
+    QPainterPath labelShape;
+    labelShape.addRoundedRect(label.adjusted(1, 1, -1, -1), 4, 4);
+    painter.setClipPath(labelShape);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(sheen);
+    painter.drawPolygon(QPolygonF{QPointF(8, 16), QPointF(46, 16), QPointF(8, 40)});
+    painter.restore();
 
     const QPolygonF triangle{QPointF(25.5, 25), QPointF(25.5, 45), QPointF(42.5, 35)};
     QLinearGradient playFill(0, 25, 0, 45);

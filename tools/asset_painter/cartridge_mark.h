@@ -10,7 +10,7 @@ namespace vdz::assets {
 // Drawn as vectors, for the logo and the large icons.
 class CartridgeMark {
 public:
-    // Width over height of the mark's design box.
+    // Width over height of the mark, outline included.
     static constexpr double aspect = 66.4 / 74.4;
 
     // Paints the mark filling box (which should have the mark's aspect).

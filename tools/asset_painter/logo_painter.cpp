@@ -7,6 +7,8 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
+#include <cmath>
+
 #include "cartridge_mark.h"
 #include "wordmark.h"
 
@@ -17,16 +19,21 @@ namespace {
 const QColor bannerTop(0x1f, 0x2e, 0x66);
 const QColor bannerBottom(0x0b, 0x12, 0x30);
 const QColor glow(0x3a, 0x55, 0xb0);
+const QColor edgeLight(0x3c, 0x52, 0xa0);
+const QColor edgeDark(0x05, 0x08, 0x1a);
 const QColor nameTop(0xff, 0xff, 0xff);
 const QColor nameBottom(0xd6, 0xe0, 0xff);
 const QColor shadow(0x03, 0x06, 0x14, 0xc0);
 const QColor accent(0xff, 0xb8, 0x30);
 
-constexpr double nameLeft = 94;
-constexpr double nameRight = 294;
-constexpr double nameBaseline = 53;
+constexpr int sideMargin = 15;
+constexpr double markHeight = 70;
+constexpr int markGap = 16;
+constexpr int taglineGap = 10;
+const QString tagline = QStringLiteral("GAME COLLECTION");
 
-// The tagline set letter by letter, spread to span exactly the given width.
+// The tagline set letter by letter, spread so that its ink spans exactly
+// from left to right.
 QPainterPath spreadText(const QString& text, const QFont& font, double left, double right,
                         double baseline)
 {
@@ -34,13 +41,12 @@ QPainterPath spreadText(const QString& text, const QFont& font, double left, dou
     double natural = 0;
     for (const QChar c : text)
         natural += metrics.horizontalAdvance(c);
-    const double last = metrics.horizontalAdvance(text.back());
-    const double inkLast = metrics.boundingRect(text.back()).right();
-    natural -= last - inkLast;
-    const double gap = (right - left - natural) / (text.size() - 1);
+    natural -= metrics.horizontalAdvance(text.back()) - metrics.boundingRect(text.back()).right();
+    natural -= metrics.boundingRect(text.front()).left();
+    const double gap = (right - left - natural) / double(text.size() - 1);
 
     QPainterPath path;
-    double x = left;
+    double x = left - metrics.boundingRect(text.front()).left();
     for (const QChar c : text) {
         path.addText(QPointF(x, baseline), font, QString(c));
         x += metrics.horizontalAdvance(c) + gap;
@@ -52,6 +58,34 @@ QPainterPath spreadText(const QString& text, const QFont& font, double left, dou
 
 QImage LogoPainter::paint()
 {
+    const double markWidth = markHeight * CartridgeMark::aspect;
+
+    // The name at the largest whole-pixel x-height that fits beside the mark.
+    const double room = width - 2 * sideMargin - markWidth - markGap;
+    int xHeight = 40;
+    QPainterPath name = Wordmark::path(xHeight);
+    while (name.boundingRect().right() > room) {
+        --xHeight;
+        name = Wordmark::path(xHeight);
+    }
+    const QRectF ink = name.boundingRect();
+
+    // Mark and name centred across the banner.
+    const double markLeft = std::round((width - markWidth - markGap - ink.width()) / 2);
+    const int nameLeft = qRound(markLeft + markWidth + markGap);
+
+    QFont font("DejaVu Sans");
+    font.setBold(true);
+    font.setPixelSize(11);
+    const double taglineCap = QFontMetricsF(font).capHeight();
+
+    // Name and tagline together centred in the banner's height.
+    const double capHeight = -ink.top();
+    const int nameBaseline =
+        qRound((height - capHeight - taglineGap - taglineCap) / 2 + capHeight);
+    const int taglineBaseline = qRound(nameBaseline + taglineGap + taglineCap);
+    name.translate(nameLeft, nameBaseline);
+
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(bannerBottom);
     QPainter painter(&image);
@@ -63,38 +97,30 @@ QImage LogoPainter::paint()
     painter.fillRect(image.rect(), banner);
 
     // A soft light behind the mark.
-    QRadialGradient halo(QPointF(48, 44), 58);
+    const QRectF mark(markLeft, std::round((height - markHeight) / 2), markWidth, markHeight);
+    QRadialGradient halo(mark.center(), 58);
     halo.setColorAt(0.0, glow);
     halo.setColorAt(1.0, QColor(glow.red(), glow.green(), glow.blue(), 0));
     painter.fillRect(image.rect(), halo);
 
-    const double markHeight = 70;
-    const QRectF mark(16, (height - markHeight) / 2, markHeight * CartridgeMark::aspect,
-                      markHeight);
     CartridgeMark::paint(painter, mark);
 
-    // The name, scaled to its span, with a drop shadow.
-    QPainterPath name = Wordmark::path(100);
-    const QRectF natural = name.boundingRect();
-    const double scale = (nameRight - nameLeft) / natural.width();
-    name = QTransform::fromTranslate(nameLeft, nameBaseline)
-               .scale(scale, scale)
-               .translate(-natural.left(), 0)
-               .map(name);
     painter.setPen(Qt::NoPen);
     painter.setBrush(shadow);
-    painter.drawPath(name.translated(1.5, 2));
-    QLinearGradient nameFill(0, name.boundingRect().top(), 0, nameBaseline);
+    painter.drawPath(name.translated(1, 2));
+    QLinearGradient nameFill(0, nameBaseline - capHeight, 0, nameBaseline);
     nameFill.setColorAt(0.0, nameTop);
     nameFill.setColorAt(1.0, nameBottom);
     painter.setBrush(nameFill);
     painter.drawPath(name);
 
-    QFont font("DejaVu Sans");
-    font.setBold(true);
-    font.setPixelSize(10);
     painter.setBrush(accent);
-    painter.drawPath(spreadText("GAME COLLECTION", font, nameLeft + 1, nameRight, 72));
+    painter.drawPath(spreadText(tagline, font, nameLeft + ink.left() + 1, nameLeft + ink.right(),
+                                taglineBaseline));
+
+    // A lit top edge and a dark bottom edge finish the banner.
+    painter.fillRect(QRect(0, 0, width, 1), edgeLight);
+    painter.fillRect(QRect(0, height - 1, width, 1), edgeDark);
 
     painter.end();
     return image.convertToFormat(QImage::Format_RGB32);

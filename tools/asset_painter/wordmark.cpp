@@ -10,18 +10,28 @@ namespace vdz::assets {
 
 namespace {
 
-// Built large and scaled down at the end: the boolean path operations
-// flatten curves at a fixed tolerance.
-constexpr double unit = 1000.0;
-constexpr double xh = unit;
-constexpr double cap = Wordmark::ascender * unit;
-constexpr double stem = 0.235 * unit;
-// Round strokes are a little thinner at top and bottom, diagonals a
-// little heavier, so all of them look the same weight.
-constexpr double bowlTopBottom = 0.21 * unit;
-constexpr double diagonal = 0.25 * unit;
-constexpr double bar = 0.2 * unit;
-constexpr double overshoot = 0.025 * unit;
+// Letters are built this many times larger and scaled down at the end: the
+// boolean path operations flatten curves at a fixed tolerance.
+constexpr double detail = 64.0;
+
+// Every measure in whole pixels, then blown up by detail.
+struct Metrics {
+    explicit Metrics(int xHeight) : px(xHeight) {}
+
+    double measure(double ofXHeight) const { return std::round(ofXHeight * px) * detail; }
+
+    int px;
+    double xh = measure(1.0);
+    double cap = measure(Wordmark::ascender);
+    double stem = measure(0.235);
+    // Round strokes are a little thinner at top and bottom, diagonals a
+    // little heavier, so all of them look the same weight.
+    double bowlTopBottom = 0.21 * px * detail;
+    double diagonal = 0.25 * px * detail;
+    double bar = measure(0.2);
+    double overshoot = 0.025 * px * detail;
+    double far = 2.0 * px * detail;
+};
 
 struct Glyph {
     QPainterPath shape;
@@ -30,7 +40,7 @@ struct Glyph {
     double rightBearing;
 };
 
-QPainterPath rect(double x, double y, double w, double h)
+QPainterPath box(double x, double y, double w, double h)
 {
     QPainterPath path;
     path.addRect(x, y, w, h);
@@ -39,7 +49,8 @@ QPainterPath rect(double x, double y, double w, double h)
 
 // A stroke along a polyline, cut off flat at the band between yTop and
 // yBottom (the line is expected to run past the band).
-QPainterPath bandStroke(const QPolygonF& line, double width, double yTop, double yBottom)
+QPainterPath bandStroke(const QPolygonF& line, double width, double yTop, double yBottom,
+                        double far)
 {
     QPainterPath centre;
     centre.addPolygon(line);
@@ -49,114 +60,112 @@ QPainterPath bandStroke(const QPolygonF& line, double width, double yTop, double
     stroker.setJoinStyle(Qt::MiterJoin);
     stroker.setMiterLimit(20);
     const QPainterPath stroke = stroker.createStroke(centre);
-    return stroke.intersected(rect(-unit, yTop, 4 * unit, yBottom - yTop));
+    return stroke.intersected(box(-far, yTop, 4 * far, yBottom - yTop));
 }
 
-QPointF along(QPointF from, QPointF to, double by)
+QPointF beyond(QPointF from, QPointF to, double by)
 {
     const QPointF d = to - from;
-    const double length = std::hypot(d.x(), d.y());
-    return to + d * (by / length);
+    return to + d * (by / std::hypot(d.x(), d.y()));
 }
 
-QPainterPath bowl(double width)
+QPainterPath bowl(const Metrics& m, double width)
 {
     QPainterPath outer;
-    outer.addEllipse(QRectF(0, -xh - overshoot, width, xh + 2 * overshoot));
+    outer.addEllipse(QRectF(0, -m.xh - m.overshoot, width, m.xh + 2 * m.overshoot));
     QPainterPath inner;
-    inner.addEllipse(QRectF(stem, -xh - overshoot + bowlTopBottom, width - 2 * stem,
-                            xh + 2 * overshoot - 2 * bowlTopBottom));
+    inner.addEllipse(QRectF(m.stem, -m.xh - m.overshoot + m.bowlTopBottom, width - 2 * m.stem,
+                            m.xh + 2 * m.overshoot - 2 * m.bowlTopBottom));
     return outer.subtracted(inner);
 }
 
-// A V of the given height and width, outer edges through the top corners.
-QPainterPath vee(double height, double width)
+// A V of the given height and width, its outer edges through the top corners.
+QPainterPath vee(const Metrics& m, double height, double width)
 {
-    const double tipY = -0.03 * unit;
-    double half = diagonal / 2;  // half the stroke's horizontal width
+    const double tipY = -0.03 * m.xh;
+    double half = m.diagonal / 2;  // half the stroke's horizontal width
     for (int i = 0; i < 20; ++i) {
         const double slope = (width / 2 - half) / (height + tipY);
-        half = diagonal / 2 * std::sqrt(1 + slope * slope);
+        half = m.diagonal / 2 * std::sqrt(1 + slope * slope);
     }
     const QPointF tip(width / 2, tipY);
     const QPointF left(half, -height);
     const QPointF right(width - half, -height);
-    const QPolygonF line{along(tip, left, 0.3 * unit), tip, along(tip, right, 0.3 * unit)};
-    return bandStroke(line, diagonal, -height, 0);
+    const QPolygonF line{beyond(tip, left, m.xh / 3), tip, beyond(tip, right, m.xh / 3)};
+    return bandStroke(line, m.diagonal, -height, 0, m.far);
 }
 
-Glyph glyphV()
+Glyph glyphV(const Metrics& m)
 {
-    const double w = 1.06 * unit;
-    return {vee(cap, w), w, 0.0, -0.02 * unit};
+    const double w = m.measure(1.06);
+    return {vee(m, m.cap, w), w, 0.0, 0.0};
 }
 
-Glyph glyphv()
+Glyph glyphv(const Metrics& m)
 {
-    const double w = 0.86 * unit;
-    return {vee(xh, w), w, -0.02 * unit, 0.0};
+    const double w = m.measure(0.86);
+    return {vee(m, m.xh, w), w, 0.0, 0.0};
 }
 
-Glyph glypho()
+Glyph glypho(const Metrics& m)
 {
-    const double w = 1.0 * unit;
-    return {bowl(w), w, 0.05 * unit, 0.05 * unit};
+    const double w = m.measure(1.0);
+    return {bowl(m, w), w, m.measure(0.05), m.measure(0.05)};
 }
 
-Glyph glypha()
+Glyph glypha(const Metrics& m)
 {
-    const double w = 1.0 * unit;
-    return {bowl(w).united(rect(w - stem, -xh, stem, xh)), w, 0.05 * unit, 0.08 * unit};
+    const double w = m.measure(1.0);
+    return {bowl(m, w).united(box(w - m.stem, -m.xh, m.stem, m.xh)), w, m.measure(0.05),
+            m.measure(0.08)};
 }
 
-Glyph glyphd()
+Glyph glyphd(const Metrics& m)
 {
-    const double w = 1.0 * unit;
-    return {bowl(w).united(rect(w - stem, -cap, stem, cap)), w, 0.05 * unit, 0.08 * unit};
+    const double w = m.measure(1.0);
+    return {bowl(m, w).united(box(w - m.stem, -m.cap, m.stem, m.cap)), w, m.measure(0.05),
+            m.measure(0.08)};
 }
 
-Glyph glyphz()
+Glyph glyphz(const Metrics& m)
 {
-    const double w = 0.8 * unit;
-    const double top = -xh + bar;
-    const double bottom = -bar;
-    double half = diagonal / 2;
+    const double w = m.measure(0.8);
+    const double top = -m.xh + m.bar;
+    const double bottom = -m.bar;
+    double half = m.diagonal / 2;
     for (int i = 0; i < 20; ++i) {
         const double run = (w - 2 * half) / (bottom - top);
-        half = diagonal / 2 * std::sqrt(1 + run * run);
+        half = m.diagonal / 2 * std::sqrt(1 + run * run);
     }
     const QPointF from(w - half, top);
     const QPointF to(half, bottom);
-    const QPolygonF line{along(to, from, 0.3 * unit), along(from, to, 0.3 * unit)};
-    QPainterPath shape = bandStroke(line, diagonal, top - 1, bottom + 1);
-    shape = shape.united(rect(0, -xh, w, bar)).united(rect(0, -bar, w, bar));
-    return {shape, w, 0.03 * unit, 0.03 * unit};
+    const QPolygonF line{beyond(to, from, m.xh / 3), beyond(from, to, m.xh / 3)};
+    QPainterPath shape = bandStroke(line, m.diagonal, top - 1, bottom + 1, m.far);
+    shape = shape.united(box(0, -m.xh, w, m.bar)).united(box(0, -m.bar, w, m.bar));
+    return {shape, w, m.measure(0.03), m.measure(0.03)};
 }
 
 }  // namespace
 
-QPainterPath Wordmark::path(double xHeight)
+QPainterPath Wordmark::path(int xHeight)
 {
-    const std::vector<Glyph> glyphs{glyphV(), glypha(), glyphd(), glypho(), glyphd(),
-                                    glypho(), glyphz(), glypha(), glyphv()};
-    // Base letter space, and the a tucked in under the arm of the V.
-    const double tracking = 0.07 * unit;
-    const double kernVa = -0.16 * unit;
+    const Metrics m(xHeight);
+    const std::vector<Glyph> glyphs{glyphV(m), glypha(m), glyphd(m), glypho(m), glyphd(m),
+                                    glypho(m), glyphz(m), glypha(m), glyphv(m)};
+    const double tracking = m.measure(0.07);
+    // The a tucks in under the arm of the V.
+    const double kernVa = m.measure(-0.16);
 
     QPainterPath name;
     double x = 0;
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
         const Glyph& glyph = glyphs[i];
-        if (i > 0) {
-            x += tracking + glyph.leftBearing;
-            if (i == 1)
-                x += kernVa;
-        }
+        if (i > 0)
+            x += tracking + glyph.leftBearing + (i == 1 ? kernVa : 0.0);
         name = name.united(glyph.shape.translated(x, 0));
         x += glyph.width + glyph.rightBearing;
     }
-    const double scale = xHeight / unit;
-    return QTransform::fromScale(scale, scale).map(name.simplified());
+    return QTransform::fromScale(1 / detail, 1 / detail).map(name.simplified());
 }
 
 }  // namespace vdz::assets

@@ -12,8 +12,10 @@ public:
     // Height of V and of the stem of d, relative to the x-height.
     static constexpr double ascender = 1.38;
 
-    // The name as one filled outline, baseline at y = 0, starting at x = 0.
-    static QPainterPath path(double xHeight);
+    // The name as one filled outline in pixels, baseline at y = 0, starting
+    // at x = 0. Stems, bars and letter places fall on whole pixels, so the
+    // straight edges stay sharp.
+    static QPainterPath path(int xHeight);
 };
 
 }  // namespace vdz::assets
