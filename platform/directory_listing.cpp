@@ -6,8 +6,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <cstdint>
 #include <memory>
 #include <numeric>
 
@@ -65,6 +71,138 @@ bool DirectoryListing::naturalLess(std::string_view a, std::string_view b)
     return a < b;
 }
 
+namespace {
+
+// The first 16 bytes of a name's natural key as two big-endian words, so most
+// comparisons in the sort are two integer compares. `complete` when the key is
+// no longer than that, so equal prefixes mean equal keys.
+struct SortEntry {
+    std::uint64_t high;
+    std::uint64_t low;
+    std::uint32_t index;
+    bool complete;
+};
+
+SortEntry sortEntry(std::string_view name, std::uint32_t index)
+{
+    unsigned char prefix[16] = {};
+    std::size_t length = 0;
+    for (std::size_t i = 0; i < name.size();) {
+        if (!isDigit(name[i])) {
+            if (length < sizeof prefix)
+                prefix[length] = static_cast<unsigned char>(ascii::toUpper(name[i]));
+            ++length;
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < name.size() && isDigit(name[end]))
+            ++end;
+        std::size_t first = i;
+        while (first + 1 < end && name[first] == '0')
+            ++first;
+        const std::size_t digits = end - first;
+        const unsigned char run[3] = {'0', static_cast<unsigned char>((digits >> 8) & 0xff),
+                                      static_cast<unsigned char>(digits & 0xff)};
+        for (unsigned char c : run) {
+            if (length < sizeof prefix)
+                prefix[length] = c;
+            ++length;
+        }
+        for (std::size_t d = first; d < end; ++d) {
+            if (length < sizeof prefix)
+                prefix[length] = static_cast<unsigned char>(name[d]);
+            ++length;
+        }
+        i = end;
+    }
+    SortEntry entry{0, 0, index, length <= sizeof prefix};
+    for (int b = 0; b < 8; ++b) {
+        entry.high = (entry.high << 8) | prefix[b];
+        entry.low = (entry.low << 8) | prefix[8 + b];
+    }
+    return entry;
+}
+
+}  // namespace
+
+namespace {
+
+// Reading-order names as views into the listing's arena.
+class Names {
+public:
+    Names(const std::string& arena, const std::vector<std::uint32_t>& starts) : arena_(arena), starts_(starts) {}
+    std::string_view operator[](std::uint32_t i) const
+    {
+        return std::string_view(arena_).substr(starts_[i], starts_[i + 1] - starts_[i]);
+    }
+
+private:
+    const std::string& arena_;
+    const std::vector<std::uint32_t>& starts_;
+};
+
+bool lessEntry(const Names& names, const SortEntry& a, const SortEntry& b)
+{
+    if (a.high != b.high)
+        return a.high < b.high;
+    if (a.low != b.low)
+        return a.low < b.low;
+    if (!(a.complete && b.complete)) {
+        const std::string ka = naturalKey(names[a.index]);
+        const std::string kb = naturalKey(names[b.index]);
+        if (ka != kb)
+            return ka < kb;
+    }
+    return names[a.index] < names[b.index];
+}
+
+// Raw directory entries as the kernel hands them out, one buffer at a time.
+struct Batch {
+    std::vector<char> bytes;
+    std::size_t size = 0;
+};
+
+// Hands batches from the reading thread to the sorting one.
+class BatchQueue {
+public:
+    void push(std::unique_ptr<Batch> batch)
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            batches_.push_back(std::move(batch));
+        }
+        ready_.notify_one();
+    }
+    void finish()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            finished_ = true;
+        }
+        ready_.notify_one();
+    }
+    // Null once the reader has finished and everything was taken.
+    std::unique_ptr<Batch> pop()
+    {
+        std::unique_lock lock(mutex_);
+        ready_.wait(lock, [this] { return finished_ || !batches_.empty(); });
+        if (batches_.empty())
+            return nullptr;
+        auto batch = std::move(batches_.front());
+        batches_.pop_front();
+        return batch;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::deque<std::unique_ptr<Batch>> batches_;
+    bool finished_ = false;
+};
+
+}  // namespace
+
 DirectoryListing DirectoryListing::scan(const std::filesystem::path& directory)
 {
     DirectoryListing listing;
@@ -73,52 +211,105 @@ DirectoryListing DirectoryListing::scan(const std::filesystem::path& directory)
     const std::optional<std::filesystem::path> found = PathResolver::resolve(directory);
     if (!found)
         return listing;
-    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(found->c_str()), ::closedir);
-    if (!dir)
+    const int dirFd = ::open(found->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
         return listing;
     listing.directory_ = *found;
-    const int dirFd = ::dirfd(dir.get());
 
-    std::vector<std::string> names;
-    while (const dirent* entry = ::readdir(dir.get())) {
-        const std::string_view name(entry->d_name);
-        if (name.empty() || name.front() == '.')
-            continue;  // hidden, and "." / ".."
-        const bool game = endsWithIgnoringCase(name, ".gcs");
-        const bool picture = !game && endsWithIgnoringCase(name, "00.bmp");
-        if (!game && !picture)
-            continue;
-        bool regular = entry->d_type == DT_REG;
-        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
-            struct stat st {};
-            regular = ::fstatat(dirFd, entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+    // The kernel's reading dominates; filtering and sorting run beside it, each
+    // batch sorted as it comes, the sorted runs merged at the end.
+    const Names names(listing.names_, listing.starts_);
+    const auto less = [&names](const SortEntry& a, const SortEntry& b) { return lessEntry(names, a, b); };
+    std::vector<SortEntry> order;
+    // Sorted runs as [begin, end) in order; neighbours of like size are merged
+    // while the kernel still reads, so little merging is left for the end.
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    auto mergeLastTwo = [&] {
+        const auto top = runs.back();
+        runs.pop_back();
+        auto& below = runs.back();
+        std::inplace_merge(order.begin() + static_cast<std::ptrdiff_t>(below.first),
+                           order.begin() + static_cast<std::ptrdiff_t>(top.first),
+                           order.begin() + static_cast<std::ptrdiff_t>(top.second), less);
+        below.second = top.second;
+    };
+    BatchQueue queue;
+    std::thread sorter([&] {
+        while (const std::unique_ptr<Batch> batch = queue.pop()) {
+            const std::size_t runStart = order.size();
+            for (std::size_t offset = 0; offset < batch->size;) {
+                const auto* entry = reinterpret_cast<const dirent64*>(batch->bytes.data() + offset);
+                offset += entry->d_reclen;
+                const std::string_view name(entry->d_name);
+                if (name.empty() || name.front() == '.')
+                    continue;  // hidden, and "." / ".."
+                const bool game = endsWithIgnoringCase(name, ".gcs");
+                const bool picture = !game && endsWithIgnoringCase(name, "00.bmp");
+                if (!game && !picture)
+                    continue;
+                bool regular = entry->d_type == DT_REG;
+                if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+                    struct stat st {};
+                    regular = ::fstatat(dirFd, entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+                }
+                if (!regular)
+                    continue;
+                if (game) {
+                    order.push_back(sortEntry(name, static_cast<std::uint32_t>(listing.starts_.size() - 1)));
+                    listing.names_.append(name);
+                    listing.starts_.push_back(static_cast<std::uint32_t>(listing.names_.size()));
+                } else {
+                    std::string upper = ascii::toUpper(name);
+                    auto [it, inserted] = listing.byUpperName_.try_emplace(upper, name);
+                    // The exact spelling wins, then the first in byte order.
+                    if (!inserted && it->second != upper && (name == upper || name < it->second))
+                        it->second = std::string(name);
+                }
+            }
+            if (order.size() == runStart)
+                continue;
+            std::sort(order.begin() + static_cast<std::ptrdiff_t>(runStart), order.end(), less);
+            runs.emplace_back(runStart, order.size());
+            while (runs.size() > 1) {
+                const auto& top = runs[runs.size() - 1];
+                const auto& below = runs[runs.size() - 2];
+                if (below.second - below.first > 2 * (top.second - top.first))
+                    break;
+                mergeLastTwo();
+            }
         }
-        if (!regular)
-            continue;
-        if (game) {
-            names.emplace_back(name);
-        } else {
-            std::string upper = ascii::toUpper(name);
-            auto [it, inserted] = listing.byUpperName_.try_emplace(upper, name);
-            // The exact spelling wins, then the first in byte order.
-            if (!inserted && it->second != upper && (name == upper || name < it->second))
-                it->second = std::string(name);
-        }
-    }
-
-    std::vector<std::pair<std::string, std::size_t>> keys;
-    keys.reserve(names.size());
-    for (std::size_t i = 0; i < names.size(); ++i)
-        keys.emplace_back(naturalKey(names[i]), i);
-    std::sort(keys.begin(), keys.end(), [&names](const auto& a, const auto& b) {
-        if (a.first != b.first)
-            return a.first < b.first;
-        return names[a.second] < names[b.second];
     });
-    listing.games_.reserve(names.size());
-    for (const auto& key : keys)
-        listing.games_.push_back(std::move(names[key.second]));
+
+    constexpr std::size_t kBatchBytes = 256 * 1024;
+    while (true) {
+        auto batch = std::make_unique<Batch>();
+        batch->bytes.resize(kBatchBytes);
+        const ssize_t got = ::getdents64(dirFd, batch->bytes.data(), batch->bytes.size());
+        if (got <= 0)
+            break;
+        batch->size = static_cast<std::size_t>(got);
+        queue.push(std::move(batch));
+    }
+    queue.finish();
+    sorter.join();
+    ::close(dirFd);
+
+    while (runs.size() > 1)
+        mergeLastTwo();
+
+    listing.order_.reserve(order.size());
+    for (const SortEntry& entry : order)
+        listing.order_.push_back(entry.index);
     return listing;
+}
+
+std::vector<std::string> DirectoryListing::games() const
+{
+    std::vector<std::string> all;
+    all.reserve(gameCount());
+    for (std::size_t i = 0; i < gameCount(); ++i)
+        all.emplace_back(game(i));
+    return all;
 }
 
 std::optional<std::string> DirectoryListing::find(std::string_view upperName) const

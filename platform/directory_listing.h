@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,7 +19,15 @@ public:
     // letter case. An empty, missing or unreadable directory gives an empty listing.
     static DirectoryListing scan(const std::filesystem::path& directory);
 
-    const std::vector<std::string>& games() const { return games_; }
+    std::size_t gameCount() const { return order_.size(); }
+    // The i-th game in natural order.
+    std::string_view game(std::size_t i) const
+    {
+        const std::uint32_t n = order_[i];
+        return std::string_view(names_).substr(starts_[n], starts_[n + 1] - starts_[n]);
+    }
+    // All games in natural order, as copies.
+    std::vector<std::string> games() const;
 
     // The folder as it is spelt on disk (empty when it was not found); join
     // find()'s names to it to open a picture.
@@ -34,7 +43,10 @@ public:
 
 private:
     std::filesystem::path directory_;
-    std::vector<std::string> games_;
+    // Names in reading order, end to end; starts_ has one more entry than names.
+    std::string names_;
+    std::vector<std::uint32_t> starts_{0};
+    std::vector<std::uint32_t> order_;  // reading positions in natural order
     std::unordered_map<std::string, std::string> byUpperName_;
 };
 
