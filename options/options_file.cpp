@@ -237,6 +237,20 @@ std::vector<unsigned char> OptionsFile::overlay(std::vector<unsigned char> prior
     return prior;
 }
 
+bool OptionsFile::followPath()
+{
+    struct stat held {};
+    struct stat named {};
+    if (::fstat(fd_, &held) == 0 && ::stat(path_.c_str(), &named) == 0 && held.st_dev == named.st_dev
+        && held.st_ino == named.st_ino)
+        return true;
+    const fs::path file = path_;
+    if (open(file))
+        return true;
+    error_ = "The options file " + file.string() + " went away and cannot be created again: " + error_;
+    return false;
+}
+
 void OptionsFile::restoreLength(std::int64_t oldLength)
 {
     // Best effort after a failed save: the old bytes were already put back.
@@ -261,6 +275,10 @@ bool OptionsFile::write(const OptionsRecord& record)
             + std::to_string(kMaxTextLength) + ")";
         return false;
     }
+    // Someone may have deleted or replaced the file while we held it; the
+    // settings belong at the path, not in an inode nobody can reach.
+    if (!followPath())
+        return false;
     if (readOnlyError_ != 0) {
         error_ = systemError(readOnlyError_);
         return false;

@@ -78,6 +78,7 @@ public:
 
 private:
     void restoreLength(std::int64_t oldLength);
+    bool followPath();
 
     int fd_ = -1;
     int readOnlyError_ = 0;  // why the file could only be opened for reading
