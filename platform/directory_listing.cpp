@@ -142,12 +142,9 @@ private:
     const std::vector<std::uint32_t>& starts_;
 };
 
-bool lessEntry(const Names& names, const SortEntry& a, const SortEntry& b)
+// Entries whose 16-byte prefixes are equal.
+[[gnu::noinline]] bool lessTied(const Names& names, const SortEntry& a, const SortEntry& b)
 {
-    if (a.high != b.high)
-        return a.high < b.high;
-    if (a.low != b.low)
-        return a.low < b.low;
     if (!(a.complete && b.complete)) {
         const std::string ka = naturalKey(names[a.index]);
         const std::string kb = naturalKey(names[b.index]);
@@ -157,9 +154,19 @@ bool lessEntry(const Names& names, const SortEntry& a, const SortEntry& b)
     return names[a.index] < names[b.index];
 }
 
+inline bool lessEntry(const Names& names, const SortEntry& a, const SortEntry& b)
+{
+    if (a.high != b.high)
+        return a.high < b.high;
+    if (a.low != b.low)
+        return a.low < b.low;
+    return lessTied(names, a, b);
+}
+
 // Raw directory entries as the kernel hands them out, one buffer at a time.
 struct Batch {
-    std::vector<char> bytes;
+    static constexpr std::size_t kBytes = 64 * 1024;
+    std::unique_ptr<char[]> bytes = std::make_unique_for_overwrite<char[]>(kBytes);
     std::size_t size = 0;
 };
 
@@ -182,6 +189,24 @@ public:
         }
         ready_.notify_one();
     }
+    // A buffer to read into: one the sorter is done with, else a new one.
+    std::unique_ptr<Batch> take()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            if (!spare_.empty()) {
+                auto batch = std::move(spare_.back());
+                spare_.pop_back();
+                return batch;
+            }
+        }
+        return std::make_unique<Batch>();
+    }
+    void recycle(std::unique_ptr<Batch> batch)
+    {
+        const std::lock_guard lock(mutex_);
+        spare_.push_back(std::move(batch));
+    }
     // Null once the reader has finished and everything was taken.
     std::unique_ptr<Batch> pop()
     {
@@ -198,6 +223,7 @@ private:
     std::mutex mutex_;
     std::condition_variable ready_;
     std::deque<std::unique_ptr<Batch>> batches_;
+    std::vector<std::unique_ptr<Batch>> spare_;
     bool finished_ = false;
 };
 
@@ -233,16 +259,17 @@ DirectoryListing DirectoryListing::scan(const std::filesystem::path& directory)
                            order.begin() + static_cast<std::ptrdiff_t>(top.second), less);
         below.second = top.second;
     };
-    BatchQueue queue;
-    std::thread sorter([&] {
-        while (const std::unique_ptr<Batch> batch = queue.pop()) {
+    auto process = [&](const Batch* batch) {
             const std::size_t runStart = order.size();
             for (std::size_t offset = 0; offset < batch->size;) {
-                const auto* entry = reinterpret_cast<const dirent64*>(batch->bytes.data() + offset);
+                const auto* entry = reinterpret_cast<const dirent64*>(batch->bytes.get() + offset);
                 offset += entry->d_reclen;
                 const std::string_view name(entry->d_name);
                 if (name.empty() || name.front() == '.')
                     continue;  // hidden, and "." / ".."
+                const char last = static_cast<char>(name.back() | 0x20);
+                if (last != 's' && last != 'p')
+                    continue;  // neither "*.gcs" nor "*00.bmp": most names stop here
                 const bool game = endsWithIgnoringCase(name, ".gcs");
                 const bool picture = !game && endsWithIgnoringCase(name, "00.bmp");
                 if (!game && !picture)
@@ -267,7 +294,7 @@ DirectoryListing DirectoryListing::scan(const std::filesystem::path& directory)
                 }
             }
             if (order.size() == runStart)
-                continue;
+                return;
             std::sort(order.begin() + static_cast<std::ptrdiff_t>(runStart), order.end(), less);
             runs.emplace_back(runStart, order.size());
             while (runs.size() > 1) {
@@ -277,21 +304,38 @@ DirectoryListing DirectoryListing::scan(const std::filesystem::path& directory)
                     break;
                 mergeLastTwo();
             }
-        }
-    });
+    };
+    auto read = [dirFd](Batch& batch) {
+        const ssize_t got = ::getdents64(dirFd, batch.bytes.get(), Batch::kBytes);
+        batch.size = got > 0 ? static_cast<std::size_t>(got) : 0;
+        return batch.size > 0;
+    };
 
-    constexpr std::size_t kBatchBytes = 256 * 1024;
-    while (true) {
-        auto batch = std::make_unique<Batch>();
-        batch->bytes.resize(kBatchBytes);
-        const ssize_t got = ::getdents64(dirFd, batch->bytes.data(), batch->bytes.size());
-        if (got <= 0)
-            break;
-        batch->size = static_cast<std::size_t>(got);
-        queue.push(std::move(batch));
+    BatchQueue queue;
+    auto first = queue.take();
+    auto second = queue.take();
+    if (read(*first) && read(*second)) {
+        // A large folder: sort beside the reading.
+        std::thread sorter([&] {
+            while (std::unique_ptr<Batch> batch = queue.pop()) {
+                process(batch.get());
+                queue.recycle(std::move(batch));
+            }
+        });
+        queue.push(std::move(first));
+        queue.push(std::move(second));
+        while (true) {
+            auto batch = queue.take();
+            if (!read(*batch))
+                break;
+            queue.push(std::move(batch));
+        }
+        queue.finish();
+        sorter.join();
+    } else if (first->size > 0) {
+        // One buffer held it all: a thread would cost more than it saves.
+        process(first.get());
     }
-    queue.finish();
-    sorter.join();
     ::close(dirFd);
 
     while (runs.size() > 1)
