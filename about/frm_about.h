@@ -2,15 +2,34 @@
 
 #include <QDialog>
 
+class QLabel;
+class QPushButton;
+
 namespace vdz {
 
 // The About box: logo and credits. The catalog window sets the label fonts and
-// the year line before showing it.
+// the year line before showing it; the labels fit their texts when it shows.
 class frmAbout : public QDialog {
     Q_OBJECT
 
 public:
     explicit frmAbout(QWidget* parent);
+
+    QLabel& lblCreator() const { return *lblCreator_; }
+    QLabel& Label1() const { return *Label1_; }
+    QLabel& lblYear() const { return *lblYear_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void fitLabels();
+
+    QLabel* Image1_;
+    QLabel* lblCreator_;
+    QLabel* Label1_;
+    QLabel* lblYear_;
+    QPushButton* cmdOK_;
 };
 
 }  // namespace vdz

@@ -1,11 +1,394 @@
 #include "catalog/frm_main.h"
 
+#include "about/frm_about.h"
+#include "catalog/game_list_model.h"
+#include "catalog/game_list_view.h"
+#include "catalog/preview_picture.h"
+#include "options/emulator.h"
+#include "options/launch_command.h"
+#include "options/options_file.h"
+#include "options_dialog/frm_options.h"
+#include "platform/message_box.h"
+#include "platform/program_starter.h"
+#include "platform/twips.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+
 namespace vdz {
 
-frmMain::frmMain(const Services& services, QWidget* parent) : QMainWindow(parent), services_(services) {}
+namespace {
+
+QString fromBytes(const std::string& bytes)
+{
+    return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
+
+QString fromPath(const std::filesystem::path& path)
+{
+    return fromBytes(path.native());
+}
+
+// A label never cuts its text: where the toolkit's font is wider than the
+// design's, it grows to the right.
+void fitWidthToText(QLabel& label)
+{
+    const QSize hint = label.sizeHint();
+    if (hint.width() > label.width())
+        label.resize(hint.width(), std::max(label.height(), hint.height()));
+}
+
+// lblNotAvailable's place as designed; it fits its text about the same centre.
+constexpr int kNotAvailable[] = {3840, 3240, 2040, 195};
+
+}  // namespace
+
+frmMain::frmMain(const Services& services, QWidget* parent)
+    : QMainWindow(parent,
+                  Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                      | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      services_(services)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Arvoline. The ultimate game collection"));
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/icon16.png"));
+    icon.addFile(QStringLiteral(":/icon32.png"));
+    setWindowIcon(icon);
+
+    buildControls();
+    buildMenu();
+    buildKeys();
+
+    // The client area is fixed; the frame follows it and cannot be resized.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    adjustSize();
+    QPoint origin;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        origin = screen->geometry().topLeft();
+    move(origin + Twips::point(1650, 2520));
+}
+
 frmMain::~frmMain() = default;
-void frmMain::Load() {}
-void frmMain::GetPath() {}
-void frmMain::GetOptions() {}
+
+void frmMain::buildControls()
+{
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setFixedSize(Twips::size(6705, 5280));
+    setCentralWidget(client);
+
+    imgArvoline_ = new QLabel(client);
+    imgArvoline_->setObjectName(QStringLiteral("imgArvoline"));
+    imgArvoline_->setPixmap(QPixmap(QStringLiteral(":/logo.png")));
+    imgArvoline_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    imgArvoline_->setGeometry(Twips::rect(0, 0, 4590, 1335));
+
+    auto* line = new QFrame(client);
+    line->setObjectName(QStringLiteral("Line1"));
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setLineWidth(1);
+    // Two pixels, the first on the line's own y.
+    line->setGeometry(QRect(Twips::point(0, 1440), QSize(Twips::toPixels(6720), 2)));
+
+    lblListGames_ = new QLabel(QStringLiteral("Available Games:"), client);
+    lblListGames_->setObjectName(QStringLiteral("lblListGames"));
+    lblListGames_->setGeometry(Twips::rect(120, 1680, 1455, 255));
+    fitWidthToText(*lblListGames_);
+
+    filGames_ = new GameListView(client);
+    filGames_->setObjectName(QStringLiteral("filGames"));
+    filGames_->setGeometry(Twips::rect(120, 1920, 2295, 2790));
+
+    lblPreview_ = new QLabel(QStringLiteral("Preview Of The Game"), client);
+    lblPreview_->setObjectName(QStringLiteral("lblPreview"));
+    lblPreview_->setGeometry(Twips::rect(2880, 1680, 1935, 255));
+    fitWidthToText(*lblPreview_);
+
+    imgPreview_ = new QLabel(client);
+    imgPreview_->setObjectName(QStringLiteral("imgPreview"));
+    imgPreview_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    imgPreview_->setLineWidth(1);
+    imgPreview_->setAlignment(Qt::AlignCenter);
+    imgPreview_->setGeometry(Twips::rect(2880, 2040, 3615, 2655));
+
+    lblNotAvailable_ = new QLabel(QStringLiteral("PREVIEW NOT AVAILABLE"), client);
+    lblNotAvailable_->setObjectName(QStringLiteral("lblNotAvailable"));
+    lblNotAvailable_->setAlignment(Qt::AlignCenter);
+    const QRect design = Twips::rect(kNotAvailable[0], kNotAvailable[1], kNotAvailable[2], kNotAvailable[3]);
+    QRect fitted(QPoint(), lblNotAvailable_->sizeHint());
+    fitted.moveCenter(design.center());
+    lblNotAvailable_->setGeometry(fitted);
+    lblNotAvailable_->raise();
+    lblNotAvailable_->hide();
+
+    cmdPlay_ = new QPushButton(QStringLiteral("Play"), client);
+    cmdPlay_->setObjectName(QStringLiteral("cmdPlay"));
+    cmdPlay_->setGeometry(Twips::rect(360, 4800, 1695, 375));
+    cmdPlay_->setDefault(true);
+
+    cmdOptions_ = new QPushButton(QStringLiteral("&Options"), client);
+    cmdOptions_->setObjectName(QStringLiteral("cmdOptions"));
+    cmdOptions_->setGeometry(Twips::rect(3120, 4800, 1215, 375));
+
+    cmdExit_ = new QPushButton(QStringLiteral("E&xit"), client);
+    cmdExit_->setObjectName(QStringLiteral("cmdExit"));
+    cmdExit_->setGeometry(Twips::rect(4800, 4800, 1695, 375));
+
+    setTabOrder(filGames_, cmdPlay_);
+    setTabOrder(cmdPlay_, cmdOptions_);
+    setTabOrder(cmdOptions_, cmdExit_);
+    filGames_->setFocus();
+
+    connect(filGames_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &frmMain::Preview);
+    // A double-click first selects (and so previews) the game, then plays it.
+    connect(filGames_, &QAbstractItemView::doubleClicked, this, &frmMain::Play);
+    connect(cmdPlay_, &QPushButton::clicked, this, &frmMain::Play);
+    connect(cmdOptions_, &QPushButton::clicked, this, &frmMain::Options);
+    connect(cmdExit_, &QPushButton::clicked, this, &frmMain::Exit);
+}
+
+void frmMain::buildMenu()
+{
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+
+    QAction* play = file->addAction(QStringLiteral("&Play Game"));
+    play->setObjectName(QStringLiteral("mnuPlay"));
+    play->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    connect(play, &QAction::triggered, this, &frmMain::Play);
+
+    file->addSeparator()->setObjectName(QStringLiteral("mnuSep2"));
+
+    QAction* options = file->addAction(QStringLiteral("&Options..."));
+    options->setObjectName(QStringLiteral("mnuOptions"));
+    options->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    connect(options, &QAction::triggered, this, &frmMain::Options);
+
+    file->addSeparator()->setObjectName(QStringLiteral("mnusep1"));
+
+    QAction* exit = file->addAction(QStringLiteral("E&xit"));
+    exit->setObjectName(QStringLiteral("mnuExit"));
+    connect(exit, &QAction::triggered, this, &frmMain::Exit);
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+
+    QAction* about = help->addAction(QStringLiteral("About..."));
+    about->setObjectName(QStringLiteral("mnuAbout"));
+    about->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(about, &QAction::triggered, this, &frmMain::About);
+}
+
+void frmMain::buildKeys()
+{
+    // A main window has no default or cancel button of its own. Enter presses
+    // the focused button, else Play; Escape presses Exit. As window shortcuts
+    // they come before the list, which would otherwise also act on Enter.
+    auto* enter = new QAction(this);
+    enter->setObjectName(QStringLiteral("defaultButtonKey"));
+    enter->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter),
+                         QKeySequence(Qt::KeypadModifier | Qt::Key_Enter)});
+    connect(enter, &QAction::triggered, this, [this] {
+        auto* focused = qobject_cast<QPushButton*>(focusWidget());
+        (focused && focused->isEnabled() ? focused : cmdPlay_)->click();
+    });
+    addAction(enter);
+
+    auto* escape = new QAction(this);
+    escape->setObjectName(QStringLiteral("cancelButtonKey"));
+    escape->setShortcut(QKeySequence(Qt::Key_Escape));
+    connect(escape, &QAction::triggered, cmdExit_, &QPushButton::click);
+    addAction(escape);
+}
+
+void frmMain::Load()
+{
+    const std::filesystem::path location = OptionsFile::locate(services_.programDir);
+    OptionsFile file;
+    if (!file.open(location)) {
+        // Nothing can be stored; the run goes on with an empty game directory.
+        services_.messages.show(this, QStringLiteral("The options file %1 cannot be opened: %2")
+                                          .arg(fromPath(location), QString::fromLocal8Bit(file.error())));
+    } else if (file.length() == 0) {
+        services_.messages.show(this, QStringLiteral("Adjust Arvoline emulator options!"));
+        file.close();
+        Options();
+        // The dialog may have made its own file; open whatever is there now.
+        file.open(OptionsFile::locate(services_.programDir));
+    }
+    file.close();
+
+    GetPath();
+    GetOptions();
+    lblNotAvailable_->hide();
+    fillList();
+}
+
+void frmMain::GetPath()
+{
+    OptionsFile file;
+    if (!file.open(OptionsFile::locate(services_.programDir))) {
+        storedPath_.clear();
+        pathEnd_ = -1;
+        gameDirectory_.clear();
+        return;
+    }
+    const OptionsFile::PathRead read = file.readPath();
+    storedPath_ = read.path;
+    pathEnd_ = read.position;
+    gameDirectory_ = Emulator::gameDirectory(storedPath_);
+}
+
+void frmMain::GetOptions()
+{
+    OptionsFile file;
+    if (!file.open(OptionsFile::locate(services_.programDir))) {
+        switchString_.clear();
+        return;
+    }
+    switchString_ = file.readSwitches(pathEnd_);
+}
+
+void frmMain::fillList()
+{
+    listing_ = DirectoryListing::scan(gameDirectory_);
+    listedDirectory_ = gameDirectory_;
+    otherDirectory_.reset();
+    otherListing_ = DirectoryListing();
+    filGames_->games().setNames(listing_.games());
+    // A fresh list has no selection, so nothing is previewed.
+    imgPreview_->clear();
+    lblNotAvailable_->hide();
+}
+
+const DirectoryListing& frmMain::currentListing()
+{
+    if (listedDirectory_ && *listedDirectory_ == gameDirectory_)
+        return listing_;
+    if (!otherDirectory_ || *otherDirectory_ != gameDirectory_) {
+        otherListing_ = DirectoryListing::scan(gameDirectory_);
+        otherDirectory_ = gameDirectory_;
+    }
+    return otherListing_;
+}
+
+void frmMain::showNotAvailable()
+{
+    imgPreview_->clear();
+    lblNotAvailable_->show();
+}
+
+void frmMain::Preview()
+{
+    const std::string game = filGames_->selectedName();
+    if (game.empty())
+        return;
+    const DirectoryListing& listing = currentListing();
+    const std::optional<std::string> found = listing.find(PreviewPicture::nameFor(game));
+    if (!found) {
+        showNotAvailable();
+        return;
+    }
+    const QImage picture = PreviewPicture::load(fromPath(listing.directory() / *found));
+    if (picture.isNull()) {
+        showNotAvailable();
+        return;
+    }
+    lblNotAvailable_->hide();
+    const QSize frame = imgPreview_->contentsRect().size();
+    imgPreview_->setPixmap(
+        QPixmap::fromImage(picture.scaled(frame, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+}
+
+void frmMain::Play()
+{
+    const LaunchCommand command = LaunchCommand::build(gameDirectory_, filGames_->selectedName(), switchString_);
+    if (const std::optional<std::string> failure = services_.starter.start(command)) {
+        services_.messages.show(this, QStringLiteral("Could not start %1: %2")
+                                          .arg(fromBytes(command.program), QString::fromLocal8Bit(*failure)));
+    }
+}
+
+QPoint frmMain::centredOver(const QSize& outerSize) const
+{
+    // Halves are kept until the end, then rounded to whole pixels.
+    const QRect frame = frameGeometry();
+    const double left = frame.left() + (frame.width() - outerSize.width()) / 2.0;
+    const double top = frame.top() + (frame.height() - outerSize.height()) / 2.0;
+    return QPoint(static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)));
+}
+
+namespace {
+
+// A dialog not shown yet has no frame: assume one like this window's.
+QSize outerSize(const QWidget& window, QWidget& dialog)
+{
+    if (dialog.isVisible())
+        return dialog.frameGeometry().size();
+    // The size showing would give it.
+    if (!dialog.testAttribute(Qt::WA_Resized))
+        dialog.adjustSize();
+    return dialog.size() + (window.frameGeometry().size() - window.size());
+}
+
+}  // namespace
+
+void frmMain::Options()
+{
+    {
+        frmOptions dialog(*this, services_);
+        dialog.move(centredOver(outerSize(*this, dialog)));
+        dialog.exec();
+    }  // the dialog has gone, and made this window read its two values again
+    // The list follows a changed game directory, so Play never joins the new
+    // directory with a name from the old list.
+    if (listedDirectory_ && *listedDirectory_ != gameDirectory_)
+        fillList();
+}
+
+void frmMain::About()
+{
+    frmAbout box(this);
+    const QFont times(QStringLiteral("Times New Roman"), 10, QFont::Normal, true);
+    box.lblCreator().setFont(times);
+    box.Label1().setFont(times);
+    box.lblYear().setFont(QFont(QStringLiteral("Symbol"), 9));
+    // Digits only: a symbol font shows letters as Greek ones.
+    box.lblYear().setText(QStringLiteral("2026"));
+    box.move(centredOver(outerSize(*this, box)));
+    box.exec();
+}
+
+void frmMain::Exit()
+{
+    exiting_ = true;
+    emit exitRequested();
+    close();
+}
+
+void frmMain::closeEvent(QCloseEvent* event)
+{
+    if (!exiting_) {
+        exiting_ = true;
+        emit exitRequested();
+    }
+    event->accept();
+}
 
 }  // namespace vdz

@@ -3,8 +3,10 @@
 #include <QMainWindow>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "platform/directory_listing.h"
 #include "platform/services.h"
 
 class QLabel;
@@ -42,12 +44,50 @@ signals:
     // Exit was chosen (button, menu, Escape or the close box): end the program.
     void exitRequested();
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    void buildControls();
+    void buildMenu();
+    void buildKeys();
+
+    void Preview();
+    void Play();
+    void Options();
+    void About();
+    void Exit();
+
+    // Points the list at the current game directory.
+    void fillList();
+    // The listing to look preview pictures up in: the list's own while the game
+    // directory is the one it was filled from, else one of the current directory.
+    const DirectoryListing& currentListing();
+    // Top-left of a window of the given outer size centred over this one.
+    QPoint centredOver(const QSize& outerSize) const;
+    void showNotAvailable();
+
     Services services_;
     std::string gameDirectory_;
     std::string switchString_;
     std::int64_t pathEnd_ = 0;  // where GetPath left off in the options file
     std::string storedPath_;
+
+    DirectoryListing listing_;
+    std::optional<std::string> listedDirectory_;  // game directory the list was filled from
+    DirectoryListing otherListing_;
+    std::optional<std::string> otherDirectory_;
+    bool exiting_ = false;
+
+    QLabel* imgArvoline_ = nullptr;
+    QLabel* lblListGames_ = nullptr;
+    GameListView* filGames_ = nullptr;
+    QLabel* lblPreview_ = nullptr;
+    QLabel* imgPreview_ = nullptr;
+    QLabel* lblNotAvailable_ = nullptr;
+    QPushButton* cmdPlay_ = nullptr;
+    QPushButton* cmdOptions_ = nullptr;
+    QPushButton* cmdExit_ = nullptr;
 };
 
 }  // namespace vdz

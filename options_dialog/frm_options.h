@@ -5,9 +5,17 @@
 #include "options/options_file.h"
 #include "platform/services.h"
 
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QLineEdit;
+
 namespace vdz {
 
 class frmMain;
+class RegSpeedBox;
+class SelectAllLineEdit;
+class StoredStateCheckBox;
 
 // The Options dialog: the emulator's path and settings. Created anew each time
 // it is shown; its constructor is the window load (lists, then the stored
@@ -29,10 +37,52 @@ public:
     void SaveOptions();
     void CheckPath();
 
+public slots:
+    // Every way out (OK after saving, Cancel, Escape, the close box) ends here.
+    void done(int result) override;
+
+private slots:
+    void chkVsyncClick();
+    void chkJoyClick();
+    void cmdOKClick();
+    void txtRegSpeedLostFocus();
+    void txtRegSpeedWithheld();
+    void Browse();
+
 private:
+    void createControls();
+    QWidget* messageParent();
+    void tell(const QString& text);
+    // Moves the focus to a text box, selecting its text as any focus move does.
+    static void focusBox(SelectAllLineEdit* box);
+
     frmMain& catalog_;
     Services services_;
     OptionsFile file_;
+
+    // Load and save outcomes that the no-argument procedures leave behind.
+    bool pathAccepted_ = false;
+    bool loadFailed_ = false;
+    bool saved_ = false;
+    bool unloaded_ = false;
+    QString openError_;  // why the options file could not be opened, empty when it is open
+
+    QLabel* imgLogo_ = nullptr;
+    StoredStateCheckBox* chkNordtsc_ = nullptr;
+    StoredStateCheckBox* chkVsync_ = nullptr;
+    QLineEdit* txtVSync_ = nullptr;
+    StoredStateCheckBox* chkJoy_ = nullptr;
+    QLineEdit* txtJoystic_ = nullptr;
+    SelectAllLineEdit* txtPath_ = nullptr;
+    SelectAllLineEdit* txtRx_ = nullptr;
+    SelectAllLineEdit* txtRy_ = nullptr;
+    RegSpeedBox* txtRegSpeed_ = nullptr;
+    QComboBox* cboSampleRate_ = nullptr;
+    QComboBox* cboSoundCard_ = nullptr;
+    QComboBox* cboFrames_ = nullptr;
+    QComboBox* cboInt_ = nullptr;
+    QPushButton* cmdOK_ = nullptr;
+    QPushButton* cmdCancel_ = nullptr;
 };
 
 }  // namespace vdz

@@ -1,10 +1,73 @@
 #include "platform/qt_file_open_dialog.h"
 
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include <filesystem>
+
+#include "platform/path_resolver.h"
+
 namespace vdz {
 
-QString QtFileOpenDialog::run(QWidget*, const Request&)
+namespace {
+
+// The folder part of a chosen name, found as the rest of the program finds
+// names: without regard to letter case.
+bool folderExists(const QString& file)
 {
-    return {};  // TODO
+    const std::filesystem::path folder = QFileInfo(file).absolutePath().toStdString();
+    const auto found = PathResolver::resolve(folder);
+    std::error_code ec;
+    return found && std::filesystem::is_directory(*found, ec);
+}
+
+}  // namespace
+
+QStringList QtFileOpenDialog::nameFilters(const QString& filter)
+{
+    QStringList result;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        QStringList trimmed;
+        for (const QString& pattern : patterns) {
+            if (!pattern.trimmed().isEmpty())
+                trimmed.append(pattern.trimmed());
+        }
+        if (trimmed.isEmpty())
+            continue;
+        result.append(QStringLiteral("%1 (%2)").arg(parts[i].trimmed(), trimmed.join(QLatin1Char(' '))));
+    }
+    return result;
+}
+
+QString QtFileOpenDialog::run(QWidget* parent, const Request& request)
+{
+    QFileDialog dialog(parent);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    // Any typed name is let through; the folder test below is ours.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    const QStringList filters = nameFilters(request.filter);
+    if (!filters.isEmpty())
+        dialog.setNameFilters(filters);
+    // Patterns match in any letter case, whatever the default of the Qt at hand.
+    dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+
+    while (dialog.exec() == QDialog::Accepted) {
+        const QStringList files = dialog.selectedFiles();
+        if (files.isEmpty())
+            break;
+        const QString chosen = QFileInfo(files.first()).absoluteFilePath();
+        if (!(request.flags & kPathMustExist) || folderExists(chosen))
+            return chosen;
+        QMessageBox::warning(&dialog, dialog.windowTitle(),
+                             QFileDialog::tr("The folder \"%1\" does not exist.")
+                                 .arg(QDir::toNativeSeparators(QFileInfo(chosen).absolutePath())));
+    }
+    return {};
 }
 
 }  // namespace vdz

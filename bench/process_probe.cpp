@@ -1,0 +1,264 @@
+#include "process_probe.h"
+
+#include "bench_table.h"
+
+#include "catalog/frm_main.h"
+#include "options/options_file.h"
+#include "options/switch_settings.h"
+#include "platform/detached_program_starter.h"
+#include "platform/qt_file_open_dialog.h"
+#include "platform/qt_message_box.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QWidget>
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+long long monotonicNs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+long peakRssKb()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    if (n == 0)
+        return 0;
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Calls back once, at the first paint of the watched widget.
+class FirstPaint : public QObject {
+public:
+    FirstPaint(QWidget* widget, std::function<bool()> ready, std::function<void()> then)
+        : QObject(widget), ready_(std::move(ready)), then_(std::move(then))
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !done_ && ready_()) {
+            done_ = true;
+            // After this paint has been handled.
+            QTimer::singleShot(0, this, then_);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<bool()> ready_;
+    std::function<void()> then_;
+    bool done_ = false;
+};
+
+int runMinimal(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QWidget window;
+    window.resize(447, 371);
+    new FirstPaint(&window, [] { return true; }, [&] {
+        std::printf("window %lld\n", monotonicNs());
+        std::printf("rss %ld\n", peakRssKb());
+        std::fflush(stdout);
+        app.quit();
+    });
+    window.show();
+    return app.exec();
+}
+
+int runCatalog(int argc, char** argv, const fs::path& programDir, int games)
+{
+    QApplication app(argc, argv);
+    vdz::QtMessageBox messages;
+    vdz::QtFileOpenDialog fileDialog;
+    vdz::DetachedProgramStarter starter;
+    const vdz::Services services{messages, fileDialog, starter, programDir};
+    vdz::frmMain window(services);
+    window.Load();
+    auto* list = window.findChild<QAbstractItemView*>(QStringLiteral("filGames"));
+    if (!list)
+        return 3;
+
+    auto scroll = [&] {
+        // Down held: each key press handled, its selection change and preview included.
+        std::vector<double> times;
+        list->setFocus();
+        for (int i = 0; i < 300; ++i) {
+            const long long start = monotonicNs();
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(list, &press);
+            QApplication::processEvents();
+            list->viewport()->repaint();
+            times.push_back(static_cast<double>(monotonicNs() - start) / 1e6);
+        }
+        std::sort(times.begin(), times.end());
+        std::printf("scroll-median %.4f\nscroll-max %.4f\n", times[times.size() / 2], times.back());
+        std::printf("rss %ld\n", peakRssKb());
+        std::fflush(stdout);
+        app.quit();
+    };
+    new FirstPaint(&window, [] { return true; }, [] {
+        std::printf("window %lld\n", monotonicNs());
+        std::fflush(stdout);
+    });
+    new FirstPaint(
+        list->viewport(), [list, games] { return list->model() && list->model()->rowCount() == games; },
+        [scroll] {
+            std::printf("list %lld\n", monotonicNs());
+            std::fflush(stdout);
+            scroll();
+        });
+    window.show();
+    return app.exec();
+}
+
+// Runs this program as a child and returns what it printed, by key.
+std::map<std::string, double> runChildProcess(const char* self, const std::vector<std::string>& args,
+                                              long long& startNs)
+{
+    int out[2];
+    if (::pipe(out) != 0)
+        return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::vector<std::string> all = {self, "--child"};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    startNs = monotonicNs();
+    const int spawned = ::posix_spawn(&pid, self, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    std::string text;
+    char buffer[4096];
+    ssize_t got;
+    while ((got = ::read(out[0], buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<std::size_t>(got));
+    ::close(out[0]);
+    if (spawned == 0)
+        ::waitpid(pid, nullptr, 0);
+    std::map<std::string, double> values;
+    std::istringstream lines(text);
+    std::string key;
+    double value = 0;
+    while (lines >> key >> value)
+        values[key] = value;
+    return values;
+}
+
+// A program folder whose options file points at the game folder.
+fs::path prepareProgramDir(const fs::path& workDir, const fs::path& gameDir)
+{
+    const fs::path programDir = workDir / "program";
+    fs::create_directories(programDir);
+    std::ofstream(gameDir / "arvoline.exe").put('\n');
+    fs::remove(programDir / "options.arv");
+    vdz::OptionsFile file;
+    file.open(programDir / "options.arv");
+    vdz::OptionsRecord record;
+    std::string path = fs::absolute(gameDir / "arvoline.exe").string();
+    for (char& c : path)
+        c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+    record.Path = path;
+    record.Rx = 320;
+    record.Ry = 240;
+    record.RegSpeed = 15000;
+    record.SampleRate = record.SoundCard = 1;
+    record.Int = 59;
+    vdz::SwitchSettings settings{0, 0, 0, "320", "240", "15000", 1, 1, 0, 59};
+    record.Switches = settings.switchString();
+    file.write(record);
+    return programDir;
+}
+
+}  // namespace
+
+int ProcessProbe::runChild(int argc, char** argv)
+{
+    if (argc < 3 || std::strcmp(argv[1], "--child") != 0)
+        return -1;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    if (std::strcmp(argv[2], "minimal") == 0)
+        return runMinimal(qtArgc, argv);
+    if (std::strcmp(argv[2], "catalog") == 0 && argc == 5)
+        return runCatalog(qtArgc, argv, argv[3], std::atoi(argv[4]));
+    return 2;
+}
+
+void ProcessProbe::bench(BenchTable& table, const char* self, const fs::path& workDir, const fs::path& gameDir,
+                         std::size_t games, int runs)
+{
+    const fs::path programDir = prepareProgramDir(workDir, gameDir);
+    std::vector<double> minimalWindow, catalogWindow, catalogList, minimalRss, catalogRss, scrollMax, scrollMedian;
+    for (int r = 0; r < runs; ++r) {
+        long long start = 0;
+        auto minimal = runChildProcess(self, {"minimal"}, start);
+        minimalWindow.push_back((minimal["window"] - static_cast<double>(start)) / 1e6);
+        minimalRss.push_back(minimal["rss"]);
+        auto catalog = runChildProcess(self, {"catalog", programDir.string(), std::to_string(games)}, start);
+        catalogWindow.push_back((catalog["window"] - static_cast<double>(start)) / 1e6);
+        catalogList.push_back((catalog["list"] - static_cast<double>(start)) / 1e6);
+        catalogRss.push_back(catalog["rss"]);
+        scrollMax.push_back(catalog["scroll-max"]);
+        scrollMedian.push_back(catalog["scroll-median"]);
+    }
+    // The readdir floor over the same folder, for the list's budget.
+    std::vector<double> floor;
+    for (int r = 0; r < runs; ++r) {
+        const long long start = monotonicNs();
+        for (const auto& entry : fs::directory_iterator(gameDir))
+            (void)entry;
+        floor.push_back(static_cast<double>(monotonicNs() - start) / 1e6);
+    }
+    const std::string n = std::to_string(games);
+    table.add("catalog window painted after start (ms)", median(catalogWindow), median(minimalWindow), 1.1,
+              "minimal Qt Widgets window");
+    table.add("list painted with all " + n + " games (ms)", median(catalogList),
+              median(minimalWindow) + 1.5 * median(floor), 1.0, "minimal window + 1.5 x readdir");
+    const double bytesPerGame = (median(catalogRss) - median(minimalRss)) * 1024.0 / static_cast<double>(games);
+    table.addAbsolute("peak memory above the minimal program, " + n + " games (bytes a game)", bytesPerGame, 150,
+                      "minimal program " + std::to_string(static_cast<long>(median(minimalRss))) + " KB");
+    table.addAbsolute("Down held, " + n + " games: slowest selection change (ms)", median(scrollMax), 16,
+                      "median " + std::to_string(median(scrollMedian)) + " ms");
+}

@@ -1,0 +1,92 @@
+#include "catalog/preview_picture.h"
+
+#include "platform/ascii.h"
+
+#include <QFile>
+#include <QImageReader>
+
+#include <cstdlib>
+
+namespace vdz {
+
+std::string PreviewPicture::nameFor(std::string_view gameName)
+{
+    // Characters, not bytes: a UTF-8 character is never cut in two.
+    std::size_t end = 0;
+    int characters = 0;
+    while (end < gameName.size()) {
+        const auto byte = static_cast<unsigned char>(gameName[end]);
+        const bool continuation = (byte & 0xC0) == 0x80;
+        if (!continuation && characters == 6)
+            break;
+        if (!continuation)
+            ++characters;
+        ++end;
+    }
+    return ascii::toUpper(gameName.substr(0, end)) + "00.BMP";
+}
+
+namespace {
+
+quint32 le(const QByteArray& bytes, int offset, int size)
+{
+    quint32 value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(bytes[offset + i]);
+    return value;
+}
+
+// Qt decodes a truncated BMP without complaint, the missing rows left blank.
+// For the uncompressed kinds the header tells how long the file must be.
+bool bmpIsWhole(QFile& file)
+{
+    const QByteArray head = file.peek(34);
+    if (head.size() < 26 || !head.startsWith("BM"))
+        return true;  // not a BMP; its own decoder judges it
+    const quint32 headerSize = le(head, 14, 4);
+    qint64 width = 0;
+    qint64 height = 0;
+    quint32 bitsPerPixel = 0;
+    quint32 compression = 0;
+    if (headerSize == 12) {
+        width = le(head, 18, 2);
+        height = le(head, 20, 2);
+        bitsPerPixel = le(head, 24, 2);
+    } else if (head.size() >= 34) {
+        width = static_cast<qint32>(le(head, 18, 4));
+        height = static_cast<qint32>(le(head, 22, 4));
+        bitsPerPixel = le(head, 28, 2);
+        compression = le(head, 30, 4);
+    } else {
+        return false;
+    }
+    constexpr quint32 kRgb = 0, kBitFields = 3, kAlphaBitFields = 6;
+    if (compression != kRgb && compression != kBitFields && compression != kAlphaBitFields)
+        return true;  // run-length data: its length is not known up front
+    const qint64 rowBytes = (std::abs(width) * bitsPerPixel + 31) / 32 * 4;
+    return le(head, 10, 4) + rowBytes * std::abs(height) <= file.size();
+}
+
+}  // namespace
+
+QImage PreviewPicture::load(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    if (!bmpIsWhole(file))
+        return {};
+    QImageReader reader(&file);
+    reader.setDecideFormatFromContent(true);
+    // The header's size first: a bad header must not make us allocate or churn.
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty() || size.width() > kMaxSide || size.height() > kMaxSide
+        || static_cast<qint64>(size.width()) * size.height() > kMaxPixels)
+        return {};
+    QImage image;
+    if (!reader.read(&image))
+        return {};
+    return image;
+}
+
+}  // namespace vdz

@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# Drives the real program in a real X server with a window manager and real
+# input events: first start, Options, the list, Play, Options again with Escape,
+# the About box, and Escape to leave.
+#   e2e_test.sh <vadodozav-binary> <stand-in-emulator-binary>
+set -euo pipefail
+program="$1"
+stand_in="$2"
+
+work="$(mktemp -d)"
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+step() { echo "--- $*"; }
+
+# A bounded wait for a condition; never a fixed sleep standing in for an assertion.
+wait_until() {
+  local what="$1"; shift
+  local deadline=$((SECONDS + 20))
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "timed out waiting for $what"
+    sleep 0.05
+  done
+}
+
+# --- the X server and a window manager
+exec 3< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>"$work/xvfb.log")
+read -r -t 20 display <&3 || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+pids+=($!)
+export DISPLAY=":$display"
+unset QT_QPA_PLATFORM
+openbox --sm-disable >"$work/wm.log" 2>&1 &
+pids+=($!)
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wait_until "the window manager" wm_ready
+
+window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
+has_window() { [ -n "$(window_named "$1")" ]; }
+no_window() { [ -z "$(window_named "$1")" ]; }
+focus() {
+  local id
+  id="$(window_named "$1")"
+  xdotool windowactivate --sync "$id" >/dev/null 2>&1 || xdotool windowfocus --sync "$id"
+}
+client_size() { xwininfo -id "$(window_named "$1")" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
+
+# --- a fresh program folder (no options file) and a game folder in mixed case
+mkdir -p "$work/prog" "$work/Emu Games" "$work/elsewhere"
+cp "$program" "$work/prog/vadodozav"
+cp "$stand_in" "$work/Emu Games/ArvoLine.Exe"
+chmod +x "$work/Emu Games/ArvoLine.Exe"
+printf 'game' > "$work/Emu Games/Alpha.gcs"
+printf 'game' > "$work/Emu Games/beta game.GCS"
+printf 'game' > "$work/Emu Games/Game10.gcs"
+printf 'game' > "$work/Emu Games/game2.Gcs"
+printf 'not a game' > "$work/Emu Games/notes.txt"
+
+step "first start: the hint, then the Options dialog"
+(cd "$work/elsewhere" && exec "$work/prog/vadodozav") >"$work/program.log" 2>&1 &
+app=$!
+pids+=("$app")
+wait_until "the first-start message" has_window "Arvoline Catalog"
+[ -e "$work/prog/options.arv" ] || fail "the options file was not created at start"
+[ ! -s "$work/prog/options.arv" ] || fail "the new options file is not empty"
+focus "Arvoline Catalog"
+xdotool key Return
+wait_until "the Options dialog" has_window "Options"
+no_window "Arvoline Catalog" || fail "the message box is still up"
+size="$(client_size "Options")"
+[ "$size" = "268x364" ] || fail "Options client area is $size, not 268x364"
+
+step "type the emulator's path in upper case and press OK"
+focus "Options"
+xdotool key Tab Tab Tab   # chkNordtsc -> chkVsync -> chkJoy -> txtPath
+upper_path="$(printf '%s' "$work/Emu Games/arvoline.exe" | tr 'a-z' 'A-Z')"
+xdotool type --delay 2 "$upper_path"
+xdotool key Return
+wait_until "the Options dialog to close" no_window "Options"
+wait_until "the catalog window" has_window "Arvoline. The ultimate game collection"
+size="$(client_size "Arvoline. The ultimate game collection")"
+case "$size" in 447x*) ;; *) fail "catalog window is $size, not 447 wide";; esac
+[ -s "$work/prog/options.arv" ] || fail "OK did not save the options"
+
+step "select the first game with Down and play it with Enter"
+focus "Arvoline. The ultimate game collection"
+xdotool key Down Return
+record="$work/Emu Games/arvoline.args"
+wait_until "the emulator to start" test -e "$record"
+expected="Alpha.gcs|-NOJOY|-RX|320|-RY|240|-REGSPEED|15000|-r|22050|-soundcard|2|-frame|1|-int|60|"
+actual="$(tr '\0' '|' < "$record")"
+[ "$actual" = "$expected" ] || fail "the emulator got '$actual', expected '$expected'"
+[ "$(cat "$work/Emu Games/arvoline.cwd")" = "$work/elsewhere" ] || fail "the emulator did not inherit the working directory"
+rm -f "$record"
+
+step "Ctrl+O, a change, Escape: the file is unchanged"
+cp "$work/prog/options.arv" "$work/options.before"
+xdotool key ctrl+o
+wait_until "the Options dialog" has_window "Options"
+focus "Options"
+xdotool key space   # toggles chkNordtsc, which has the focus
+xdotool key Escape
+wait_until "the Options dialog to close" no_window "Options"
+cmp -s "$work/prog/options.arv" "$work/options.before" || fail "Escape changed the options file"
+
+step "F1 shows the About box, Enter closes it"
+focus "Arvoline. The ultimate game collection"
+xdotool key F1
+wait_until "the About box" has_window "About Vadodozav Games ..."
+focus "About Vadodozav Games ..."
+xdotool key Return
+wait_until "the About box to close" no_window "About Vadodozav Games ..."
+
+step "Escape ends the program"
+focus "Arvoline. The ultimate game collection"
+xdotool key Escape
+program_gone() { ! kill -0 "$app" 2>/dev/null; }
+wait_until "the program to end" program_gone
+wait "$app" || fail "the program exited with an error: $(cat "$work/program.log")"
+[ ! -e "$record" ] || fail "the emulator was started again"
+echo "end-to-end ok"

@@ -1,0 +1,85 @@
+// Shows the Options dialog and saves a screenshot of the screen around it.
+//   screenshot_options <program-folder> <output.png> [defaults|greyed]
+// "defaults" leaves an empty options file in the folder; "greyed" stores one
+// whose VSync state is the greyed 2. Run on a real display (an X server such as
+// Xvfb with a window manager) to see the window frame.
+#include <QApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+
+#include <cstdio>
+#include <fstream>
+
+#include "catalog/frm_main.h"
+#include "options/options_file.h"
+#include "options_dialog/frm_options.h"
+#include "platform/detached_program_starter.h"
+#include "platform/qt_file_open_dialog.h"
+#include "platform/qt_message_box.h"
+
+namespace {
+
+bool storeOptions(const std::filesystem::path& folder, bool greyed)
+{
+    std::vector<unsigned char> bytes;
+    if (greyed) {
+        vdz::OptionsRecord record;
+        record.Path = "/HOME/PLAYER/GAMES/ARVOLINE/ARVOLINE.EXE";
+        record.Vsync = 2;
+        record.Rx = 640;
+        record.Ry = 480;
+        record.RegSpeed = 15000;
+        record.SampleRate = 2;
+        record.SoundCard = 4;
+        record.Frames = 1;
+        record.Int = 59;
+        record.Switches = " -RX 640";
+        bytes = vdz::OptionsFile::overlay({}, record);
+    }
+    std::ofstream out(folder / std::string(vdz::OptionsFile::kFileName), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: screenshot_options <program-folder> <output.png> [defaults|greyed]\n");
+        return 2;
+    }
+    const std::filesystem::path folder = argv[1];
+    const QString output = QString::fromLocal8Bit(argv[2]);
+    const bool greyed = argc > 3 && QByteArray(argv[3]) == "greyed";
+    if (!storeOptions(folder, greyed)) {
+        std::fprintf(stderr, "cannot write the options file in %s\n", argv[1]);
+        return 1;
+    }
+
+    vdz::QtMessageBox messages;
+    vdz::QtFileOpenDialog fileDialog;
+    vdz::DetachedProgramStarter starter;
+    const vdz::Services services{messages, fileDialog, starter, folder};
+    vdz::frmMain catalog(services);
+    vdz::frmOptions dialog(catalog, services);
+    dialog.move(dialog.screen()->availableGeometry().center() - dialog.rect().center());
+    dialog.show();
+
+    int status = 1;
+    QTimer::singleShot(800, &app, [&] {
+        const QRect area = dialog.frameGeometry().adjusted(-8, -8, 8, 8);
+        const QPixmap shot = dialog.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+        if (shot.save(output)) {
+            std::printf("%s\n", qPrintable(output));
+            status = 0;
+        } else {
+            std::fprintf(stderr, "cannot save %s\n", qPrintable(output));
+        }
+        app.quit();
+    });
+    app.exec();
+    return status;
+}
