@@ -15,6 +15,7 @@ run_suite() {
 
 run_suite "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
   run_suite "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DVADODOZAV_SANITIZE=ON
 CXX=clang++ run_suite "$root/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVADODOZAV_FUZZ=ON \
   -DVADODOZAV_FUZZ_SECONDS="${VADODOZAV_FUZZ_SECONDS:-60}"
