@@ -71,6 +71,7 @@ focus "Arvoline Catalog"
 xdotool key Return
 wait_until "the Options dialog" has_window "Options"
 no_window "Arvoline Catalog" || fail "the message box is still up"
+no_window "Arvoline. The ultimate game collection" || fail "the catalog showed before its start-up finished"
 size="$(client_size "Options")"
 [ "$size" = "268x364" ] || fail "Options client area is $size, not 268x364"
 
@@ -111,6 +112,8 @@ step "F1 shows the About box, Enter closes it"
 focus "Arvoline. The ultimate game collection"
 xdotool key F1
 wait_until "the About box" has_window "About Vadodozav Games ..."
+size="$(client_size "About Vadodozav Games ...")"
+[ "$size" = "223x88" ] || fail "About client area is $size, not 223x88"
 focus "About Vadodozav Games ..."
 xdotool key Return
 wait_until "the About box to close" no_window "About Vadodozav Games ..."
