@@ -2,6 +2,8 @@
 // full or read-only disk, deleted or replaced while held open.
 #include "options/options_file.h"
 
+#include "sample_options.h"
+#include "file_bytes.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -16,32 +18,13 @@ namespace vdz {
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<unsigned char>;
+using test::Bytes;
+using test::readBytes;
+using test::writeBytes;
 
 OptionsRecord sample(std::string path = "/HOME/USER/EMU/ARVOLINE.EXE")
 {
-    OptionsRecord r;
-    r.Path = std::move(path);
-    r.Rx = 320;
-    r.Ry = 240;
-    r.RegSpeed = 15000;
-    r.SampleRate = 1;
-    r.SoundCard = 1;
-    r.Int = 59;
-    r.Switches = " -NOJOY -RX 320 -RY 240 -REGSPEED 15000 -r 22050 -soundcard  2 -frame  1 -int  60";
-    return r;
-}
-
-Bytes readBytes(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void writeBytes(const fs::path& file, const Bytes& bytes)
-{
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return test::defaultsRecord(std::move(path));
 }
 
 void put(Bytes& b, std::size_t at, std::int64_t value, int width)

@@ -1,5 +1,7 @@
 #include "options/options_file.h"
 
+#include "sample_options.h"
+#include "file_bytes.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -14,38 +16,11 @@ namespace vdz {
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<unsigned char>;
-
-// The settings the Options dialog starts with, with the given path and switches.
-OptionsRecord defaultsRecord(std::string path, std::string switches)
-{
-    OptionsRecord r;
-    r.Path = std::move(path);
-    r.Rx = 320;
-    r.Ry = 240;
-    r.RegSpeed = 15000;
-    r.SampleRate = 1;
-    r.SoundCard = 1;
-    r.Frames = 0;
-    r.Int = 59;
-    r.Switches = std::move(switches);
-    return r;
-}
-
-const std::string kDefaultSwitches =
-    " -NOJOY -RX 320 -RY 240 -REGSPEED 15000 -r 22050 -soundcard  2 -frame  1 -int  60";
-
-Bytes readBytes(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void writeBytes(const fs::path& file, const Bytes& bytes)
-{
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+using test::Bytes;
+using test::readBytes;
+using test::writeBytes;
+using test::defaultsRecord;
+using test::kDefaultSwitches;
 
 int le16(const Bytes& b, std::size_t at)
 {

@@ -1,6 +1,7 @@
 // Writes the seed corpus of the reader fuzzer: a default file, a greyed file,
 // and one of each kind the checked read rejects.
 #include "options/options_file.h"
+#include "sample_options.h"
 
 #include <filesystem>
 #include <fstream>
@@ -28,16 +29,7 @@ int main(int argc, char** argv)
     const std::filesystem::path dir = argv[1];
     std::filesystem::create_directories(dir);
 
-    vdz::OptionsRecord r;
-    r.Path = "/HOME/USER/EMU/ARVOLINE.EXE";
-    r.Rx = 320;
-    r.Ry = 240;
-    r.RegSpeed = 15000;
-    r.SampleRate = 1;
-    r.SoundCard = 1;
-    r.Frames = 0;
-    r.Int = 59;
-    r.Switches = " -NOJOY -RX 320 -RY 240 -REGSPEED 15000 -r 22050 -soundcard  2 -frame  1 -int  60";
+    const vdz::OptionsRecord r = vdz::test::defaultsRecord("/HOME/USER/EMU/ARVOLINE.EXE");
     const auto valid = vdz::OptionsFile::overlay({}, r);
     const std::size_t n = r.Path.size();
     save(dir, "default", valid);

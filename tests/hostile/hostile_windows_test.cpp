@@ -9,6 +9,7 @@
 #include "scripted_file_open_dialog.h"
 #include "scripted_message_box.h"
 #include "stand_in.h"
+#include "file_bytes.h"
 #include "temp_dir.h"
 
 #include <QBuffer>
@@ -27,13 +28,9 @@ namespace vdz {
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<unsigned char>;
-
-Bytes readBytes(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using test::Bytes;
+using test::readBytes;
+using test::writeBytes;
 
 // A program folder on a file system of its own, made read-only on demand.
 class ReadOnlyProgramFolder : public ::testing::Test {

@@ -29,6 +29,7 @@
 #include "platform/services.h"
 #include "qstring_printer.h"
 #include "recording_program_starter.h"
+#include "sample_options.h"
 #include "scripted_file_open_dialog.h"
 #include "scripted_message_box.h"
 #include "stand_in.h"
@@ -39,29 +40,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<unsigned char>;
+using test::defaultsRecord;
+using test::kDefaultSwitches;
 
 const QString kOnlyNumbers = QStringLiteral("Please enter only numbers");
 const QString kRegSpeedRange = QStringLiteral("RegSpeed Value is between 500 and 2147483647");
 const QString kLoadError = QStringLiteral("Error in loading options.Default options will be loaded instead");
 const QString kFindPath = QStringLiteral("Please find where the path of arvoline games is:");
-const std::string kDefaultSwitches =
-    " -NOJOY -RX 320 -RY 240 -REGSPEED 15000 -r 22050 -soundcard  2 -frame  1 -int  60";
-
-// The record of the default settings with the given path and switch string.
-OptionsRecord defaultsRecord(std::string path, std::string switches = kDefaultSwitches)
-{
-    OptionsRecord r;
-    r.Path = std::move(path);
-    r.Rx = 320;
-    r.Ry = 240;
-    r.RegSpeed = 15000;
-    r.SampleRate = 1;
-    r.SoundCard = 1;
-    r.Frames = 0;
-    r.Int = 59;
-    r.Switches = std::move(switches);
-    return r;
-}
 
 class FrmOptionsTest : public ::testing::Test {
 protected:

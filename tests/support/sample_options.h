@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "options/options_record.h"
+
+namespace vdz::test {
+
+// The switch string of the Options dialog's default settings.
+inline const std::string kDefaultSwitches =
+    " -NOJOY -RX 320 -RY 240 -REGSPEED 15000 -r 22050 -soundcard  2 -frame  1 -int  60";
+
+// The record the Options dialog saves with its default settings and this path.
+inline OptionsRecord defaultsRecord(std::string path, std::string switches = kDefaultSwitches)
+{
+    OptionsRecord r;
+    r.Path = std::move(path);
+    r.Rx = 320;
+    r.Ry = 240;
+    r.RegSpeed = 15000;
+    r.SampleRate = 1;
+    r.SoundCard = 1;
+    r.Frames = 0;
+    r.Int = 59;
+    r.Switches = std::move(switches);
+    return r;
+}
+
+}  // namespace vdz::test
