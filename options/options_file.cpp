@@ -298,15 +298,13 @@ bool OptionsFile::write(const OptionsRecord& record)
             return false;
         }
     }
-    if (!writeAll(fd_, bytes.data(), bytes.size(), 0)) {
+    const bool written = writeAll(fd_, bytes.data(), bytes.size(), 0)
+        && (::fdatasync(fd_) == 0 || errno == EINVAL || errno == EROFS);
+    if (!written) {
         error_ = systemError(errno);
         // Put back what was there, as far as the disk lets us.
         writeAll(fd_, prior.data(), prior.size(), 0);
         restoreLength(oldLength);
-        return false;
-    }
-    if (::fdatasync(fd_) != 0 && errno != EINVAL && errno != EROFS) {
-        error_ = systemError(errno);
         return false;
     }
     return true;
@@ -377,33 +375,37 @@ std::optional<OptionsRecord> OptionsFile::readChecked()
 
 OptionsFile::PathRead OptionsFile::readPath() const
 {
+    // The path counts only in a file that holds the whole record after it.
     const std::vector<unsigned char> head = readAt(0, 2);
     const Reader in(head);
     if (!in.has(0, 2))
         return {{}, -1};
     const std::int64_t n = in.int16(0);
-    if (n < 0)
+    if (n < 0 || readSwitchesAt(4 + n) == std::nullopt)
         return {{}, -1};
     const std::vector<unsigned char> path = readAt(4, static_cast<std::size_t>(n));
-    if (static_cast<std::int64_t>(path.size()) != n)
-        return {{}, -1};
     return {std::string(path.begin(), path.end()), 4 + n};
 }
 
 std::string OptionsFile::readSwitches(std::int64_t pathEnd) const
 {
+    return readSwitchesAt(pathEnd).value_or(std::string());
+}
+
+std::optional<std::string> OptionsFile::readSwitchesAt(std::int64_t pathEnd) const
+{
     if (pathEnd < 0)
-        return {};
+        return std::nullopt;
     const std::vector<unsigned char> head = readAt(pathEnd + kSwitchLength, kSwitchText - kSwitchLength);
     const Reader in(head);
     if (!in.has(0, kSwitchText - kSwitchLength))
-        return {};
+        return std::nullopt;
     const std::int64_t l = in.int32(0);
     if (l < 0 || in.int16(kTag - kSwitchLength) != kTextTag || in.int16(kTagLength - kSwitchLength) != l)
-        return {};
+        return std::nullopt;
     const std::vector<unsigned char> text = readAt(pathEnd + kSwitchText, static_cast<std::size_t>(l));
     if (static_cast<std::int64_t>(text.size()) != l)
-        return {};
+        return std::nullopt;
     return std::string(text.begin(), text.end());
 }
 

@@ -62,7 +62,7 @@ public:
     std::optional<OptionsRecord> readChecked();
 
     // The catalog window's two reads. They never fail: an empty, short or
-    // inconsistent file gives an empty text.
+    // inconsistent file gives an empty path and an empty switch string.
     struct PathRead {
         std::string path;
         std::int64_t position = 0;  // 4 + N, where GetOptions goes on from
@@ -78,6 +78,8 @@ public:
 
 private:
     void restoreLength(std::int64_t oldLength);
+    // The switch text of a consistent record whose path ends at pathEnd.
+    std::optional<std::string> readSwitchesAt(std::int64_t pathEnd) const;
     bool followPath();
 
     int fd_ = -1;

@@ -80,9 +80,8 @@ frmOptions::frmOptions(frmMain& catalog, const Services& services)
 
     const std::filesystem::path location = OptionsFile::locate(services_.programDir);
     if (!file_.open(location)) {
-        openError_ = QString::fromStdString(file_.error());
         tell(tr("The options file \"%1\" could not be opened: %2.\nDefault options are shown; they cannot be saved.")
-                 .arg(QString::fromStdString(location.string()), openError_));
+                 .arg(QString::fromStdString(location.string()), QString::fromStdString(file_.error())));
         FillDefault();
     } else if (file_.length() == 0) {
         FillDefault();
@@ -211,7 +210,7 @@ void frmOptions::createControls()
 
 void frmOptions::FillcboFrames()
 {
-    for (int frames = 1; frames <= 10; ++frames)
+    for (int frames = 1; frames <= OptionsFile::kFramesEntries; ++frames)
         cboFrames_->addItem(QString::number(frames));
 }
 
@@ -236,7 +235,7 @@ void frmOptions::FillcboSoundCard()
 
 void frmOptions::FillcboInt()
 {
-    for (int i = 1; i <= 500; ++i)
+    for (int i = 1; i <= OptionsFile::kIntEntries; ++i)
         cboInt_->addItem(QString::number(i));
 }
 
@@ -265,11 +264,8 @@ void frmOptions::FillOptions()
     txtPath_->setText(QString::fromUtf8(record->Path));
     const std::pair<StoredStateCheckBox*, int> checks[] = {
         {chkNordtsc_, record->Nordtsc}, {chkVsync_, record->Vsync}, {chkJoy_, record->Joy}};
-    for (const auto& [box, state] : checks) {
-        if (state < 0 || state > 2)
-            return;
+    for (const auto& [box, state] : checks)
         box->setState(state);
-    }
     txtRx_->setText(QString::number(record->Rx));
     txtRy_->setText(QString::number(record->Ry));
     txtRegSpeed_->setText(QString::number(record->RegSpeed));
@@ -304,7 +300,7 @@ void frmOptions::SaveOptions()
     }
     if (!file_.isOpen()) {
         tell(tr("The options cannot be saved: the options file \"%1\" could not be opened (%2).")
-                 .arg(QString::fromStdString(file_.path().string()), openError_));
+                 .arg(QString::fromStdString(file_.path().string()), QString::fromStdString(file_.error())));
         return;
     }
 
@@ -420,6 +416,10 @@ void frmOptions::tell(const QString& text)
 
 void frmOptions::focusBox(SelectAllLineEdit* box)
 {
+    // Right after a message box the dialog may not be active yet, and then the
+    // move sends no focus-out: the RegSpeed rule must run all the same.
+    if (focusWidget() == txtRegSpeed_ && box != txtRegSpeed_)
+        txtRegSpeedLostFocus();
     box->focusAndSelect();
 }
 

@@ -54,7 +54,7 @@ private:
     QWidget* messageParent();
     void tell(const QString& text);
     // Moves the focus to a text box, selecting its text as any focus move does.
-    static void focusBox(SelectAllLineEdit* box);
+    void focusBox(SelectAllLineEdit* box);
 
     frmMain& catalog_;
     Services services_;
@@ -65,7 +65,6 @@ private:
     bool loadFailed_ = false;
     bool saved_ = false;
     bool unloaded_ = false;
-    QString openError_;  // why the options file could not be opened, empty when it is open
 
     QLabel* imgLogo_ = nullptr;
     StoredStateCheckBox* chkNordtsc_ = nullptr;

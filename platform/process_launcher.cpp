@@ -47,6 +47,10 @@ void closePipe(int fds[2])
 
 std::optional<std::string> ProcessLauncher::startDetached(const LaunchCommand& command)
 {
+    // A name without a folder is one PATH did not have; execv would take it
+    // relative to the working directory, which a command name never means.
+    if (command.program.find('/') == std::string::npos)
+        return std::strerror(ENOENT);
     std::vector<char*> argv;
     argv.reserve(command.arguments.size() + 2);
     argv.push_back(const_cast<char*>(command.program.c_str()));

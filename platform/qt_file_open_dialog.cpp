@@ -3,11 +3,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
 
 #include <filesystem>
 
 #include "platform/path_resolver.h"
+#include "platform/qt_message_box.h"
 
 namespace vdz {
 
@@ -63,9 +63,8 @@ QString QtFileOpenDialog::run(QWidget* parent, const Request& request)
         const QString chosen = QFileInfo(files.first()).absoluteFilePath();
         if (!(request.flags & kPathMustExist) || folderExists(chosen))
             return chosen;
-        QMessageBox::warning(&dialog, dialog.windowTitle(),
-                             QFileDialog::tr("The folder \"%1\" does not exist.")
-                                 .arg(QDir::toNativeSeparators(QFileInfo(chosen).absolutePath())));
+        QtMessageBox().show(&dialog, QFileDialog::tr("The folder \"%1\" does not exist.")
+                                         .arg(QDir::toNativeSeparators(QFileInfo(chosen).absolutePath())));
     }
     return {};
 }

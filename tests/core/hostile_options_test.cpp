@@ -38,7 +38,6 @@ TEST(HostileOptions, EveryTruncationOfAValidFile)
     test::TempDir dir;
     const OptionsRecord record = sample();
     const Bytes full = OptionsFile::overlay({}, record);
-    const std::size_t pathEnd = 4 + record.Path.size();
     for (std::size_t length = 0; length <= full.size(); ++length) {
         writeBytes(dir / "options.arv", Bytes(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(length)));
         OptionsFile f;
@@ -46,7 +45,7 @@ TEST(HostileOptions, EveryTruncationOfAValidFile)
         const bool whole = length == full.size();
         EXPECT_EQ(f.readChecked().has_value(), whole) << length;
         const auto path = f.readPath();
-        EXPECT_EQ(path.path, length >= pathEnd ? record.Path : "") << length;
+        EXPECT_EQ(path.path, whole ? record.Path : "") << length;
         EXPECT_EQ(f.readSwitches(path.position), whole ? record.Switches : "") << length;
         EXPECT_EQ(f.length(), static_cast<std::int64_t>(length)) << "reading changed the file";
     }

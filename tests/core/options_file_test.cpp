@@ -265,8 +265,10 @@ TEST_F(OptionsFileTest, CatalogReadsGiveEmptyTextsForEmptyShortOrInconsistentFil
         {"one byte", {5}, false},
         {"negative N", {0xFF, 0xFF, 0, 0, 'A'}, false},
         {"path cut short", Bytes(valid.begin(), valid.begin() + 10), false},
-        {"fields cut short", Bytes(valid.begin(), valid.begin() + 40), true},
-        {"text cut short", Bytes(valid.begin(), valid.end() - 1), true},
+        {"fields cut short", Bytes(valid.begin(), valid.begin() + 40), false},
+        {"text cut short", Bytes(valid.begin(), valid.end() - 1), false},
+        {"tag not text", [&] { Bytes b = valid; b[48 + 17] = 0xFF; return b; }(), false},
+        {"whole", valid, true},
     };
     for (const auto& c : cases) {
         writeBytes(file(), c.bytes);
@@ -274,7 +276,7 @@ TEST_F(OptionsFileTest, CatalogReadsGiveEmptyTextsForEmptyShortOrInconsistentFil
         ASSERT_TRUE(f.open(file()));
         const auto path = f.readPath();
         EXPECT_EQ(path.path.empty(), !c.pathRead) << c.name;
-        EXPECT_EQ(f.readSwitches(path.position), "") << c.name;
+        EXPECT_EQ(f.readSwitches(path.position), c.pathRead ? kDefaultSwitches : "") << c.name;
     }
 }
 

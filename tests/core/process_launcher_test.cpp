@@ -101,6 +101,17 @@ TEST(ProcessLauncher, ReportsWhyAStartFailed)
         command.program = c.program;
         EXPECT_EQ(ProcessLauncher::startDetached(command), c.reason) << c.program;
     }
+    // A bare name PATH did not have is never taken from the working directory.
+    const fs::path here = fs::current_path();
+    const fs::path local = dir.write("arvoline", "#!/bin/sh\ntouch \"$(dirname \"$0\")/ran\"\n");
+    fs::permissions(local, fs::perms::owner_all);
+    fs::current_path(dir.path());
+    LaunchCommand bare;
+    bare.program = "arvoline";
+    EXPECT_EQ(ProcessLauncher::startDetached(bare), "No such file or directory");
+    fs::current_path(here);
+    EXPECT_FALSE(fs::exists(dir / "ran"));
+
     if (::geteuid() != 0) {
         LaunchCommand command;
         command.program = notExecutable.string();

@@ -483,6 +483,43 @@ TEST_F(FrmOptionsTest, RegSpeedRangeIsTestedWhenTheFocusLeaves)
     }
 }
 
+// A real message box takes the activation from the dialog while it is up, so the
+// box's focus leaves and comes back as window focus changes.
+TEST_F(FrmOptionsTest, RegSpeedRulesHoldWhileARealMessageBoxTakesTheWindow)
+{
+    QWidget elsewhere;
+    elsewhere.show();
+    QWidget* dialogWindow = nullptr;
+    messages.onShow = [&](const QString&) {
+        QApplication::setActiveWindow(&elsewhere);
+        QApplication::setActiveWindow(dialogWindow);
+    };
+
+    // A withheld letter: one message, and the text and the caret stay.
+    store(Bytes{});
+    messages.texts.clear();
+    auto dialog = open();
+    dialogWindow = dialog.get();
+    QLineEdit& box = text(*dialog, "txtRegSpeed");
+    QTest::mouseClick(&box, Qt::LeftButton);
+    QTest::keyClicks(&box, QStringLiteral("12a"));
+    EXPECT_EQ(box.text(), "12");
+    EXPECT_EQ(box.cursorPosition(), 2);
+    EXPECT_EQ(messages.texts, QStringList{kOnlyNumbers});
+
+    // OK with no emulator path moves the focus out of the box after the path
+    // message, before the window manager has given the dialog back its
+    // activation: the range rule runs there all the same.
+    messages.texts.clear();
+    messages.onShow = [&](const QString&) { QApplication::setActiveWindow(&elsewhere); };
+    QTest::keyClick(&box, Qt::Key_Return);
+    QApplication::setActiveWindow(dialogWindow);
+    EXPECT_EQ(messages.texts, (QStringList{kFindPath, kRegSpeedRange}));
+    EXPECT_EQ(box.text(), "");
+    EXPECT_EQ(focusName(), "txtPath");
+    messages.onShow = nullptr;
+}
+
 TEST_F(FrmOptionsTest, EnterWithABadRegSpeedSavesNothing)
 {
     const std::string emulator = installEmulator();

@@ -1,3 +1,4 @@
+#include "platform/message_box.h"
 #include "platform/qt_file_open_dialog.h"
 
 #include <QAbstractItemView>
@@ -161,6 +162,8 @@ TEST_F(QtFileOpenDialogTest, RefusesANameInAMissingFolderOnlyWhenThePathMustExis
             if (!box)
                 return false;
             warning = box->text();
+            EXPECT_EQ(box->windowTitle(), MessageBox::caption());
+            EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
             box->accept();
             return true;
         },
