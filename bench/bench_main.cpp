@@ -4,6 +4,7 @@
 #include "bench_table.h"
 #include "collection_maker.h"
 #include "process_probe.h"
+#include "readdir_loop.h"
 
 #include "catalog/preview_picture.h"
 #include "platform/directory_listing.h"
@@ -13,7 +14,6 @@
 #include <QImageReader>
 #include <QPixmap>
 
-#include <dirent.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -46,17 +46,6 @@ double median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-// The floor for listing: a bare readdir loop that looks at every name.
-std::size_t readdirLoop(const fs::path& dir)
-{
-    DIR* d = ::opendir(dir.c_str());
-    std::size_t seen = 0;
-    while (const dirent* entry = ::readdir(d))
-        seen += entry->d_name[0] != 0;
-    ::closedir(d);
-    return seen;
-}
-
 struct Options {
     std::vector<std::size_t> sizes{1000, 10000, 100000};
     int runs = 5;
@@ -87,9 +76,13 @@ void benchListing(BenchTable& table, const fs::path& dir, std::size_t games, int
 {
     std::vector<double> floor;
     std::vector<double> ours;
-    for (int r = 0; r < runs; ++r) {
+    // Small folders take well under a millisecond: many rounds a run (a few
+    // hundred at 1000 games, a few at 100,000) keep the medians steady.
+    const std::size_t perRun = std::clamp<std::size_t>(200000 / std::max<std::size_t>(games, 1), 3, 200);
+    const int rounds = runs * static_cast<int>(perRun);
+    for (int r = 0; r < rounds; ++r) {
         // Alternate which goes first so neither always meets a warmer cache.
-        auto bare = [&] { floor.push_back(millisecondsOf([&] { readdirLoop(dir); })); };
+        auto bare = [&] { floor.push_back(millisecondsOf([&] { ReaddirLoop::run(dir); })); };
         auto scan = [&] {
             ours.push_back(millisecondsOf([&] {
                 const auto listing = vdz::DirectoryListing::scan(dir);
@@ -227,7 +220,7 @@ int main(int argc, char** argv)
         benchPreviewLookup(table, folders[i], options.sizes[i]);
     benchPreviewLoad(table, options.dir, options.runs);
     benchAbsurdHeader(table, options.dir);
-    ProcessProbe::bench(table, argv[0], options.dir, folders.back(), options.sizes.back(), options.runs);
+    ProcessProbe::bench(table, argv[0], options.dir, folders, options.sizes, options.runs);
     table.print();
     std::printf("\n%s\n", table.allMet() ? "every target met" : "some targets MISSED");
     return 0;

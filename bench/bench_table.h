@@ -11,6 +11,8 @@ public:
     void add(std::string what, double value, double floor, double maxRatio, std::string floorName);
     // met when value is at most limit.
     void addAbsolute(std::string what, double value, double limit, std::string note);
+    // For information beside the targets: the ratio, no target.
+    void addInfo(std::string what, double value, double floor, std::string floorName);
     void print() const;
     bool allMet() const;
 
@@ -19,7 +21,7 @@ private:
         std::string what;
         double value;
         double floor;  // negative for an absolute row
-        double target;
+        double target;  // negative for a row for information
         std::string note;
         bool met;
     };

@@ -12,11 +12,13 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTimer>
 #include <QWidget>
 
+#include "readdir_loop.h"
+
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -43,11 +45,16 @@ long long monotonicNs()
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
+// The process's own peak: getrusage's figure would keep the parent's across
+// the spawn, as the child starts in the parent's memory.
 long peakRssKb()
 {
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    }
+    return 0;
 }
 
 double median(std::vector<double> values)
@@ -85,11 +92,16 @@ private:
     bool done_ = false;
 };
 
-int runMinimal(int argc, char** argv)
+// The least a Qt Widgets program showing a window costs: one window of the
+// catalog's size, with one line of text (the first text loads the system's
+// font configuration, which every window with words in it pays) or none.
+int runMinimal(int argc, char** argv, bool withText)
 {
     QApplication app(argc, argv);
     QWidget window;
     window.resize(447, 371);
+    if (withText)
+        (new QLabel(QStringLiteral("Arvoline. The ultimate game collection"), &window))->move(8, 8);
     new FirstPaint(&window, [] { return true; }, [&] {
         std::printf("window %lld\n", monotonicNs());
         std::printf("rss %ld\n", peakRssKb());
@@ -135,8 +147,15 @@ int runCatalog(int argc, char** argv, const fs::path& programDir, int games)
         std::printf("window %lld\n", monotonicNs());
         std::fflush(stdout);
     });
+    // Every game in the model and laid out (the last row has its place), so
+    // this paint shows rows, not a list still waiting for its layout.
     new FirstPaint(
-        list->viewport(), [list, games] { return list->model() && list->model()->rowCount() == games; },
+        list->viewport(),
+        [list, games] {
+            const QAbstractItemModel* model = list->model();
+            return model && model->rowCount() == games && games > 0
+                   && !list->visualRect(model->index(games - 1, 0)).isEmpty();
+        },
         [scroll] {
             std::printf("list %lld\n", monotonicNs());
             std::fflush(stdout);
@@ -188,7 +207,7 @@ std::map<std::string, double> runChildProcess(const char* self, const std::vecto
 // A program folder whose options file points at the game folder.
 fs::path prepareProgramDir(const fs::path& workDir, const fs::path& gameDir)
 {
-    const fs::path programDir = workDir / "program";
+    const fs::path programDir = workDir / ("program-" + gameDir.filename().string());
     fs::create_directories(programDir);
     std::ofstream(gameDir / "arvoline.exe").put('\n');
     fs::remove(programDir / "options.arv");
@@ -219,46 +238,67 @@ int ProcessProbe::runChild(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     int qtArgc = 1;
-    if (std::strcmp(argv[2], "minimal") == 0)
-        return runMinimal(qtArgc, argv);
+    if (std::strcmp(argv[2], "minimal") == 0 || std::strcmp(argv[2], "bare") == 0)
+        return runMinimal(qtArgc, argv, std::strcmp(argv[2], "minimal") == 0);
     if (std::strcmp(argv[2], "catalog") == 0 && argc == 5)
         return runCatalog(qtArgc, argv, argv[3], std::atoi(argv[4]));
     return 2;
 }
 
-void ProcessProbe::bench(BenchTable& table, const char* self, const fs::path& workDir, const fs::path& gameDir,
-                         std::size_t games, int runs)
+void ProcessProbe::bench(BenchTable& table, const char* self, const fs::path& workDir,
+                         const std::vector<fs::path>& gameDirs, const std::vector<std::size_t>& games, int runs)
 {
-    const fs::path programDir = prepareProgramDir(workDir, gameDir);
-    std::vector<double> minimalWindow, catalogWindow, catalogList, minimalRss, catalogRss, scrollMax, scrollMedian;
-    for (int r = 0; r < runs; ++r) {
+    // A process start is noisier than a loop: four times the runs, and the
+    // programs measured by turns so a busy moment hits both alike.
+    const int spawns = 4 * runs + 1;
+    std::vector<double> minimalWindow, bareWindow, minimalRss;
+    auto spawnMinimal = [&] {
         long long start = 0;
         auto minimal = runChildProcess(self, {"minimal"}, start);
         minimalWindow.push_back((minimal["window"] - static_cast<double>(start)) / 1e6);
         minimalRss.push_back(minimal["rss"]);
-        auto catalog = runChildProcess(self, {"catalog", programDir.string(), std::to_string(games)}, start);
-        catalogWindow.push_back((catalog["window"] - static_cast<double>(start)) / 1e6);
-        catalogList.push_back((catalog["list"] - static_cast<double>(start)) / 1e6);
-        catalogRss.push_back(catalog["rss"]);
-        scrollMax.push_back(catalog["scroll-max"]);
-        scrollMedian.push_back(catalog["scroll-median"]);
+        auto bare = runChildProcess(self, {"bare"}, start);
+        bareWindow.push_back((bare["window"] - static_cast<double>(start)) / 1e6);
+    };
+    for (std::size_t i = 0; i < gameDirs.size(); ++i) {
+        const fs::path programDir = prepareProgramDir(workDir, gameDirs[i]);
+        const std::string n = std::to_string(games[i]);
+        std::vector<double> catalogWindow, catalogList, catalogRss, scrollMax, scrollMedian;
+        for (int r = 0; r < spawns; ++r) {
+            // Each goes first in turn, so neither always follows the other's traces.
+            if (r % 2 == 0)
+                spawnMinimal();
+            long long start = 0;
+            auto catalog = runChildProcess(self, {"catalog", programDir.string(), n}, start);
+            if (r % 2 == 1)
+                spawnMinimal();
+            catalogWindow.push_back((catalog["window"] - static_cast<double>(start)) / 1e6);
+            catalogList.push_back((catalog["list"] - static_cast<double>(start)) / 1e6);
+            catalogRss.push_back(catalog["rss"]);
+            scrollMax.push_back(catalog["scroll-max"]);
+            scrollMedian.push_back(catalog["scroll-median"]);
+        }
+        table.add("catalog window painted after start, " + n + " games (ms)", median(catalogWindow),
+                  median(minimalWindow), 1.1, "minimal Qt Widgets window");
+        if (i + 1 < gameDirs.size())
+            continue;
+
+        table.addInfo("catalog window painted, " + n + " games, vs no text (ms)", median(catalogWindow),
+                      median(bareWindow), "window without any text, no fonts loaded");
+        // The readdir floor over the same folder, for the list's budget.
+        std::vector<double> floor;
+        for (int r = 0; r < spawns; ++r) {
+            const long long start = monotonicNs();
+            ReaddirLoop::run(gameDirs[i]);
+            floor.push_back(static_cast<double>(monotonicNs() - start) / 1e6);
+        }
+        table.add("list painted with all " + n + " games (ms)", median(catalogList),
+                  median(minimalWindow) + 1.5 * median(floor), 1.0, "minimal window + 1.5 x readdir loop");
+        const double bytesPerGame =
+            (median(catalogRss) - median(minimalRss)) * 1024.0 / static_cast<double>(games[i]);
+        table.addAbsolute("peak memory above the minimal program, " + n + " games (bytes a game)", bytesPerGame,
+                          150, "minimal program " + std::to_string(static_cast<long>(median(minimalRss))) + " KB");
+        table.addAbsolute("Down held, " + n + " games: slowest selection change (ms)", median(scrollMax), 16,
+                          "median " + std::to_string(median(scrollMedian)) + " ms");
     }
-    // The readdir floor over the same folder, for the list's budget.
-    std::vector<double> floor;
-    for (int r = 0; r < runs; ++r) {
-        const long long start = monotonicNs();
-        for (const auto& entry : fs::directory_iterator(gameDir))
-            (void)entry;
-        floor.push_back(static_cast<double>(monotonicNs() - start) / 1e6);
-    }
-    const std::string n = std::to_string(games);
-    table.add("catalog window painted after start (ms)", median(catalogWindow), median(minimalWindow), 1.1,
-              "minimal Qt Widgets window");
-    table.add("list painted with all " + n + " games (ms)", median(catalogList),
-              median(minimalWindow) + 1.5 * median(floor), 1.0, "minimal window + 1.5 x readdir");
-    const double bytesPerGame = (median(catalogRss) - median(minimalRss)) * 1024.0 / static_cast<double>(games);
-    table.addAbsolute("peak memory above the minimal program, " + n + " games (bytes a game)", bytesPerGame, 150,
-                      "minimal program " + std::to_string(static_cast<long>(median(minimalRss))) + " KB");
-    table.addAbsolute("Down held, " + n + " games: slowest selection change (ms)", median(scrollMax), 16,
-                      "median " + std::to_string(median(scrollMedian)) + " ms");
 }

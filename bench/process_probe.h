@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <vector>
 
 class BenchTable;
 
@@ -14,6 +15,9 @@ public:
     // this process is not such a child.
     static int runChild(int argc, char** argv);
 
+    // The window's first paint at every size; the list, memory and scrolling
+    // at the largest.
     static void bench(BenchTable& table, const char* self, const std::filesystem::path& workDir,
-                      const std::filesystem::path& gameDir, std::size_t games, int runs);
+                      const std::vector<std::filesystem::path>& gameDirs, const std::vector<std::size_t>& games,
+                      int runs);
 };

@@ -1,6 +1,7 @@
 #include "catalog/frm_main.h"
 
 #include "about/frm_about.h"
+#include "catalog/game_folder.h"
 #include "catalog/game_list_model.h"
 #include "catalog/game_list_view.h"
 #include "catalog/preview_picture.h"
@@ -8,6 +9,7 @@
 #include "options/launch_command.h"
 #include "options/options_file.h"
 #include "options_dialog/frm_options.h"
+#include "platform/ascii.h"
 #include "platform/message_box.h"
 #include "platform/program_starter.h"
 #include "platform/twips.h"
@@ -15,6 +17,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFile>
+#include <QFontDatabase>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
@@ -25,6 +28,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -55,6 +59,17 @@ void fitWidthToText(QLabel& label)
 // lblNotAvailable's place as designed; it fits its text about the same centre.
 constexpr int kNotAvailable[] = {3840, 3240, 2040, 195};
 
+// The folder a stored path would name the emulator in, when it has the shape
+// of the emulator's path: a full path whose last part is the emulator's file name.
+std::optional<std::string> emulatorFolder(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (path.empty() || path.front() != '/' || !ascii::iequals(std::string_view(path).substr(slash + 1),
+                                                               Emulator::kFileName))
+        return std::nullopt;
+    return path.substr(0, slash + 1);
+}
+
 }  // namespace
 
 frmMain::frmMain(const Services& services, QWidget* parent)
@@ -63,27 +78,83 @@ frmMain::frmMain(const Services& services, QWidget* parent)
                       | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       services_(services)
 {
+    // The font database and the pictures take milliseconds to load; they load
+    // beside the building of the window, which needs them only at its end.
+    fontLoader_ = std::thread([this] {
+        fontsStarted_ = true;
+        QFontDatabase::families();
+    });
+    pictureLoader_ = std::thread([this] {
+        logo_ = QImage(QStringLiteral(":/logo.png"));
+        icons_[0] = QImage(QStringLiteral(":/icon16.png"));
+        icons_[1] = QImage(QStringLiteral(":/icon32.png"));
+    });
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Arvoline. The ultimate game collection"));
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/icon16.png"));
-    icon.addFile(QStringLiteral(":/icon32.png"));
-    setWindowIcon(icon);
 
     buildControls();
     buildMenu();
     buildKeys();
 
-    // The client area is fixed; the frame follows it and cannot be resized.
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
-    adjustSize();
     QPoint origin;
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         origin = screen->geometry().topLeft();
     move(origin + Twips::point(1650, 2520));
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain()
+{
+    if (fontLoader_.joinable())
+        fontLoader_.join();
+    if (pictureLoader_.joinable())
+        pictureLoader_.join();
+}
+
+void frmMain::completeWindow()
+{
+    if (completed_)
+        return;
+    completed_ = true;
+    pictureLoader_.join();
+    imgArvoline_->setPixmap(QPixmap::fromImage(std::move(logo_)));
+    QIcon icon;
+    for (QImage& picture : icons_)
+        icon.addPixmap(QPixmap::fromImage(std::move(picture)));
+    setWindowIcon(icon);
+
+    // A helper the system has not got round to yet would only hold us up.
+    if (!fontsStarted_)
+        QFontDatabase::families();
+    fontLoader_.join();
+    fitWidthToText(*lblListGames_);
+    fitWidthToText(*lblPreview_);
+    const QRect design = Twips::rect(kNotAvailable[0], kNotAvailable[1], kNotAvailable[2], kNotAvailable[3]);
+    QRect fitted(QPoint(), lblNotAvailable_->sizeHint());
+    fitted.moveCenter(design.center());
+    lblNotAvailable_->setGeometry(fitted);
+    // The client area is fixed; the frame follows it and cannot be resized.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    adjustSize();
+}
+
+void frmMain::showEvent(QShowEvent* event)
+{
+    completeWindow();
+    // The window's first paint comes first; a listing that is read by then
+    // fills the list right after it.
+    if (!painted_)
+        folder_->holdListings(true);
+    QMainWindow::showEvent(event);
+}
+
+void frmMain::paintEvent(QPaintEvent* event)
+{
+    if (!painted_) {
+        painted_ = true;
+        QTimer::singleShot(0, folder_, [folder = folder_] { folder->holdListings(false); });
+    }
+    QMainWindow::paintEvent(event);
+}
 
 void frmMain::buildControls()
 {
@@ -94,7 +165,6 @@ void frmMain::buildControls()
 
     imgArvoline_ = new QLabel(client);
     imgArvoline_->setObjectName(QStringLiteral("imgArvoline"));
-    imgArvoline_->setPixmap(QPixmap(QStringLiteral(":/logo.png")));
     imgArvoline_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     imgArvoline_->setGeometry(Twips::rect(0, 0, 4590, 1335));
 
@@ -109,7 +179,6 @@ void frmMain::buildControls()
     lblListGames_ = new QLabel(QStringLiteral("Available Games:"), client);
     lblListGames_->setObjectName(QStringLiteral("lblListGames"));
     lblListGames_->setGeometry(Twips::rect(120, 1680, 1455, 255));
-    fitWidthToText(*lblListGames_);
 
     filGames_ = new GameListView(client);
     filGames_->setObjectName(QStringLiteral("filGames"));
@@ -118,7 +187,6 @@ void frmMain::buildControls()
     lblPreview_ = new QLabel(QStringLiteral("Preview Of The Game"), client);
     lblPreview_->setObjectName(QStringLiteral("lblPreview"));
     lblPreview_->setGeometry(Twips::rect(2880, 1680, 1935, 255));
-    fitWidthToText(*lblPreview_);
 
     imgPreview_ = new QLabel(client);
     imgPreview_->setObjectName(QStringLiteral("imgPreview"));
@@ -130,10 +198,7 @@ void frmMain::buildControls()
     lblNotAvailable_ = new QLabel(QStringLiteral("PREVIEW NOT AVAILABLE"), client);
     lblNotAvailable_->setObjectName(QStringLiteral("lblNotAvailable"));
     lblNotAvailable_->setAlignment(Qt::AlignCenter);
-    const QRect design = Twips::rect(kNotAvailable[0], kNotAvailable[1], kNotAvailable[2], kNotAvailable[3]);
-    QRect fitted(QPoint(), lblNotAvailable_->sizeHint());
-    fitted.moveCenter(design.center());
-    lblNotAvailable_->setGeometry(fitted);
+    lblNotAvailable_->setGeometry(Twips::rect(kNotAvailable[0], kNotAvailable[1], kNotAvailable[2], kNotAvailable[3]));
     lblNotAvailable_->raise();
     lblNotAvailable_->hide();
 
@@ -156,6 +221,31 @@ void frmMain::buildControls()
     filGames_->setFocus();
 
     connect(filGames_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &frmMain::Preview);
+
+    // The list follows its folder; the selected game stays selected, and its
+    // preview follows its picture.
+    GameListModel& games = filGames_->games();
+    folder_ = new GameFolder(games, this);
+    connect(folder_, &GameFolder::listed, this, &frmMain::listed);
+    connect(&games, &QAbstractItemModel::modelAboutToBeReset, this,
+            [this] { reselect_ = filGames_->selectedName(); });
+    connect(&games, &QAbstractItemModel::modelReset, this, &frmMain::restoreSelection);
+    connect(&games, &GameListModel::gameLeaving, this, [this](int row) {
+        const QModelIndexList rows = filGames_->selectionModel()->selectedRows();
+        removingSelected_ = !rows.isEmpty() && rows.first().row() == row;
+    });
+    connect(&games, &QAbstractItemModel::rowsRemoved, this, [this] {
+        if (removingSelected_)
+            showNotAvailable();
+        removingSelected_ = false;
+    });
+    connect(&games, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& first, const QModelIndex& last) {
+        // A renamed selected game: its picture's name may have changed with it.
+        const QModelIndexList rows = filGames_->selectionModel()->selectedRows();
+        if (!rows.isEmpty() && rows.first().row() >= first.row() && rows.first().row() <= last.row())
+            Preview();
+    });
+    connect(&games, &GameListModel::pictureChanged, this, &frmMain::refreshPreview);
     // A double-click first selects (and so previews) the game, then plays it.
     connect(filGames_, &QAbstractItemView::doubleClicked, this, &frmMain::Play);
     connect(cmdPlay_, &QPushButton::clicked, this, &frmMain::Play);
@@ -223,9 +313,11 @@ void frmMain::Load()
     OptionsFile file;
     if (!file.open(location)) {
         // Nothing can be stored; the run goes on with an empty game directory.
+        completeWindow();  // messages are placed over the window's own size
         services_.messages.show(this, QStringLiteral("The options file %1 cannot be opened: %2")
                                           .arg(fromPath(location), QString::fromLocal8Bit(file.error())));
     } else if (file.length() == 0) {
+        completeWindow();
         services_.messages.show(this, QStringLiteral("Adjust Arvoline emulator options!"));
         file.close();
         Options();
@@ -238,6 +330,7 @@ void frmMain::Load()
     GetOptions();
     lblNotAvailable_->hide();
     fillList();
+    completeWindow();
 }
 
 void frmMain::GetPath()
@@ -252,7 +345,82 @@ void frmMain::GetPath()
     const OptionsFile::PathRead read = file.readPath();
     storedPath_ = read.path;
     pathEnd_ = read.position;
-    gameDirectory_ = Emulator::gameDirectory(storedPath_);
+    file.close();
+    gameDirectory_ = gameDirectoryOf(storedPath_);
+}
+
+std::string frmMain::gameDirectoryOf(const std::string& storedPath)
+{
+    awaitingTest_ = false;
+    const std::optional<std::string> folder = emulatorFolder(storedPath);
+    if (!folder)
+        return Emulator::gameDirectory(storedPath);
+    const std::string name = storedPath.substr(folder->size());
+    const bool covered = folder_->directory() == folder && folder_->lookFor() == name;
+    if (!listFilled_ && !covered) {
+        // The list is about to show this folder: its one pass tests the emulator too.
+        folder_->open(*folder, name);
+    } else if (!covered || !folder_->following()) {
+        return Emulator::gameDirectory(storedPath);
+    }
+    if (folder_->busy()) {
+        if (!listFilled_) {
+            awaitingTest_ = true;  // decided when the listing is in
+            return {};
+        }
+        folder_->wait();
+    }
+    return testedByListing(storedPath);
+}
+
+std::string frmMain::testedByListing(const std::string& storedPath) const
+{
+    // The entry the case-insensitive lookup would pick, judged by the
+    // emulator test under its own spelling, which needs no folder scan.
+    const DirectoryListing& listing = filGames_->games().listing();
+    const std::optional<std::string> entry = listing.lookedFor();
+    if (listing.directory().empty() || !entry || !Emulator::isEmulatorPath((listing.directory() / *entry).string()))
+        return {};
+    return storedPath.substr(0, storedPath.size() - Emulator::kFileName.size());
+}
+
+void frmMain::settle()
+{
+    if (awaitingTest_)
+        folder_->wait();
+}
+
+void frmMain::listed()
+{
+    if (!awaitingTest_)
+        return;
+    awaitingTest_ = false;
+    gameDirectory_ = testedByListing(storedPath_);
+    // No emulator there after all: the list shows nothing, as for any such path.
+    if (listedDirectory_ != gameDirectory_)
+        fillList();
+}
+
+void frmMain::restoreSelection()
+{
+    const std::string name = std::move(reselect_);
+    reselect_.clear();
+    if (name.empty())
+        return;
+    if (const std::optional<std::size_t> row = filGames_->games().listing().row(name)) {
+        const QModelIndex index = filGames_->games().index(static_cast<int>(*row));
+        filGames_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        filGames_->scrollTo(index);
+    } else {
+        showNotAvailable();
+    }
+}
+
+void frmMain::refreshPreview(const std::string& upperPictureName)
+{
+    const std::string game = filGames_->selectedName();
+    if (!game.empty() && PreviewPicture::nameFor(game) == upperPictureName)
+        Preview();
 }
 
 void frmMain::GetOptions()
@@ -267,12 +435,22 @@ void frmMain::GetOptions()
 
 void frmMain::fillList()
 {
-    listing_ = DirectoryListing::scan(gameDirectory_);
-    listedDirectory_ = gameDirectory_;
+    listFilled_ = true;
+    // A fresh list has no selection, so nothing is previewed.
+    filGames_->selectionModel()->clear();
+    if (awaitingTest_) {
+        // The folder is being listed; the emulator test decides when it is in.
+        listedDirectory_ = folder_->directory();
+    } else {
+        if (folder_->directory() != gameDirectory_) {
+            const std::string emulatorName =
+                gameDirectory_.empty() ? std::string() : storedPath_.substr(gameDirectory_.size());
+            folder_->open(gameDirectory_, emulatorName);
+        }
+        listedDirectory_ = gameDirectory_;
+    }
     otherDirectory_.reset();
     otherListing_ = DirectoryListing();
-    filGames_->games().setNames(listing_.games());
-    // A fresh list has no selection, so nothing is previewed.
     imgPreview_->clear();
     lblNotAvailable_->hide();
 }
@@ -280,7 +458,7 @@ void frmMain::fillList()
 const DirectoryListing& frmMain::currentListing()
 {
     if (listedDirectory_ && *listedDirectory_ == gameDirectory_)
-        return listing_;
+        return filGames_->games().listing();
     if (!otherDirectory_ || *otherDirectory_ != gameDirectory_) {
         otherListing_ = DirectoryListing::scan(gameDirectory_);
         otherDirectory_ = gameDirectory_;
@@ -318,6 +496,7 @@ void frmMain::Preview()
 
 void frmMain::Play()
 {
+    settle();
     const LaunchCommand command = LaunchCommand::build(gameDirectory_, filGames_->selectedName(), switchString_);
     if (const std::optional<std::string> failure = services_.starter.start(command)) {
         services_.messages.show(this, QStringLiteral("Could not start %1: %2")
@@ -351,6 +530,8 @@ QSize outerSize(const QWidget& window, QWidget& dialog)
 
 void frmMain::Options()
 {
+    settle();
+    completeWindow();
     {
         frmOptions dialog(*this, services_);
         dialog.move(centredOver(outerSize(*this, dialog)));
@@ -364,6 +545,7 @@ void frmMain::Options()
 
 void frmMain::About()
 {
+    completeWindow();
     frmAbout box(this);
     const QFont times(QStringLiteral("Times New Roman"), 10, QFont::Normal, true);
     box.lblCreator().setFont(times);

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QImage>
 #include <QMainWindow>
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "platform/directory_listing.h"
 #include "platform/services.h"
@@ -15,6 +18,7 @@ class QAction;
 
 namespace vdz {
 
+class GameFolder;
 class GameListView;
 
 // The catalog window: the list of games, the preview, Play, Options, About, Exit.
@@ -34,7 +38,8 @@ public:
     void GetPath();
     void GetOptions();
 
-    // The two values kept for the run.
+    // The two values kept for the run. While a large folder's first listing is
+    // read the game directory stays empty: the emulator test comes with it.
     const std::string& gameDirectory() const { return gameDirectory_; }
     const std::string& switchString() const { return switchString_; }
 
@@ -46,6 +51,8 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void buildControls();
@@ -58,11 +65,24 @@ private:
     void About();
     void Exit();
 
+    // What needs the fonts and pictures loaded beside the building: the
+    // pictures, the sizes that follow the fonts. Once, before the window shows.
+    void completeWindow();
+
     // Points the list at the current game directory.
     void fillList();
+    // The game directory of a stored path; the list's listing answers the
+    // emulator test where it covers the folder.
+    std::string gameDirectoryOf(const std::string& storedPath);
+    std::string testedByListing(const std::string& storedPath) const;
+    // Decides the game directory if the emulator test still waits for the listing.
+    void settle();
+    void listed();
+    void restoreSelection();
     // The listing to look preview pictures up in: the list's own while the game
     // directory is the one it was filled from, else one of the current directory.
     const DirectoryListing& currentListing();
+    void refreshPreview(const std::string& upperPictureName);
     // Top-left of a window of the given outer size centred over this one.
     QPoint centredOver(const QSize& outerSize) const;
     void showNotAvailable();
@@ -73,8 +93,19 @@ private:
     std::int64_t pathEnd_ = 0;  // where GetPath left off in the options file
     std::string storedPath_;
 
-    DirectoryListing listing_;
+    GameFolder* folder_ = nullptr;
     std::optional<std::string> listedDirectory_;  // game directory the list was filled from
+    bool listFilled_ = false;
+    bool awaitingTest_ = false;   // the game directory waits for the list's first listing
+    std::string reselect_;        // the selected game across a fresh listing
+    bool removingSelected_ = false;
+    std::thread fontLoader_;
+    std::atomic<bool> fontsStarted_ = false;
+    std::thread pictureLoader_;
+    QImage logo_;
+    QImage icons_[2];
+    bool completed_ = false;
+    bool painted_ = false;
     DirectoryListing otherListing_;
     std::optional<std::string> otherDirectory_;
     bool exiting_ = false;

@@ -22,7 +22,7 @@ std::string GameListView::selectedName() const
     const QModelIndexList rows = selectionModel()->selectedRows();
     if (rows.isEmpty())
         return {};
-    return games_->name(rows.first().row());
+    return std::string(games_->name(rows.first().row()));
 }
 
 void GameListView::focusInEvent(QFocusEvent* event)
@@ -33,6 +33,17 @@ void GameListView::focusInEvent(QFocusEvent* event)
     // skipping it.
     if (!selectionModel()->hasSelection())
         selectionModel()->clearCurrentIndex();
+}
+
+void GameListView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end)
+{
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    const bool selectedLeaves = !rows.isEmpty() && rows.first().row() >= start && rows.first().row() <= end;
+    QListView::rowsAboutToBeRemoved(parent, start, end);
+    // A game that leaves the folder takes the selection with it; the base
+    // class would select its neighbour instead.
+    if (selectedLeaves)
+        selectionModel()->clear();
 }
 
 QModelIndex GameListView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)

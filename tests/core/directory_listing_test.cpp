@@ -1,8 +1,17 @@
 #include "platform/directory_listing.h"
+#include "platform/directory_watcher.h"
+#include "platform/path_resolver.h"
 
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
+
+#include <poll.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <thread>
 
 namespace vdz {
 namespace {
@@ -66,6 +75,304 @@ TEST(DirectoryListing, NaturalOrder)
         EXPECT_TRUE(DirectoryListing::naturalLess(o.a, o.b)) << o.a << " < " << o.b;
         EXPECT_FALSE(DirectoryListing::naturalLess(o.b, o.a)) << o.b << " !< " << o.a;
     }
+}
+
+}  // namespace
+}  // namespace vdz
+
+// ---- Following the folder ----------------------------------------------------
+
+namespace vdz {
+namespace {
+
+// Takes a name that appeared into the listing as the game list does.
+void followAdded(DirectoryListing& listing, const std::string& name)
+{
+    listing.entryAdded(name);
+    if (const auto row = listing.rowForNew(name))
+        listing.insertGame(*row, name);
+}
+
+void followRemoved(DirectoryListing& listing, const std::string& name)
+{
+    listing.entryRemoved(name);
+    if (const auto row = listing.row(name))
+        listing.eraseGame(*row);
+}
+
+TEST(DirectoryListingFollowing, NewNamesAreTakenOrLeftAsTheScanWould)
+{
+    test::TempDir dir;
+    for (const char* name : {"game1.gcs", "Game2.GCS", "game10.gcs"})
+        dir.write(name);
+    DirectoryListing listing = DirectoryListing::scan(dir.path());
+
+    const struct {
+        const char* name;
+        std::function<void()> make;  // how it comes into the folder
+        std::optional<std::size_t> row;
+    } cases[] = {
+        {"game3.gcs", [&] { dir.write("game3.gcs"); }, 2},
+        {"ALPHA.Gcs", [&] { dir.write("ALPHA.Gcs"); }, 0},
+        {"game20.gcs", [&] { dir.write("game20.gcs"); }, 5},
+        {"link.gcs", [&] { fs::create_symlink(dir / "game1.gcs", dir / "link.gcs"); }, 6},
+        {".hidden.gcs", [&] { dir.write(".hidden.gcs"); }, std::nullopt},
+        {"notes.txt", [&] { dir.write("notes.txt"); }, std::nullopt},
+        {"folder.gcs", [&] { fs::create_directory(dir / "folder.gcs"); }, std::nullopt},
+        {"dangling.gcs", [&] { fs::create_symlink(dir / "nowhere", dir / "dangling.gcs"); }, std::nullopt},
+        {"gone.gcs", [] {}, std::nullopt},  // no longer there when its news comes
+        {"game1.gcs", [] {}, std::nullopt},  // listed already
+    };
+    for (const auto& c : cases) {
+        c.make();
+        EXPECT_EQ(listing.rowForNew(c.name), c.row) << c.name;
+        followAdded(listing, c.name);
+        EXPECT_EQ(listing.games(), DirectoryListing::scan(dir.path()).games()) << "after " << c.name;
+    }
+}
+
+TEST(DirectoryListingFollowing, RemovalsAndRenamesKeepTheOrderOfAFreshScan)
+{
+    test::TempDir dir;
+    for (const char* name : {"alpha.gcs", "beta.gcs", "game2.gcs", "game10.gcs", "zeta.gcs"})
+        dir.write(name);
+    DirectoryListing listing = DirectoryListing::scan(dir.path());
+
+    const struct {
+        const char* from;
+        const char* to;  // nullptr: removed
+    } steps[] = {
+        {"beta.gcs", nullptr},
+        {"zeta.gcs", "aardvark.gcs"},   // to the front
+        {"alpha.gcs", "game3.gcs"},     // between game2 and game10
+        {"game2.gcs", "game2.txt"},     // no longer a game
+        {"missing.gcs", nullptr},       // never listed
+        {"game3.gcs", "game4.gcs"},     // stays in its place
+    };
+    for (const auto& step : steps) {
+        std::error_code ignored;
+        if (!step.to) {
+            fs::remove(dir / step.from, ignored);
+            followRemoved(listing, step.from);
+        } else {
+            fs::rename(dir / step.from, dir / step.to);
+            const auto from = listing.row(step.from);
+            const auto to = from ? listing.rowForNew(step.to) : std::nullopt;
+            if (from && to) {
+                listing.renameGame(*from, *to, step.to);
+            } else {
+                followRemoved(listing, step.from);
+                followAdded(listing, step.to);
+            }
+        }
+        EXPECT_EQ(listing.games(), DirectoryListing::scan(dir.path()).games()) << step.from;
+    }
+    EXPECT_EQ(listing.games(), (std::vector<std::string>{"aardvark.gcs", "game4.gcs", "game10.gcs"}));
+}
+
+TEST(DirectoryListingFollowing, ManyChangesLeaveNoTraceOfTheNamesThatWent)
+{
+    // Each rename leaves the old name's bytes behind until the arena is rebuilt.
+    test::TempDir dir;
+    for (int i = 0; i < 20; ++i)
+        dir.write("steady" + std::to_string(i) + ".gcs");
+    dir.write("moving-a-long-way-round-0.gcs");
+    DirectoryListing listing = DirectoryListing::scan(dir.path());
+    for (int i = 1; i <= 600; ++i) {
+        const std::string from = "moving-a-long-way-round-" + std::to_string(i - 1) + ".gcs";
+        const std::string to = "moving-a-long-way-round-" + std::to_string(i) + ".gcs";
+        fs::rename(dir / from, dir / to);
+        listing.renameGame(*listing.row(from), *listing.rowForNew(to), to);
+    }
+    EXPECT_EQ(listing.games(), DirectoryListing::scan(dir.path()).games());
+    EXPECT_EQ(listing.row("moving-a-long-way-round-600.gcs"), std::optional<std::size_t>(0));
+    EXPECT_EQ(listing.row("steady19.gcs"), std::optional<std::size_t>(20));
+}
+
+TEST(DirectoryListingFollowing, PicturesComeAndGoWithTheirPreferredSpelling)
+{
+    test::TempDir dir;
+    DirectoryListing listing = DirectoryListing::scan(dir.path());
+    const struct {
+        const char* name;
+        bool added;          // false: removed
+        bool changed;        // what find() answers changed
+        const char* found;   // find("ABCDEF00.BMP") afterwards; nullptr: nothing
+    } steps[] = {
+        {"abcdef00.bmp", true, true, "abcdef00.bmp"},
+        {"AbcDef00.bmp", true, true, "AbcDef00.bmp"},  // first in byte order
+        {"ABCDEF00.BMP", true, true, "ABCDEF00.BMP"},  // the exact spelling wins
+        {"abcdef00.bmp", false, false, "ABCDEF00.BMP"},
+        {"ABCDEF00.BMP", false, true, "AbcDef00.bmp"},
+        {"AbcDef00.bmp", false, true, nullptr},
+        {"abcdef00.txt", true, false, nullptr},
+    };
+    for (const auto& step : steps) {
+        if (step.added) {
+            dir.write(step.name);
+            EXPECT_EQ(listing.entryAdded(step.name), step.changed) << step.name;
+        } else {
+            fs::remove(dir / step.name);
+            EXPECT_EQ(listing.entryRemoved(step.name), step.changed) << step.name;
+        }
+        EXPECT_EQ(listing.find("ABCDEF00.BMP"), step.found ? std::optional<std::string>(step.found) : std::nullopt)
+            << step.name;
+    }
+    fs::create_directory(dir / "FOLDER00.BMP");
+    EXPECT_FALSE(listing.entryAdded("FOLDER00.BMP"));
+    EXPECT_EQ(listing.find("FOLDER00.BMP"), std::nullopt);
+}
+
+TEST(DirectoryListingFollowing, TheLookedForEntryIsTheOneACaseInsensitiveLookupPicks)
+{
+    const struct {
+        std::vector<const char*> files;
+        std::vector<const char*> folders;
+        std::optional<std::string> entry;
+    } cases[] = {
+        {{}, {}, std::nullopt},
+        {{"arvoline.exe"}, {}, "arvoline.exe"},
+        {{"arvoline.exe", "Arvoline.exe"}, {}, "Arvoline.exe"},  // first in byte order
+        {{"arvoline.exe"}, {"ARVOLINE.EXE"}, "ARVOLINE.EXE"},    // the exact spelling, of any kind
+        {{"arvoline.exe.bak", ".arvoline.exe"}, {}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        test::TempDir dir;
+        for (const char* name : c.files)
+            dir.write(name);
+        for (const char* name : c.folders)
+            fs::create_directory(dir / name);
+        const DirectoryListing listing = DirectoryListing::scan(dir.path(), "ARVOLINE.EXE");
+        EXPECT_EQ(listing.lookedFor(), c.entry) << (c.entry ? *c.entry : "none");
+        EXPECT_EQ(listing.lookedFor(), PathResolver::findEntry(dir.path(), "ARVOLINE.EXE"));
+    }
+
+    test::TempDir dir;
+    DirectoryListing listing = DirectoryListing::scan(dir.path(), "ARVOLINE.EXE");
+    dir.write("arvoline.exe");
+    listing.entryAdded("arvoline.exe");
+    EXPECT_EQ(listing.lookedFor(), std::optional<std::string>("arvoline.exe"));
+    fs::remove(dir / "arvoline.exe");
+    listing.entryRemoved("arvoline.exe");
+    EXPECT_EQ(listing.lookedFor(), std::nullopt);
+}
+
+TEST(DirectoryListingScan, ALargeFolderFinishesOnAnotherThreadAsInOneGo)
+{
+    const struct {
+        int games;
+        bool small;
+    } cases[] = {{0, true}, {5, true}, {3000, false}};
+    for (const auto& c : cases) {
+        test::TempDir dir;
+        for (int i = 0; i < c.games; ++i) {
+            dir.write("Game " + std::to_string(i) + (i % 2 ? ".gcs" : ".GCS"));
+            if (i % 10 == 0)
+                dir.write("GAME " + std::to_string(i).substr(0, 1) + "00.bmp");
+        }
+        DirectoryListing::Scan scan(dir.path(), "ARVOLINE.EXE");
+        EXPECT_EQ(scan.small(), c.small) << c.games;
+        DirectoryListing finished;
+        std::thread([&] { finished = scan.finish(); }).join();
+        const DirectoryListing inOneGo = DirectoryListing::scan(dir.path());
+        ASSERT_EQ(finished.gameCount(), static_cast<std::size_t>(c.games));
+        EXPECT_EQ(finished.games(), inOneGo.games());
+        EXPECT_EQ(finished.find("GAME 100.BMP"), inOneGo.find("GAME 100.BMP"));
+    }
+    DirectoryListing::Scan missing("/nowhere/at/all");
+    EXPECT_TRUE(missing.small());
+    EXPECT_EQ(missing.finish().gameCount(), 0u);
+}
+
+// ---- The watcher ---------------------------------------------------------------
+
+using Event = DirectoryWatcher::Event;
+using Kind = DirectoryWatcher::Event::Kind;
+
+// The events that come within a few seconds, until `enough` says so.
+std::vector<Event> eventsUntil(DirectoryWatcher& watcher, const std::function<bool(const std::vector<Event>&)>& enough)
+{
+    std::vector<Event> events;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!enough(events) && std::chrono::steady_clock::now() < deadline) {
+        pollfd ready{watcher.descriptor(), POLLIN, 0};
+        ::poll(&ready, 1, 100);
+        for (Event& event : watcher.read())
+            events.push_back(std::move(event));
+    }
+    return events;
+}
+
+bool hasRelist(const std::vector<Event>& events)
+{
+    return std::any_of(events.begin(), events.end(), [](const Event& e) { return e.kind == Kind::Relist; });
+}
+
+TEST(DirectoryWatcher, TellsNamesThatAppearLeaveOrAreRenamed)
+{
+    test::TempDir dir;
+    DirectoryWatcher watcher(dir.path());
+    ASSERT_GE(watcher.descriptor(), 0);
+    EXPECT_EQ(watcher.watched(), dir.path());
+
+    dir.write("a.gcs");
+    fs::create_directory(dir / "d.gcs");
+    fs::rename(dir / "a.gcs", dir / "b.gcs");
+    fs::remove(dir / "b.gcs");
+    test::TempDir elsewhere;
+    elsewhere.write("in.gcs");
+    fs::rename(elsewhere / "in.gcs", dir / "in.gcs");
+    fs::rename(dir / "in.gcs", elsewhere / "out.gcs");
+
+    const auto events = eventsUntil(watcher, [](const auto& e) { return e.size() >= 6; });
+    const struct {
+        Kind kind;
+        const char* name;
+        const char* newName;
+        bool directory;
+    } expected[] = {
+        {Kind::Added, "a.gcs", "", false},     {Kind::Added, "d.gcs", "", true},
+        {Kind::Renamed, "a.gcs", "b.gcs", false}, {Kind::Removed, "b.gcs", "", false},
+        {Kind::Added, "in.gcs", "", false},    {Kind::Removed, "in.gcs", "", false},
+    };
+    ASSERT_EQ(events.size(), std::size(expected));
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        EXPECT_EQ(events[i].kind, expected[i].kind) << i;
+        EXPECT_EQ(events[i].name, expected[i].name) << i;
+        EXPECT_EQ(events[i].newName, expected[i].newName) << i;
+        EXPECT_EQ(events[i].directory, expected[i].directory) << i;
+    }
+}
+
+TEST(DirectoryWatcher, AsksForAFreshListingWhenTheFolderGoesOrComes)
+{
+    test::TempDir dir;
+    // Wanted under another letter case, and three levels below what exists.
+    DirectoryWatcher watcher(dir / "Outer/Inner/GAMES");
+    EXPECT_TRUE(watcher.watched().empty());
+
+    // The kernel queues its news before the call that made it returns.
+    fs::create_directories(dir / "outer/inner");
+    EXPECT_FALSE(hasRelist(watcher.read()));
+    EXPECT_TRUE(watcher.watched().empty());
+    fs::create_directory(dir / "outer/inner/games");
+    EXPECT_TRUE(hasRelist(eventsUntil(watcher, hasRelist)));
+    EXPECT_EQ(watcher.watched(), dir / "outer/inner/games");
+
+    // Once there, its names are told again.
+    dir.write("outer/inner/games/new.gcs");
+    const auto added = eventsUntil(watcher, [](const auto& e) { return !e.empty(); });
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added[0].name, "new.gcs");
+
+    fs::remove_all(dir / "outer/inner/games");
+    EXPECT_TRUE(hasRelist(eventsUntil(watcher, hasRelist)));
+    EXPECT_TRUE(watcher.watched().empty());
+
+    fs::rename(dir / "outer/inner", dir / "outer/was-inner");
+    fs::create_directories(dir / "outer/Inner/Games");
+    EXPECT_TRUE(hasRelist(eventsUntil(watcher, hasRelist)));
+    EXPECT_EQ(watcher.watched(), dir / "outer/Inner/Games");
 }
 
 }  // namespace

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QEvent>
+#include <QObject>
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "platform/directory_listing.h"
+
+class QSocketNotifier;
+
+namespace vdz {
+
+class DirectoryWatcher;
+class GameListModel;
+
+// Lists a game folder into the list's model and keeps it in step with the
+// folder. A folder that fits one read is listed at once; a larger one on a
+// worker thread, so the window never waits for it. Changes then come one name
+// at a time from the system's notifications; a fresh listing only when the
+// system lost count or the folder went or came back.
+class GameFolder : public QObject {
+    Q_OBJECT
+
+public:
+    GameFolder(GameListModel& model, QObject* parent);
+    ~GameFolder() override;
+
+    // Lists `directory` (an empty one lists nothing) and follows it from then
+    // on; `lookFor` as DirectoryListing::scan takes it.
+    void open(const std::string& directory, const std::string& lookFor = {});
+    const std::optional<std::string>& directory() const { return directory_; }
+    const std::string& lookFor() const { return lookFor_; }
+    // Changes in the folder reach the model (the system gives notifications).
+    bool following() const;
+
+    // A listing is being read on the worker; the model shows the one before.
+    bool busy() const { return worker_.joinable(); }
+    // Until the listing being read is in the model.
+    void wait();
+    // A listing read while held waits (wait() takes it all the same).
+    void holdListings(bool hold);
+
+signals:
+    // A listing of the folder is in the model: the first, or a fresh one.
+    void listed();
+
+protected:
+    void customEvent(QEvent* event) override;
+
+private:
+    static QEvent::Type listedEvent();
+    void list();
+    void takeResult();
+    void readChanges();
+
+    GameListModel& model_;
+    std::optional<std::string> directory_;
+    std::string lookFor_;
+    std::unique_ptr<DirectoryWatcher> watcher_;
+    QSocketNotifier* notifier_ = nullptr;
+
+    std::thread worker_;
+    std::mutex resultMutex_;
+    std::optional<DirectoryListing> result_;  // from the worker, not yet in the model
+    bool held_ = false;
+};
+
+}  // namespace vdz
