@@ -1,5 +1,7 @@
 #include "about/frm_about.h"
 
+#include "platform/program_icon.h"
+
 #include "platform/twips.h"
 
 #include <QIcon>
@@ -46,10 +48,7 @@ frmAbout::frmAbout(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("About Vadodozav Games ..."));
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/icon16.png"));
-    icon.addFile(QStringLiteral(":/icon32.png"));
-    setWindowIcon(icon);
+    setWindowIcon(ProgramIcon::icon());
     setSizeGripEnabled(false);
     resize(Twips::size(3345, 1320));
 

@@ -1,5 +1,7 @@
 #include "options_dialog/frm_options.h"
 
+#include "platform/program_icon.h"
+
 #include <QComboBox>
 #include <QFrame>
 #include <QIcon>
@@ -101,10 +103,7 @@ void frmOptions::createControls()
 {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("Options"));
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/icon16.png"));
-    icon.addFile(QStringLiteral(":/icon32.png"));
-    setWindowIcon(icon);
+    setWindowIcon(ProgramIcon::icon());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(Twips::size(4020, 5460));
