@@ -124,20 +124,24 @@ protected:
         if (mounted)
             ::umount2(dir.path().c_str(), MNT_DETACH);
     }
+    // Saves the old settings and returns the file's bytes.
+    Bytes storeOld() const
+    {
+        OptionsFile f;
+        EXPECT_TRUE(f.open(file));
+        EXPECT_TRUE(f.write(old));
+        return readBytes(file);
+    }
+
     test::TempDir dir;
     bool mounted = false;
+    const fs::path file = dir / "options.arv";
+    const OptionsRecord old = sample();
 };
 
 TEST_F(SmallDisk, AFullDiskKeepsTheOldSettings)
 {
-    const fs::path file = dir / "options.arv";
-    const OptionsRecord old = sample();
-    {
-        OptionsFile f;
-        ASSERT_TRUE(f.open(file));
-        ASSERT_TRUE(f.write(old));
-    }
-    const Bytes before = readBytes(file);
+    const Bytes before = storeOld();
     // Fill the disk to the last byte.
     {
         std::ofstream filler(dir / "filler", std::ios::binary);
@@ -159,14 +163,7 @@ TEST_F(SmallDisk, AFullDiskKeepsTheOldSettings)
 
 TEST_F(SmallDisk, AReadOnlyDiskIsReadAndSavingSaysWhy)
 {
-    const fs::path file = dir / "options.arv";
-    const OptionsRecord old = sample();
-    {
-        OptionsFile f;
-        ASSERT_TRUE(f.open(file));
-        ASSERT_TRUE(f.write(old));
-    }
-    const Bytes before = readBytes(file);
+    const Bytes before = storeOld();
     ASSERT_EQ(::mount("tmpfs", dir.path().c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k"), 0);
     OptionsFile f;
     ASSERT_TRUE(f.open(file)) << f.error();
