@@ -1,5 +1,6 @@
 #include "catalog_fixture.h"
 #include "modal_dialog_watcher.h"
+#include "picture_bytes.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -32,21 +33,10 @@ Args withGame(const std::string& game)
     return args;
 }
 
-std::string bmpBytes(int width, int height, QColor colour)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return bytes.toStdString();
-}
-
 // A BMP header claiming a picture of the given size, with no pixels behind it.
 std::string bmpHeaderOnly(std::int32_t width, std::int32_t height)
 {
-    std::string bytes = bmpBytes(1, 1, Qt::black).substr(0, 54);
+    std::string bytes = pictureBytes(1, 1, Qt::black).substr(0, 54);
     for (int i = 0; i < 4; ++i) {
         bytes[18 + i] = static_cast<char>((width >> (8 * i)) & 0xff);
         bytes[22 + i] = static_cast<char>((height >> (8 * i)) & 0xff);
@@ -165,7 +155,7 @@ TEST_F(CatalogWindow, ListsOrdinaryGameFilesInNaturalOrderIgnoringCase)
 TEST_F(CatalogWindow, OpensWithTheListFocusedAndNothingSelectedOrPreviewed)
 {
     storeGames({"ALPHA.GCS", "BETA.GCS"});
-    root_.write("Games/ALPHA00.BMP", bmpBytes(8, 8, Qt::red));
+    root_.write("Games/ALPHA00.BMP", pictureBytes(8, 8, Qt::red));
 
     openWindow();
 
@@ -248,7 +238,7 @@ TEST_F(CatalogWindow, PreviewIsFoundWhateverTheLetterCaseAndStretchedToTheFrame)
     };
     for (const auto& c : cases) {
         addFiles({c.game});
-        root_.write(std::string("Games/") + c.picture, bmpBytes(40, 30, Qt::red));
+        root_.write(std::string("Games/") + c.picture, pictureBytes(40, 30, Qt::red));
     }
     storeOptions(installEmulator(gameDir_));
     openWindow();
@@ -276,12 +266,12 @@ TEST_F(CatalogWindow, PreviewMissingOrUnreadableShowsNotAvailableOverAnEmptyFram
         {"NOPICT01.GCS", nullptr, ""},
         {"TEXTPI01.GCS", "TEXTPI00.BMP", "not a picture at all"},
         {"EMPTYP01.GCS", "EMPTYP00.BMP", ""},
-        {"TRUNCA01.GCS", "TRUNCA00.BMP", bmpBytes(64, 64, Qt::blue).substr(0, 200)},
+        {"TRUNCA01.GCS", "TRUNCA00.BMP", pictureBytes(64, 64, Qt::blue).substr(0, 200)},
         {"HUGEPI01.GCS", "HUGEPI00.BMP", bmpHeaderOnly(60000, 60000)},
         {"WIDEPI01.GCS", "WIDEPI00.BMP", bmpHeaderOnly(100000, 1)},
         {"FOLDER01.GCS", "FOLDER00.BMP/x", ""},  // a folder of that name
     };
-    root_.write("Games/GOODPI00.BMP", bmpBytes(8, 8, Qt::green));
+    root_.write("Games/GOODPI00.BMP", pictureBytes(8, 8, Qt::green));
     addFiles({"GOODPI01.GCS"});
     for (const auto& c : cases) {
         addFiles({c.game});
@@ -308,7 +298,7 @@ TEST_F(CatalogWindow, PreviewMissingOrUnreadableShowsNotAvailableOverAnEmptyFram
 TEST_F(CatalogWindow, PreviewFollowsKeys)
 {
     storeGames({"ALPHAGAM.GCS", "BETAGAME.GCS"});
-    root_.write("Games/BETAGA00.BMP", bmpBytes(8, 8, Qt::red));
+    root_.write("Games/BETAGA00.BMP", pictureBytes(8, 8, Qt::red));
     openWindow();
 
     QTest::keyClick(&list(), Qt::Key_Down);
@@ -323,7 +313,7 @@ TEST_F(CatalogWindow, PreviewUsesTheGameDirectoryReadLast)
     storeGames({"SHARED01.GCS"});
     const fs::path other = root_ / "Other";
     root_.write("Other/SHARED01.GCS");
-    root_.write("Other/shared00.bmp", bmpBytes(8, 8, Qt::red));
+    root_.write("Other/shared00.bmp", pictureBytes(8, 8, Qt::red));
     openWindow();
     storeOptions(installEmulator(other));
     window_->GetPath();
@@ -371,7 +361,7 @@ TEST_F(CatalogWindow, DoubleClickSelectsPreviewsAndStartsTheEmulatorWithExactArg
     DetachedProgramStarter realStarter;
     const Services services{messages_, fileDialog_, realStarter, programDir_};
     storeGames({"ALPHA.GCS", "it's \"odd\" $(x).gcs"});
-    root_.write("Games/IT'S \"00.BMP", bmpBytes(8, 8, Qt::red));
+    root_.write("Games/IT'S \"00.BMP", pictureBytes(8, 8, Qt::red));
     openWindow(services);
 
     doubleClickRow(1);

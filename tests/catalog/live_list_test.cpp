@@ -1,6 +1,7 @@
 // The game list follows its folder while the window is open, and a large
 // folder is listed beside the window instead of before it.
 #include "catalog_fixture.h"
+#include "picture_bytes.h"
 
 #include <QBuffer>
 #include <QDeadlineTimer>
@@ -17,17 +18,6 @@ namespace vdz::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string bmpBytes(QColor colour)
-{
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return bytes.toStdString();
-}
 
 // Runs the event loop until done() holds, for a few seconds at most.
 bool eventually(const std::function<bool()>& done)
@@ -120,7 +110,7 @@ TEST_F(LiveList, GamesAddedRemovedAndRenamedTakeTheirPlacesInTheList)
 
 TEST_F(LiveList, TheSelectedGameStaysSelectedWhileOthersComeAndGo)
 {
-    root_.write("Games/GAME1000.BMP", bmpBytes(Qt::red));
+    root_.write("Games/GAME1000.BMP", pictureBytes(8, 8, Qt::red));
     start({"ALPHA.GCS", "BETA.GCS", "GAME10.GCS"});
     select("GAME10.GCS");
     ASSERT_TRUE(previewShown());
@@ -148,7 +138,7 @@ TEST_F(LiveList, TheSelectedGameStaysSelectedWhileOthersComeAndGo)
 
 TEST_F(LiveList, TheSelectedGameRenamedStaysSelectedUnderItsNewName)
 {
-    root_.write("Games/ABCDEF00.BMP", bmpBytes(Qt::red));
+    root_.write("Games/ABCDEF00.BMP", pictureBytes(8, 8, Qt::red));
     start({"ABCDEFGH.GCS", "MIDDLE01.GCS"});
     select("ABCDEFGH.GCS");
     ASSERT_TRUE(previewShown());
@@ -182,7 +172,7 @@ TEST_F(LiveList, TheSelectedGameGoneLeavesNothingSelectedAndNoPreview)
         {"renamed out of the pattern", [](LiveList& t) { t.move("Games/GONE0001.GCS", "Games/GONE0001.OLD"); }},
         {"moved out", [](LiveList& t) { t.move("Games/GONE0001.GCS", "Elsewhere/GONE0001.GCS"); }},
     };
-    root_.write("Games/GONE0000.BMP", bmpBytes(Qt::blue));
+    root_.write("Games/GONE0000.BMP", pictureBytes(8, 8, Qt::blue));
     addFiles({"KEEP0001.GCS"});
     storeOptions(installEmulator(gameDir_));
     for (const auto& way : ways) {
@@ -207,7 +197,7 @@ TEST_F(LiveList, PicturesThatComeOrGoShowOnTheNextSelection)
     ASSERT_TRUE(notAvailableShown());
 
     // Coming while its game is selected, it shows at once.
-    root_.write("Games/nopict00.bmp", bmpBytes(Qt::green));
+    root_.write("Games/nopict00.bmp", pictureBytes(8, 8, Qt::green));
     EXPECT_TRUE(eventually([&] { return previewShown(); }));
 
     select("OTHER001.GCS");
@@ -217,7 +207,7 @@ TEST_F(LiveList, PicturesThatComeOrGoShowOnTheNextSelection)
     EXPECT_TRUE(notAvailableShown());
 
     select("OTHER001.GCS");
-    root_.write("Games/Other000.bmp", bmpBytes(Qt::red));
+    root_.write("Games/Other000.bmp", pictureBytes(8, 8, Qt::red));
     ASSERT_TRUE(eventually([&] { return games.listing().find("OTHER000.BMP").has_value(); }));
     select("NOPICT01.GCS");
     select("OTHER001.GCS");

@@ -10,6 +10,7 @@
 #include "scripted_message_box.h"
 #include "stand_in.h"
 #include "file_bytes.h"
+#include "picture_bytes.h"
 #include "temp_dir.h"
 
 #include <QBuffer>
@@ -119,24 +120,13 @@ TEST_F(ReadOnlyProgramFolder, NoOptionsFileAndNoWayToMakeOneIsToldOnce)
     EXPECT_FALSE(fs::exists(programDir / "options.arv"));
 }
 
-QByteArray pngBytes()
-{
-    QImage image(40, 30, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 TEST(HostilePreviews, AreShownWhenTheyDecodeAndRefusedOtherwise)
 {
     test::TempDir dir;
     auto write = [&](const char* name, const QByteArray& bytes) {
         std::ofstream(dir / name, std::ios::binary).write(bytes.constData(), bytes.size());
     };
-    write("PNGUND00.BMP", pngBytes());  // another format under a .bmp name still decodes
+    write("PNGUND00.BMP", QByteArray::fromStdString(test::pictureBytes(40, 30, Qt::red, "PNG")));  // another format under a .bmp name still decodes
     write("EMPTY000.BMP", QByteArray());
     write("TEXT0000.BMP", QByteArrayLiteral("this is no picture at all"));
     fs::create_symlink(dir / "missing.bmp", dir / "DANGLE00.BMP");
