@@ -263,7 +263,7 @@ void ProcessProbe::bench(BenchTable& table, const char* self, const fs::path& wo
     for (std::size_t i = 0; i < gameDirs.size(); ++i) {
         const fs::path programDir = prepareProgramDir(workDir, gameDirs[i]);
         const std::string n = std::to_string(games[i]);
-        std::vector<double> catalogWindow, catalogList, catalogRss, scrollMax, scrollMedian;
+        std::vector<double> catalogWindow, catalogList, catalogRss, scrollMax, scrollMedian, pairedMinimal;
         for (int r = 0; r < spawns; ++r) {
             // Each goes first in turn, so neither always follows the other's traces.
             if (r % 2 == 0)
@@ -272,14 +272,15 @@ void ProcessProbe::bench(BenchTable& table, const char* self, const fs::path& wo
             auto catalog = runChildProcess(self, {"catalog", programDir.string(), n}, start);
             if (r % 2 == 1)
                 spawnMinimal();
+            pairedMinimal.push_back(minimalWindow.back());
             catalogWindow.push_back((catalog["window"] - static_cast<double>(start)) / 1e6);
             catalogList.push_back((catalog["list"] - static_cast<double>(start)) / 1e6);
             catalogRss.push_back(catalog["rss"]);
             scrollMax.push_back(catalog["scroll-max"]);
             scrollMedian.push_back(catalog["scroll-median"]);
         }
-        table.add("catalog window painted after start, " + n + " games (ms)", median(catalogWindow),
-                  median(minimalWindow), 1.1, "minimal Qt Widgets window");
+        table.addPaired("catalog window painted after start, " + n + " games (ms)", catalogWindow, pairedMinimal,
+                        1.1, "minimal Qt Widgets window");
         if (i + 1 < gameDirs.size())
             continue;
 

@@ -255,6 +255,10 @@ void frmMain::buildControls()
 
 void frmMain::buildMenu()
 {
+    // The menu bar stays in the window, whose layout is measured below it,
+    // rather than going to a desktop-wide menu (asking the desktop for one
+    // also costs a round trip at every start).
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
 
