@@ -28,6 +28,11 @@ std::optional<std::string> PathResolver::findEntry(const fs::path& directory, st
     // The exact spelling wins, and costs no scan.
     if (entryExists(directory / std::string(name)))
         return std::string(name);
+    // Capitals come before small letters in byte order, so the all-capitals
+    // spelling, the usual one from other systems, is the first match when it
+    // exists: no scan either.
+    if (const std::string capitals = ascii::toUpper(name); capitals != name && entryExists(directory / capitals))
+        return capitals;
 
     const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(directory.empty() ? "." : directory.c_str()),
                                                   ::closedir);

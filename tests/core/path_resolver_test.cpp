@@ -32,6 +32,10 @@ TEST(PathResolver, ExactSpellingWinsThenByteOrder)
     dir.write("GAME.gcs");
     EXPECT_EQ(PathResolver::findEntry(dir.path(), "Game.gcs"), "Game.gcs");
     EXPECT_EQ(PathResolver::findEntry(dir.path(), "GAME.GCS"), "GAME.gcs");  // smallest in byte order
+    EXPECT_EQ(PathResolver::findEntry(dir.path(), "game.gcs"), "GAME.gcs");
+    dir.write("GAME.GCS");
+    EXPECT_EQ(PathResolver::findEntry(dir.path(), "game.gcs"), "GAME.GCS");  // all capitals sort first
+    EXPECT_EQ(PathResolver::findEntry(dir.path(), "Game.gcs"), "Game.gcs");
     EXPECT_EQ(PathResolver::findEntry(dir.path(), "other"), std::nullopt);
     EXPECT_EQ(PathResolver::findEntry(dir.path(), "a/b"), std::nullopt);
 }
