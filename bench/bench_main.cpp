@@ -32,18 +32,13 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
+constexpr auto median = &BenchTable::median;
+
 double millisecondsOf(const std::function<void()>& work)
 {
     const auto start = Clock::now();
     work();
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 struct Options {

@@ -21,6 +21,9 @@ public:
     void print() const;
     bool allMet() const;
 
+    // The middle value (the mean of the two middle ones for an even count); 0 for none.
+    static double median(std::vector<double> values);
+
 private:
     struct Row {
         std::string what;
@@ -31,7 +34,5 @@ private:
         std::string note;
         bool met;
     };
-    static double median(std::vector<double> values);
-
     std::vector<Row> rows_;
 };

@@ -38,6 +38,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr auto median = &BenchTable::median;
+
 long long monotonicNs()
 {
     timespec now{};
@@ -55,15 +57,6 @@ long peakRssKb()
             return std::atol(line.c_str() + 6);
     }
     return 0;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    if (n == 0)
-        return 0;
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 // Calls back once, at the first paint of the watched widget.
