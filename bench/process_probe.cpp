@@ -5,6 +5,7 @@
 #include "catalog/frm_main.h"
 #include "options/options_file.h"
 #include "options/switch_settings.h"
+#include "platform/ascii.h"
 #include "platform/detached_program_starter.h"
 #include "platform/qt_file_open_dialog.h"
 #include "platform/qt_message_box.h"
@@ -207,10 +208,7 @@ fs::path prepareProgramDir(const fs::path& workDir, const fs::path& gameDir)
     vdz::OptionsFile file;
     file.open(programDir / "options.arv");
     vdz::OptionsRecord record;
-    std::string path = fs::absolute(gameDir / "arvoline.exe").string();
-    for (char& c : path)
-        c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-    record.Path = path;
+    record.Path = vdz::ascii::toUpper(fs::absolute(gameDir / "arvoline.exe").string());
     record.Rx = 320;
     record.Ry = 240;
     record.RegSpeed = 15000;

@@ -11,6 +11,7 @@
 #include "stand_in.h"
 #include "file_bytes.h"
 #include "picture_bytes.h"
+#include "sample_options.h"
 #include "temp_dir.h"
 
 #include <QBuffer>
@@ -56,15 +57,7 @@ protected:
     {
         OptionsFile file;
         ASSERT_TRUE(file.open(programDir / "options.arv"));
-        OptionsRecord record;
-        record.Path = emulatorPath;
-        record.Rx = 320;
-        record.Ry = 240;
-        record.RegSpeed = 15000;
-        record.SampleRate = record.SoundCard = 1;
-        record.Int = 59;
-        record.Switches = " -NOJOY";
-        ASSERT_TRUE(file.write(record));
+        ASSERT_TRUE(file.write(test::defaultsRecord(emulatorPath, " -NOJOY")));
     }
     void makeReadOnly() const
     {
