@@ -4,6 +4,8 @@
 #include "catalog/game_folder.h"
 #include "catalog/game_list_model.h"
 #include "catalog/game_list_view.h"
+#include "async/bounded_call.h"
+#include "catalog/preview_loader.h"
 #include "catalog/preview_picture.h"
 #include "options/emulator.h"
 #include "options/launch_command.h"
@@ -221,6 +223,22 @@ void frmMain::buildControls()
     filGames_->setFocus();
 
     connect(filGames_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &frmMain::Preview);
+    previews_ = new PreviewLoader(this);
+    previews_->setObjectName(QStringLiteral("previewLoader"));
+    connect(previews_, &PreviewLoader::answered, this, &frmMain::previewAnswered);
+    previewClear_ = new QTimer(this);
+    previewClear_->setObjectName(QStringLiteral("previewClear"));
+    previewClear_->setSingleShot(true);
+    previewClear_->setInterval(100);
+    connect(previewClear_, &QTimer::timeout, imgPreview_, &QLabel::clear);
+    previewBound_ = new QTimer(this);
+    previewBound_->setObjectName(QStringLiteral("previewBound"));
+    previewBound_->setSingleShot(true);
+    previewBound_->setInterval(BoundedCall::kBound);
+    connect(previewBound_, &QTimer::timeout, this, [this] {
+        imgPreview_->clear();
+        lblNotAvailable_->show();
+    });
 
     // The list follows its folder; the selected game stays selected, and its
     // preview follows its picture.
@@ -403,6 +421,8 @@ void frmMain::listed()
     // No emulator there after all: the list shows nothing, as for any such path.
     if (listedDirectory_ != gameDirectory_)
         fillList();
+    for (; playsAwaitingListing_ > 0; --playsAwaitingListing_)
+        startGame();
 }
 
 void frmMain::restoreSelection()
@@ -453,25 +473,21 @@ void frmMain::fillList()
         }
         listedDirectory_ = gameDirectory_;
     }
-    otherDirectory_.reset();
-    otherListing_ = DirectoryListing();
+    stopPreview();
     imgPreview_->clear();
     lblNotAvailable_->hide();
 }
 
-const DirectoryListing& frmMain::currentListing()
+void frmMain::stopPreview()
 {
-    if (listedDirectory_ && *listedDirectory_ == gameDirectory_)
-        return filGames_->games().listing();
-    if (!otherDirectory_ || *otherDirectory_ != gameDirectory_) {
-        otherListing_ = DirectoryListing::scan(gameDirectory_);
-        otherDirectory_ = gameDirectory_;
-    }
-    return otherListing_;
+    previews_->cancel();
+    previewClear_->stop();
+    previewBound_->stop();
 }
 
 void frmMain::showNotAvailable()
 {
+    stopPreview();
     imgPreview_->clear();
     lblNotAvailable_->show();
 }
@@ -479,33 +495,84 @@ void frmMain::showNotAvailable()
 void frmMain::Preview()
 {
     const std::string game = filGames_->selectedName();
-    if (game.empty())
-        return;
-    const DirectoryListing& listing = currentListing();
-    const std::optional<std::string> found = listing.find(PreviewPicture::nameFor(game));
-    if (!found) {
-        showNotAvailable();
+    if (game.empty()) {
+        stopPreview();
         return;
     }
-    const QImage picture = PreviewPicture::load(fromPath(listing.directory() / *found));
+    // The picture is looked up in the list's index where it covers the game
+    // directory; opening and decoding it happen off this thread.
+    PreviewLoader::Request request;
+    request.upperName = PreviewPicture::nameFor(game);
+    request.frame = imgPreview_->contentsRect().size();
+    if (listedDirectory_ && *listedDirectory_ == gameDirectory_) {
+        const DirectoryListing& listing = filGames_->games().listing();
+        request.entry = listing.find(request.upperName);
+        if (!request.entry) {
+            showNotAvailable();
+            return;
+        }
+        request.directory = listing.directory();
+    } else {
+        request.directory = gameDirectory_;
+    }
+    previews_->load(std::move(request));
+    previewClear_->start();
+    previewBound_->start();
+}
+
+void frmMain::previewAnswered(std::uint64_t, const QImage& picture)
+{
+    previewClear_->stop();
+    previewBound_->stop();
     if (picture.isNull()) {
-        showNotAvailable();
+        imgPreview_->clear();
+        lblNotAvailable_->show();
         return;
     }
     lblNotAvailable_->hide();
-    const QSize frame = imgPreview_->contentsRect().size();
-    imgPreview_->setPixmap(
-        QPixmap::fromImage(picture.scaled(frame, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    imgPreview_->setPixmap(QPixmap::fromImage(picture));
+}
+
+bool frmMain::awaitingAnswers() const
+{
+    return previews_->pending() || playsAwaitingListing_ > 0 || BoundedCall::inFlight() > 0;
 }
 
 void frmMain::Play()
 {
-    settle();
-    const LaunchCommand command = LaunchCommand::build(gameDirectory_, filGames_->selectedName(), switchString_);
-    if (const std::optional<std::string> failure = services_.starter.start(command)) {
-        services_.messages.show(this, QStringLiteral("Could not start %1: %2")
-                                          .arg(fromBytes(command.program), QString::fromLocal8Bit(*failure)));
+    if (awaitingTest_) {
+        // The game directory comes with the listing being read; the game is
+        // started then, never by blocking here.
+        ++playsAwaitingListing_;
+        return;
     }
+    startGame();
+}
+
+void frmMain::startGame()
+{
+    const std::string directory = gameDirectory_;
+    const std::string game = filGames_->selectedName();
+    const std::string switches = switchString_;
+    ProgramStarter* starter = &services_.starter;
+    MessageBox* messages = &services_.messages;
+    BoundedCall::start(
+        this,
+        [this, directory, game, switches, starter, messages]() -> BoundedCall::Continuation {
+            LaunchCommand command = LaunchCommand::build(directory, game, switches);
+            std::optional<std::string> failure = starter->start(command);
+            if (!failure)
+                return {};
+            return [this, messages, program = std::move(command.program), failure = std::move(*failure)] {
+                messages->show(this, QStringLiteral("Could not start %1: %2")
+                                         .arg(fromBytes(program), QString::fromLocal8Bit(failure)));
+            };
+        },
+        BoundedCall::kBound,
+        [this, messages, directory] {
+            messages->show(this, QStringLiteral("The game folder %1 does not answer.")
+                                     .arg(fromBytes(directory)));
+        });
 }
 
 QPoint frmMain::centredOver(const QSize& outerSize) const

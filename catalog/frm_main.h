@@ -15,11 +15,13 @@
 class QLabel;
 class QPushButton;
 class QAction;
+class QTimer;
 
 namespace vdz {
 
 class GameFolder;
 class GameListView;
+class PreviewLoader;
 
 // The catalog window: the list of games, the preview, Play, Options, About, Exit.
 class frmMain : public QMainWindow {
@@ -44,6 +46,10 @@ public:
     const std::string& switchString() const { return switchString_; }
 
     const Services& services() const { return services_; }
+
+    // Work on the file system not answered yet: a preview being read, a Play
+    // whose lookups or start have not come back, a Play waiting for the listing.
+    bool awaitingAnswers() const;
 
 signals:
     // Exit was chosen (button, menu, Escape or the close box): end the program.
@@ -79,9 +85,10 @@ private:
     void settle();
     void listed();
     void restoreSelection();
-    // The listing to look preview pictures up in: the list's own while the game
-    // directory is the one it was filled from, else one of the current directory.
-    const DirectoryListing& currentListing();
+    void previewAnswered(std::uint64_t id, const QImage& picture);
+    void stopPreview();
+    // Play's lookups and start, off this thread; a late answer is dropped.
+    void startGame();
     void refreshPreview(const std::string& upperPictureName);
     // Top-left of a window of the given outer size centred over this one.
     QPoint centredOver(const QSize& outerSize) const;
@@ -106,8 +113,10 @@ private:
     QImage icons_[2];
     bool completed_ = false;
     bool painted_ = false;
-    DirectoryListing otherListing_;
-    std::optional<std::string> otherDirectory_;
+    PreviewLoader* previews_ = nullptr;
+    QTimer* previewClear_ = nullptr;  // the last game's picture goes if the new one is slow
+    QTimer* previewBound_ = nullptr;  // no answer: told as not available
+    int playsAwaitingListing_ = 0;
     bool exiting_ = false;
 
     QLabel* imgArvoline_ = nullptr;
