@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,8 +12,11 @@
 
 namespace vdz {
 
+class SaveSteps;
+
 // The options file "options.arv": opened for reading and writing at any
-// position, created empty when absent, never truncated. Closed on destruction.
+// position, created empty when absent (never through a link, never writable
+// by others), never truncated. Closed on destruction.
 class OptionsFile {
 public:
     static constexpr std::string_view kFileName = "options.arv";
@@ -51,11 +55,16 @@ public:
     // Reads up to count bytes at offset; fewer at the end of the file.
     std::vector<unsigned char> readAt(std::int64_t offset, std::size_t count) const;
 
-    // Writes the record as laid out, starting at offset 0, in one write that is
-    // flushed to disk. Gap bytes and bytes past the record keep what the file
-    // held. Refuses texts longer than kMaxTextLength. On failure returns false,
-    // error() tells why, and the file's earlier content is left as it was.
+    // Writes the record as laid out, starting at offset 0; gap bytes and bytes
+    // past the record keep what the file held. The new content goes to a
+    // temporary file that replaces the old one, so a crash or a power loss
+    // leaves the old file or the new one, whole (where the folder takes no new
+    // file, the record is written in place instead). Refuses texts longer than
+    // kMaxTextLength. On failure returns false, error() tells why, and the
+    // file's earlier content is left as it was.
     bool write(const OptionsRecord& record);
+    // The system calls write() is made of; tests make them fail.
+    void setSaveSteps(std::shared_ptr<SaveSteps> steps);
 
     // The full, checked read used by the Options dialog. Empty optional on any
     // fault of the data; error() then says which.
@@ -81,11 +90,14 @@ private:
     // The switch text of a consistent record whose path ends at pathEnd.
     std::optional<std::string> readSwitchesAt(std::int64_t pathEnd) const;
     bool followPath();
+    bool writeInPlace(const std::vector<unsigned char>& prior, const std::vector<unsigned char>& bytes,
+                      std::int64_t oldLength);
 
     int fd_ = -1;
     int readOnlyError_ = 0;  // why the file could only be opened for reading
     std::filesystem::path path_;
     std::string error_;
+    std::shared_ptr<SaveSteps> steps_;
 };
 
 }  // namespace vdz
