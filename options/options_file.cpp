@@ -308,11 +308,12 @@ bool OptionsFile::write(const OptionsRecord& record)
     if (outcome.stage == Stage::Create && (outcome.error == EACCES || outcome.error == EPERM))
         return writeInPlace(prior, bytes, oldLength);
     if (!outcome.ok()) {
-        error_ = systemError(outcome.error);
+        std::string why = systemError(outcome.error);
         if (outcome.stage == Stage::FolderFlush) {
-            error_ += "; the new settings are in place but may not survive a power loss";
+            why += "; the new settings are in place but may not survive a power loss";
             open(fs::path(path_));
         }
+        error_ = std::move(why);
         return false;
     }
     // Hold the new file from now on.
