@@ -29,6 +29,7 @@ struct BoundedCall::Shared {
     std::mutex mutex;
     BoundedCall* receiver = nullptr;
     BoundedCall::Continuation answer;
+    std::atomic<bool> givenUp = false;
 };
 
 namespace {
@@ -48,6 +49,7 @@ BoundedCall::BoundedCall(QObject* context, std::shared_ptr<Shared> shared, Conti
     QTimer::singleShot(bound, this, [this] {
         if (done_)
             return;
+        shared_->givenUp = true;
         finish();
         if (noAnswer_)
             noAnswer_();
@@ -58,6 +60,7 @@ BoundedCall::~BoundedCall()
 {
     const std::lock_guard lock(shared_->mutex);
     shared_->receiver = nullptr;
+    shared_->givenUp = true;
     if (!done_)
         --callsInFlight;
 }
@@ -73,8 +76,7 @@ void BoundedCall::finish()
     deleteLater();
 }
 
-void BoundedCall::start(QObject* context, std::function<Continuation()> work, std::chrono::milliseconds bound,
-                        Continuation noAnswer)
+void BoundedCall::start(QObject* context, Work work, std::chrono::milliseconds bound, Continuation noAnswer)
 {
     auto shared = std::make_shared<Shared>();
     shared->receiver = new BoundedCall(context, shared, std::move(noAnswer), bound);
@@ -83,7 +85,7 @@ void BoundedCall::start(QObject* context, std::function<Continuation()> work, st
         struct Leaving {
             ~Leaving() { --runningThreads; }
         } leaving;
-        Continuation answer = work();
+        Continuation answer = work(shared->givenUp);
         const std::lock_guard lock(shared->mutex);
         if (!shared->receiver)
             return;  // given up on, or its window is gone

@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -21,10 +22,13 @@ public:
     static constexpr std::chrono::milliseconds kBound{2000};
 
     // work() runs on the thread and returns what then runs on the context's
-    // thread. Nothing runs once the context is gone.
+    // thread. Nothing runs once the context is gone. `givenUp` turns true when
+    // the bound has passed or the context went: work that would act late
+    // (start a program the user was told did not start) asks it first.
+    // Work captures by value: the caller's frame may be gone before it ends.
     using Continuation = std::function<void()>;
-    static void start(QObject* context, std::function<Continuation()> work, std::chrono::milliseconds bound,
-                      Continuation noAnswer);
+    using Work = std::function<Continuation(const std::atomic<bool>& givenUp)>;
+    static void start(QObject* context, Work work, std::chrono::milliseconds bound, Continuation noAnswer);
 
     // The answer, or nothing when the bound passed first. Events go on meanwhile
     // (repaints, other windows): callers guard against being re-entered.
@@ -36,7 +40,7 @@ public:
         bool finished = false;
         start(
             &scope,
-            [work = std::move(work), &answer, &finished]() -> Continuation {
+            [work = std::move(work), &answer, &finished](const std::atomic<bool>&) -> Continuation {
                 auto result = std::make_shared<R>(work());
                 return [result, &answer, &finished] {
                     answer = std::move(*result);

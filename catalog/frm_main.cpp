@@ -383,7 +383,7 @@ std::string frmMain::gameDirectoryOf(const std::string& storedPath)
         // The list is about to show this folder: its one pass tests the emulator too.
         folder_->open(*folder, name);
     } else if (!covered || !folder_->following()) {
-        return Emulator::gameDirectory(storedPath);
+        return passesEmulatorTest(storedPath, storedPath) ? storedPath.substr(0, folder->size()) : std::string();
     }
     if (folder_->busy()) {
         if (!listFilled_) {
@@ -395,15 +395,29 @@ std::string frmMain::gameDirectoryOf(const std::string& storedPath)
     return testedByListing(storedPath);
 }
 
-std::string frmMain::testedByListing(const std::string& storedPath) const
+std::string frmMain::testedByListing(const std::string& storedPath)
 {
     // The entry the case-insensitive lookup would pick, judged by the
     // emulator test under its own spelling, which needs no folder scan.
     const DirectoryListing& listing = filGames_->games().listing();
     const std::optional<std::string> entry = listing.lookedFor();
-    if (listing.directory().empty() || !entry || !Emulator::isEmulatorPath((listing.directory() / *entry).string()))
+    if (listing.directory().empty() || !entry
+        || !passesEmulatorTest((listing.directory() / *entry).string(), storedPath))
         return {};
     return storedPath.substr(0, storedPath.size() - Emulator::kFileName.size());
+}
+
+bool frmMain::passesEmulatorTest(const std::string& file, const std::string& storedPath)
+{
+    const std::optional<bool> passed =
+        BoundedCall::wait<bool>([file] { return Emulator::isEmulatorPath(file); });
+    if (passed)
+        return *passed;
+    services_.messages.show(this, QStringLiteral("The game folder %1 does not answer.")
+                                      .arg(fromBytes(file.substr(0, file.rfind('/') + 1))));
+    // What the window had stays while its folder does not answer.
+    return !gameDirectory_.empty() && storedPath.starts_with(gameDirectory_)
+        && storedPath.size() == gameDirectory_.size() + Emulator::kFileName.size();
 }
 
 void frmMain::settle()
@@ -558,8 +572,12 @@ void frmMain::startGame()
     MessageBox* messages = &services_.messages;
     BoundedCall::start(
         this,
-        [this, directory, game, switches, starter, messages]() -> BoundedCall::Continuation {
+        [this, directory, game, switches, starter, messages](const std::atomic<bool>& givenUp)
+            -> BoundedCall::Continuation {
             LaunchCommand command = LaunchCommand::build(directory, game, switches);
+            // The user was told the folder does not answer: no start out of the blue.
+            if (givenUp)
+                return {};
             std::optional<std::string> failure = starter->start(command);
             if (!failure)
                 return {};

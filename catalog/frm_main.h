@@ -80,7 +80,11 @@ private:
     // The game directory of a stored path; the list's listing answers the
     // emulator test where it covers the folder.
     std::string gameDirectoryOf(const std::string& storedPath);
-    std::string testedByListing(const std::string& storedPath) const;
+    std::string testedByListing(const std::string& storedPath);
+    // The emulator test of `file`, off this thread and bounded; when its file
+    // system does not answer, the user is told and a game directory the
+    // window already has for this stored path stays.
+    bool passesEmulatorTest(const std::string& file, const std::string& storedPath);
     // Decides the game directory if the emulator test still waits for the listing.
     void settle();
     void listed();
