@@ -58,7 +58,9 @@ TEST(PreviewPicture, LoadsAPictureAndRefusesWhatIsNone)
         return bytes;
     };
     // A whole picture, so only its size can refuse it.
-    auto bmp = [](int width, int height) { return QByteArray::fromStdString(test::pictureBytes(width, height, Qt::red)); };
+    auto bmp = [](int width, int height) {
+        return QByteArray::fromStdString(test::pictureBytes(width, height, Qt::red));
+    };
     const struct {
         const char* what;
         QByteArray bytes;
