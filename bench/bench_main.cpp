@@ -2,6 +2,7 @@
 // run, and prints one table of medians and ratios.
 //   catalog_bench [--sizes 1000,10000,100000] [--runs 5] [--dir FOLDER]
 #include "bench_table.h"
+#include "held_key_bench.h"
 #include "collection_maker.h"
 #include "process_probe.h"
 #include "readdir_loop.h"
@@ -9,7 +10,7 @@
 #include "catalog/preview_picture.h"
 #include "platform/directory_listing.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QPixmap>
@@ -199,7 +200,7 @@ int main(int argc, char** argv)
 
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     const Options options = parse(argc, argv);
     fs::create_directories(options.dir);
 
@@ -215,6 +216,7 @@ int main(int argc, char** argv)
         benchPreviewLookup(table, folders[i], options.sizes[i]);
     benchPreviewLoad(table, options.dir, options.runs);
     benchAbsurdHeader(table, options.dir);
+    HeldKeyBench::run(table, options.dir);
     ProcessProbe::bench(table, argv[0], options.dir, folders, options.sizes, options.runs);
     table.print();
     std::printf("\n%s\n", table.allMet() ? "every target met" : "some targets MISSED");
