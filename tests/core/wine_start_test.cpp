@@ -1,4 +1,5 @@
 #include "options/launch_command.h"
+#include "platform/ascii.h"
 #include "platform/process_launcher.h"
 #include "platform/program_format.h"
 
@@ -109,11 +110,7 @@ protected:
     // Play as the catalog does it: the stored game directory is upper case.
     LaunchCommand command() const
     {
-        const std::string stored = (dir_ / "WINE GAMES").string() + "/";
-        std::string upper;
-        for (char c : stored)
-            upper.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
-        return LaunchCommand::build(upper, kGame, " -JOY -int  60");
+        return LaunchCommand::build(ascii::toUpper(games().string() + "/"), kGame, " -JOY -int  60");
     }
 
     fs::path games() const { return dir_ / "Wine Games"; }
