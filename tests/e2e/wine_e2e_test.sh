@@ -5,7 +5,8 @@
 # dash in their names, in a fresh Wine prefix, and once more with the catalog
 # started under LANG=C. The probe records what Windows handed it.
 #   wine_e2e_test.sh <vadodozav-binary> <windows-probe.exe>
-set -euo pipefail
+set -Eeuo pipefail
+trap 'echo "FAIL: line $LINENO: $BASH_COMMAND exited with $?" >&2' ERR
 program="$1"
 probe="${2:-}"
 
@@ -54,11 +55,14 @@ wait_until "the window manager" 20 wm_ready
 window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
 has_window() { [ -n "$(window_named "$1")" ]; }
 no_window() { [ -z "$(window_named "$1")" ]; }
-focus() {
+# Wine's first start shows windows of its own, so focus may take more than one try.
+try_focus() {
   local id
   id="$(window_named "$1")"
-  xdotool windowactivate --sync "$id" >/dev/null 2>&1 || xdotool windowfocus --sync "$id"
+  [ -n "$id" ] || return 1
+  xdotool windowactivate --sync "$id" >/dev/null 2>&1 || xdotool windowfocus --sync "$id" >/dev/null 2>&1
 }
+focus() { wait_until "the focus on '$1'" 20 try_focus "$1"; }
 catalog="Arvoline. The ultimate game collection"
 
 # The catalog alone in a fresh folder, started elsewhere (as from a desktop entry
