@@ -243,7 +243,7 @@ bool OptionsFile::followPath()
     const fs::path file = path_;
     if (open(file))
         return true;
-    error_ = "The options file " + file.string() + " went away and cannot be created again: " + error_;
+    error_ = "The options file " + file.string() + " was removed or replaced and cannot be opened again: " + error_;
     return false;
 }
 
