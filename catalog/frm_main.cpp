@@ -5,12 +5,15 @@
 #include "catalog/game_list_model.h"
 #include "catalog/game_list_view.h"
 #include "catalog/preview_picture.h"
+#include "display/device_picture.h"
+#include "display/window_placement.h"
 #include "options/emulator.h"
 #include "options/launch_command.h"
 #include "options/options_file.h"
 #include "options_dialog/frm_options.h"
 #include "platform/ascii.h"
 #include "platform/message_box.h"
+#include "platform/program_icon.h"
 #include "platform/program_starter.h"
 #include "platform/twips.h"
 
@@ -84,10 +87,11 @@ frmMain::frmMain(const Services& services, QWidget* parent)
         fontsStarted_ = true;
         QFontDatabase::families();
     });
-    pictureLoader_ = std::thread([this] {
-        logo_ = QImage(QStringLiteral(":/logo.png"));
-        icons_[0] = QImage(QStringLiteral(":/icon16.png"));
-        icons_[1] = QImage(QStringLiteral(":/icon32.png"));
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double ratio = screen ? screen->devicePixelRatio() : 1.0;
+    pictureLoader_ = std::thread([this, ratio] {
+        logo_ = DevicePicture::load(QStringLiteral(":/logo.png"), ratio);
+        icons_ = ProgramIcon::images();
     });
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Arvoline. The ultimate game collection"));
@@ -97,9 +101,10 @@ frmMain::frmMain(const Services& services, QWidget* parent)
     buildKeys();
 
     QPoint origin;
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
+    if (screen)
         origin = screen->geometry().topLeft();
     move(origin + Twips::point(1650, 2520));
+    WindowPlacement::keepOnScreen(*this);
 }
 
 frmMain::~frmMain()
@@ -117,10 +122,7 @@ void frmMain::completeWindow()
     completed_ = true;
     pictureLoader_.join();
     imgArvoline_->setPixmap(QPixmap::fromImage(std::move(logo_)));
-    QIcon icon;
-    for (QImage& picture : icons_)
-        icon.addPixmap(QPixmap::fromImage(std::move(picture)));
-    setWindowIcon(icon);
+    setWindowIcon(ProgramIcon::icon(std::move(icons_)));
 
     // A helper the system has not got round to yet would only hold us up.
     if (!fontsStarted_)
@@ -493,9 +495,8 @@ void frmMain::Preview()
         return;
     }
     lblNotAvailable_->hide();
-    const QSize frame = imgPreview_->contentsRect().size();
     imgPreview_->setPixmap(
-        QPixmap::fromImage(picture.scaled(frame, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+        DevicePicture::scaled(picture, imgPreview_->contentsRect().size(), imgPreview_->devicePixelRatioF()));
 }
 
 void frmMain::Play()
@@ -538,7 +539,8 @@ void frmMain::Options()
     completeWindow();
     {
         frmOptions dialog(*this, services_);
-        dialog.move(centredOver(outerSize(*this, dialog)));
+        const QSize size = outerSize(*this, dialog);
+        WindowPlacement::place(dialog, centredOver(size), size);
         dialog.exec();
     }  // the dialog has gone, and made this window read its two values again
     // The list follows a changed game directory, so Play never joins the new
@@ -557,7 +559,8 @@ void frmMain::About()
     box.lblYear().setFont(QFont(QStringLiteral("Symbol"), 9));
     // Digits only: a symbol font shows letters as Greek ones.
     box.lblYear().setText(QStringLiteral("2026"));
-    box.move(centredOver(outerSize(*this, box)));
+    const QSize size = outerSize(*this, box);
+    WindowPlacement::place(box, centredOver(size), size);
     box.exec();
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/directory_listing.h"
 #include "platform/services.h"
@@ -103,7 +104,7 @@ private:
     std::atomic<bool> fontsStarted_ = false;
     std::thread pictureLoader_;
     QImage logo_;
-    QImage icons_[2];
+    std::vector<QImage> icons_;
     bool completed_ = false;
     bool painted_ = false;
     DirectoryListing otherListing_;

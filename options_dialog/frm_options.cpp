@@ -1,5 +1,7 @@
 #include "options_dialog/frm_options.h"
 
+#include "display/device_picture.h"
+#include "display/window_placement.h"
 #include "platform/program_icon.h"
 
 #include <QComboBox>
@@ -107,6 +109,7 @@ void frmOptions::createControls()
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(Twips::size(4020, 5460));
+    WindowPlacement::keepOnScreen(*this);
 
     auto place = [](QWidget* widget, const char* name, const QRect& rect) {
         widget->setObjectName(QLatin1String(name));
@@ -144,7 +147,7 @@ void frmOptions::createControls()
     };
 
     imgLogo_ = new QLabel(this);
-    imgLogo_->setPixmap(QPixmap(QStringLiteral(":/logo.png")));
+    imgLogo_->setPixmap(QPixmap::fromImage(DevicePicture::load(QStringLiteral(":/logo.png"), devicePixelRatioF())));
     imgLogo_->setScaledContents(true);
     imgLogo_->setFrameShape(QFrame::Box);
     imgLogo_->setFrameShadow(QFrame::Plain);
