@@ -4,6 +4,7 @@
 #include "catalog/game_folder.h"
 #include "catalog/game_list_model.h"
 #include "catalog/game_list_view.h"
+#include "catalog/list_hint.h"
 #include "catalog/preview_picture.h"
 #include "display/device_picture.h"
 #include "display/window_placement.h"
@@ -232,6 +233,7 @@ void frmMain::buildControls()
     connect(&games, &QAbstractItemModel::modelAboutToBeReset, this,
             [this] { reselect_ = filGames_->selectedName(); });
     connect(&games, &QAbstractItemModel::modelReset, this, &frmMain::restoreSelection);
+    connect(&games, &QAbstractItemModel::modelReset, this, &frmMain::showHint);
     connect(&games, &GameListModel::gameLeaving, this, [this](int row) {
         const QModelIndexList rows = filGames_->selectionModel()->selectedRows();
         removingSelected_ = !rows.isEmpty() && rows.first().row() == row;
@@ -405,6 +407,7 @@ void frmMain::listed()
     // No emulator there after all: the list shows nothing, as for any such path.
     if (listedDirectory_ != gameDirectory_)
         fillList();
+    showHint();
 }
 
 void frmMain::restoreSelection()
@@ -459,6 +462,14 @@ void frmMain::fillList()
     otherListing_ = DirectoryListing();
     imgPreview_->clear();
     lblNotAvailable_->hide();
+    showHint();
+}
+
+void frmMain::showHint()
+{
+    const bool reading = awaitingTest_ || (folder_->busy() && filGames_->games().rowCount() == 0);
+    filGames_->setPlaceholderText(fromBytes(ListHint::forEmptyList(
+        storedPath_, gameDirectory_, reading, filGames_->games().listing().readError())));
 }
 
 const DirectoryListing& frmMain::currentListing()
@@ -502,6 +513,11 @@ void frmMain::Preview()
 void frmMain::Play()
 {
     settle();
+    const std::string refusal = ListHint::forPlay(storedPath_, gameDirectory_);
+    if (!refusal.empty()) {
+        services_.messages.show(this, fromBytes(refusal));
+        return;
+    }
     const LaunchCommand command = LaunchCommand::build(gameDirectory_, filGames_->selectedName(), switchString_);
     if (const std::optional<std::string> failure = services_.starter.start(command)) {
         services_.messages.show(this, QStringLiteral("Could not start %1: %2")
@@ -547,6 +563,7 @@ void frmMain::Options()
     // directory with a name from the old list.
     if (listedDirectory_ && *listedDirectory_ != gameDirectory_)
         fillList();
+    showHint();
 }
 
 void frmMain::About()

@@ -87,6 +87,8 @@ private:
     // Top-left of a window of the given outer size centred over this one.
     QPoint centredOver(const QSize& outerSize) const;
     void showNotAvailable();
+    // The empty list's words on what to do next.
+    void showHint();
 
     Services services_;
     std::string gameDirectory_;
