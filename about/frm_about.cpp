@@ -58,6 +58,7 @@ frmAbout::frmAbout(QWidget* parent)
     Image1_->setObjectName(QStringLiteral("Image1"));
     Image1_->setPixmap(QPixmap::fromImage(DevicePicture::load(QStringLiteral(":/logo.png"), devicePixelRatioF())));
     Image1_->setScaledContents(true);
+    Image1_->setAccessibleName(QStringLiteral("Vadodozav logo"));
     Image1_->setGeometry(Twips::rect(120, 120, 1455, 495));
 
     lblCreator_ = makeLabel(this, "lblCreator", QStringLiteral("Created by"), kCreator);

@@ -170,6 +170,7 @@ void frmMain::buildControls()
     imgArvoline_->setObjectName(QStringLiteral("imgArvoline"));
     imgArvoline_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     imgArvoline_->setGeometry(Twips::rect(0, 0, 4590, 1335));
+    imgArvoline_->setAccessibleName(QStringLiteral("Vadodozav logo"));
 
     auto* line = new QFrame(client);
     line->setObjectName(QStringLiteral("Line1"));
@@ -186,6 +187,7 @@ void frmMain::buildControls()
     filGames_ = new GameListView(client);
     filGames_->setObjectName(QStringLiteral("filGames"));
     filGames_->setGeometry(Twips::rect(120, 1920, 2295, 2790));
+    filGames_->setAccessibleName(QStringLiteral("Available Games"));
 
     lblPreview_ = new QLabel(QStringLiteral("Preview Of The Game"), client);
     lblPreview_->setObjectName(QStringLiteral("lblPreview"));
@@ -197,6 +199,7 @@ void frmMain::buildControls()
     imgPreview_->setLineWidth(1);
     imgPreview_->setAlignment(Qt::AlignCenter);
     imgPreview_->setGeometry(Twips::rect(2880, 2040, 3615, 2655));
+    imgPreview_->setAccessibleName(QStringLiteral("Preview Of The Game"));
 
     lblNotAvailable_ = new QLabel(QStringLiteral("PREVIEW NOT AVAILABLE"), client);
     lblNotAvailable_->setObjectName(QStringLiteral("lblNotAvailable"));

@@ -196,6 +196,16 @@ void frmOptions::createControls()
     cmdCancel_ = new QPushButton(QStringLiteral("Cancel"), this);
     place(cmdCancel_, "cmdCancel", Twips::rect(2280, 5040, 1215, 375));
 
+    // What a screen reader calls the controls that carry no caption of their own.
+    const std::pair<QWidget*, const char*> names[] = {
+        {imgLogo_, "Vadodozav logo"}, {txtVSync_, "VSync state"}, {txtJoystic_, "Joystick state"},
+        {txtPath_, "Game Path"}, {txtRx_, "Horizontal Resolution"}, {txtRy_, "Vertical Resolution"},
+        {txtRegSpeed_, "Reg Speed"}, {cboSampleRate_, "Sampling Rate of Sound"}, {cboSoundCard_, "SoundCard"},
+        {cboFrames_, "Skip Frames"}, {cboInt_, "Int"},
+    };
+    for (const auto& [widget, name] : names)
+        widget->setAccessibleName(QLatin1String(name));
+
     QWidget* const order[] = {chkNordtsc_, chkVsync_, chkJoy_, txtPath_, txtRx_, txtRy_, txtRegSpeed_,
                               cboSampleRate_, cboSoundCard_, cboFrames_, cboInt_, cmdOK_, cmdCancel_};
     for (std::size_t i = 1; i < std::size(order); ++i)
