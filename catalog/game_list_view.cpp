@@ -34,8 +34,11 @@ QString GameListView::cutNameAt(const QPoint& viewportPoint) const
     const QModelIndex index = indexAt(viewportPoint);
     if (!index.isValid())
         return {};
-    // The row's natural width, whole text and margins, against the width it got.
-    if (sizeHintForIndex(index).width() <= visualRect(index).width())
+    // The row's natural width, whole text and margins, against the width it
+    // got and the part of it the list shows.
+    const QRect row = visualRect(index);
+    const int natural = sizeHintForIndex(index).width();
+    if (natural <= row.width() && row.left() >= 0 && row.left() + natural <= viewport()->width())
         return {};
     return index.data(Qt::DisplayRole).toString();
 }

@@ -43,16 +43,24 @@ protected:
         if (watched != &window_)
             return false;
         const QEvent::Type type = event->type();
-        if (type == QEvent::Show || ((type == QEvent::Move || type == QEvent::Resize) && frameMargins(window_) != margins_))
-            keep();
+        if (type == QEvent::Show) {
+            keep(firstShow_);
+            firstShow_ = false;
+        } else if ((type == QEvent::Move || type == QEvent::Resize) && frameMargins(window_) != margins_) {
+            keep(false);
+        }
         return false;
     }
 
 private:
-    void keep()
+    // Before its first showing a window's place is its frame's, though the
+    // frame is not laid round it yet.
+    void keep(bool placeIsFrames)
     {
         margins_ = frameMargins(window_);
-        const QRect frame = window_.frameGeometry();
+        QRect frame = window_.frameGeometry();
+        if (placeIsFrames)
+            frame.moveTopLeft(window_.geometry().topLeft());
         const QPoint wanted = WindowPlacement::keptInside(frame, WindowPlacement::availableFor(window_, frame));
         if (wanted != frame.topLeft())
             window_.move(wanted);
@@ -60,6 +68,7 @@ private:
 
     QWidget& window_;
     QMargins margins_;
+    bool firstShow_ = true;
 };
 
 }  // namespace
