@@ -5,6 +5,7 @@
 #include <QMargins>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -19,16 +20,15 @@ int keptAlong(int start, int length, int areaStart, int areaLength)
     return std::min(start, areaStart + areaLength - length);
 }
 
-QMargins frameMargins(const QWidget& window)
+QMargins marginsOf(const QRect& frame, const QRect& client)
 {
-    const QRect frame = window.frameGeometry();
-    const QRect client = window.geometry();
     return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
                     frame.bottom() - client.bottom());
 }
 
 // Watches one window: its first showing, and the moment its frame's size
-// becomes known (the window manager tells it after the window is mapped).
+// becomes known (a window manager frames a window when it maps it, and may
+// tell the frame's size only after that).
 class ScreenKeeper : public QObject {
 public:
     explicit ScreenKeeper(QWidget& window) : QObject(&window), window_(window)
@@ -40,14 +40,20 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched != &window_)
-            return false;
         const QEvent::Type type = event->type();
-        if (type == QEvent::Show) {
-            keep(firstShow_);
-            firstShow_ = false;
-        } else if ((type == QEvent::Move || type == QEvent::Resize) && frameMargins(window_) != margins_) {
-            keep(false);
+        if (watched == &window_ && type == QEvent::Show) {
+            keepShowing();
+            exposed_ = false;
+            if (QWindow* handle = window_.windowHandle(); handle && handle != handle_) {
+                handle_ = handle;
+                handle->installEventFilter(this);
+            }
+        } else if (watched == handle_ && (type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize)) {
+            // Only a mapped window has its place; its frame may come with the
+            // first exposure or with a later move.
+            exposed_ = exposed_ || (type == QEvent::Expose && handle_->isExposed());
+            if (exposed_ && marginsOf(handle_->frameGeometry(), handle_->geometry()) != margins_)
+                keepShown();
         }
         return false;
     }
@@ -55,20 +61,33 @@ protected:
 private:
     // Before its first showing a window's place is its frame's, though the
     // frame is not laid round it yet.
-    void keep(bool placeIsFrames)
+    void keepShowing()
     {
-        margins_ = frameMargins(window_);
         QRect frame = window_.frameGeometry();
-        if (placeIsFrames)
+        margins_ = marginsOf(frame, window_.geometry());
+        if (firstShow_)
             frame.moveTopLeft(window_.geometry().topLeft());
+        firstShow_ = false;
+        const QPoint wanted = WindowPlacement::keptInside(frame, WindowPlacement::availableFor(window_, frame));
+        if (wanted != frame.topLeft())
+            window_.move(wanted);
+    }
+
+    // The frame as the window system has it now.
+    void keepShown()
+    {
+        const QRect frame = handle_->frameGeometry();
+        margins_ = marginsOf(frame, handle_->geometry());
         const QPoint wanted = WindowPlacement::keptInside(frame, WindowPlacement::availableFor(window_, frame));
         if (wanted != frame.topLeft())
             window_.move(wanted);
     }
 
     QWidget& window_;
+    QWindow* handle_ = nullptr;
     QMargins margins_;
     bool firstShow_ = true;
+    bool exposed_ = false;
 };
 
 }  // namespace
