@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "catalog/frm_main.h"
+#include "display/focus_style.h"
 #include "platform/detached_program_starter.h"
 #include "platform/program_location.h"
 #include "platform/qt_file_open_dialog.h"
@@ -9,6 +10,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    vdz::FocusStyle::install();
     vdz::QtMessageBox messages;
     vdz::QtFileOpenDialog fileDialog;
     vdz::DetachedProgramStarter starter;

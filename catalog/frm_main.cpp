@@ -5,14 +5,18 @@
 #include "catalog/game_list_model.h"
 #include "catalog/game_list_view.h"
 #include "async/bounded_call.h"
+#include "catalog/list_hint.h"
 #include "catalog/preview_loader.h"
 #include "catalog/preview_picture.h"
+#include "display/device_picture.h"
+#include "display/window_placement.h"
 #include "options/emulator.h"
 #include "options/launch_command.h"
 #include "options/options_file.h"
 #include "options_dialog/frm_options.h"
 #include "platform/ascii.h"
 #include "platform/message_box.h"
+#include "platform/program_icon.h"
 #include "platform/program_starter.h"
 #include "platform/twips.h"
 
@@ -86,10 +90,11 @@ frmMain::frmMain(const Services& services, QWidget* parent)
         fontsStarted_ = true;
         QFontDatabase::families();
     });
-    pictureLoader_ = std::thread([this] {
-        logo_ = QImage(QStringLiteral(":/logo.png"));
-        icons_[0] = QImage(QStringLiteral(":/icon16.png"));
-        icons_[1] = QImage(QStringLiteral(":/icon32.png"));
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double ratio = screen ? screen->devicePixelRatio() : 1.0;
+    pictureLoader_ = std::thread([this, ratio] {
+        logo_ = DevicePicture::load(QStringLiteral(":/logo.png"), ratio);
+        icons_ = ProgramIcon::images();
     });
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Arvoline. The ultimate game collection"));
@@ -99,9 +104,10 @@ frmMain::frmMain(const Services& services, QWidget* parent)
     buildKeys();
 
     QPoint origin;
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
+    if (screen)
         origin = screen->geometry().topLeft();
     move(origin + Twips::point(1650, 2520));
+    WindowPlacement::keepOnScreen(*this);
 }
 
 frmMain::~frmMain()
@@ -119,10 +125,7 @@ void frmMain::completeWindow()
     completed_ = true;
     pictureLoader_.join();
     imgArvoline_->setPixmap(QPixmap::fromImage(std::move(logo_)));
-    QIcon icon;
-    for (QImage& picture : icons_)
-        icon.addPixmap(QPixmap::fromImage(std::move(picture)));
-    setWindowIcon(icon);
+    setWindowIcon(ProgramIcon::icon(std::move(icons_)));
 
     // A helper the system has not got round to yet would only hold us up.
     if (!fontsStarted_)
@@ -169,6 +172,7 @@ void frmMain::buildControls()
     imgArvoline_->setObjectName(QStringLiteral("imgArvoline"));
     imgArvoline_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     imgArvoline_->setGeometry(Twips::rect(0, 0, 4590, 1335));
+    imgArvoline_->setAccessibleName(QStringLiteral("Vadodozav logo"));
 
     auto* line = new QFrame(client);
     line->setObjectName(QStringLiteral("Line1"));
@@ -185,6 +189,7 @@ void frmMain::buildControls()
     filGames_ = new GameListView(client);
     filGames_->setObjectName(QStringLiteral("filGames"));
     filGames_->setGeometry(Twips::rect(120, 1920, 2295, 2790));
+    filGames_->setAccessibleName(QStringLiteral("Available Games"));
 
     lblPreview_ = new QLabel(QStringLiteral("Preview Of The Game"), client);
     lblPreview_->setObjectName(QStringLiteral("lblPreview"));
@@ -196,6 +201,7 @@ void frmMain::buildControls()
     imgPreview_->setLineWidth(1);
     imgPreview_->setAlignment(Qt::AlignCenter);
     imgPreview_->setGeometry(Twips::rect(2880, 2040, 3615, 2655));
+    imgPreview_->setAccessibleName(QStringLiteral("Preview Of The Game"));
 
     lblNotAvailable_ = new QLabel(QStringLiteral("PREVIEW NOT AVAILABLE"), client);
     lblNotAvailable_->setObjectName(QStringLiteral("lblNotAvailable"));
@@ -248,6 +254,7 @@ void frmMain::buildControls()
     connect(&games, &QAbstractItemModel::modelAboutToBeReset, this,
             [this] { reselect_ = filGames_->selectedName(); });
     connect(&games, &QAbstractItemModel::modelReset, this, &frmMain::restoreSelection);
+    connect(&games, &QAbstractItemModel::modelReset, this, &frmMain::showHint);
     connect(&games, &GameListModel::gameLeaving, this, [this](int row) {
         const QModelIndexList rows = filGames_->selectionModel()->selectedRows();
         removingSelected_ = !rows.isEmpty() && rows.first().row() == row;
@@ -435,6 +442,7 @@ void frmMain::listed()
     // No emulator there after all: the list shows nothing, as for any such path.
     if (listedDirectory_ != gameDirectory_)
         fillList();
+    showHint();
     for (; playsAwaitingListing_ > 0; --playsAwaitingListing_)
         startGame();
 }
@@ -490,6 +498,14 @@ void frmMain::fillList()
     stopPreview();
     imgPreview_->clear();
     lblNotAvailable_->hide();
+    showHint();
+}
+
+void frmMain::showHint()
+{
+    const bool reading = awaitingTest_ || (folder_->busy() && filGames_->games().rowCount() == 0);
+    filGames_->setPlaceholderText(fromBytes(ListHint::forEmptyList(
+        storedPath_, gameDirectory_, reading, filGames_->games().listing().readError())));
 }
 
 void frmMain::stopPreview()
@@ -517,7 +533,11 @@ void frmMain::Preview()
     // directory; opening and decoding it happen off this thread.
     PreviewLoader::Request request;
     request.upperName = PreviewPicture::nameFor(game);
-    request.frame = imgPreview_->contentsRect().size();
+    // Scaled on the reading thread to the device pixels the frame covers.
+    const QSize frame = imgPreview_->contentsRect().size();
+    const double ratio = imgPreview_->devicePixelRatioF();
+    request.frame = QSize(static_cast<int>(std::lround(frame.width() * ratio)),
+                          static_cast<int>(std::lround(frame.height() * ratio)));
     if (listedDirectory_ && *listedDirectory_ == gameDirectory_) {
         const DirectoryListing& listing = filGames_->games().listing();
         request.entry = listing.find(request.upperName);
@@ -544,7 +564,9 @@ void frmMain::previewAnswered(std::uint64_t, const QImage& picture)
         return;
     }
     lblNotAvailable_->hide();
-    imgPreview_->setPixmap(QPixmap::fromImage(picture));
+    // Read at the frame's device size already: no second scaling here.
+    imgPreview_->setPixmap(
+        DevicePicture::scaled(picture, imgPreview_->contentsRect().size(), imgPreview_->devicePixelRatioF()));
 }
 
 bool frmMain::awaitingAnswers() const
@@ -565,6 +587,11 @@ void frmMain::Play()
 
 void frmMain::startGame()
 {
+    const std::string refusal = ListHint::forPlay(storedPath_, gameDirectory_);
+    if (!refusal.empty()) {
+        services_.messages.show(this, fromBytes(refusal));
+        return;
+    }
     const std::string directory = gameDirectory_;
     const std::string game = filGames_->selectedName();
     const std::string switches = switchString_;
@@ -623,13 +650,15 @@ void frmMain::Options()
     completeWindow();
     {
         frmOptions dialog(*this, services_);
-        dialog.move(centredOver(outerSize(*this, dialog)));
+        const QSize size = outerSize(*this, dialog);
+        WindowPlacement::place(dialog, centredOver(size), size);
         dialog.exec();
     }  // the dialog has gone, and made this window read its two values again
     // The list follows a changed game directory, so Play never joins the new
     // directory with a name from the old list.
     if (listedDirectory_ && *listedDirectory_ != gameDirectory_)
         fillList();
+    showHint();
 }
 
 void frmMain::About()
@@ -642,7 +671,8 @@ void frmMain::About()
     box.lblYear().setFont(QFont(QStringLiteral("Symbol"), 9));
     // Digits only: a symbol font shows letters as Greek ones.
     box.lblYear().setText(QStringLiteral("2026"));
-    box.move(centredOver(outerSize(*this, box)));
+    const QSize size = outerSize(*this, box);
+    WindowPlacement::place(box, centredOver(size), size);
     box.exec();
 }
 
