@@ -8,7 +8,7 @@ namespace vdz {
 
 GameListModel::GameListModel(QObject* parent) : QAbstractListModel(parent) {}
 
-void GameListModel::setListing(DirectoryListing listing)
+void GameListModel::setListing(GameListing listing)
 {
     beginResetModel();
     listing_ = std::move(listing);

@@ -1,6 +1,6 @@
 #include "options_dialog/frm_options.h"
 
-#include "platform/program_icon.h"
+#include "assets/program_icon.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -15,7 +15,6 @@
 #include <iterator>
 #include <optional>
 
-#include "catalog/frm_main.h"
 #include "options/emulator.h"
 #include "options/switch_settings.h"
 #include "options_dialog/fitting_font.h"
@@ -23,9 +22,10 @@
 #include "options_dialog/select_all_line_edit.h"
 #include "options_dialog/stored_state_check_box.h"
 #include "platform/ascii.h"
+#include "platform/display_text.h"
 #include "platform/file_open_dialog.h"
 #include "platform/message_box.h"
-#include "platform/twips.h"
+#include "assets/twips.h"
 
 namespace vdz {
 
@@ -54,7 +54,7 @@ std::optional<std::int16_t> resolutionOf(const QString& text)
 
 std::string bytesOf(const QString& text)
 {
-    return text.toUtf8().toStdString();
+    return DisplayText::bytesOf(text);
 }
 
 // Selects a stored list position; one the list does not hold is a load fault.
@@ -68,8 +68,7 @@ bool selectPosition(QComboBox* list, int position)
 
 }  // namespace
 
-frmOptions::frmOptions(frmMain& catalog, const Services& services)
-    : QDialog(&catalog), catalog_(catalog), services_(services)
+frmOptions::frmOptions(const Services& services, QWidget* parent) : QDialog(parent), services_(services)
 {
     createControls();
 
@@ -83,7 +82,7 @@ frmOptions::frmOptions(frmMain& catalog, const Services& services)
     const std::filesystem::path location = OptionsFile::locate(services_.programDir);
     if (!file_.open(location)) {
         tell(tr("The options file \"%1\" could not be opened: %2.\nDefault options are shown; they cannot be saved.")
-                 .arg(QString::fromStdString(location.string()), QString::fromStdString(file_.error())));
+                 .arg(DisplayText::ofPath(location), DisplayText::of(file_.error())));
         FillDefault();
     } else if (file_.length() == 0) {
         FillDefault();
@@ -299,7 +298,7 @@ void frmOptions::SaveOptions()
     }
     if (!file_.isOpen()) {
         tell(tr("The options cannot be saved: the options file \"%1\" could not be opened (%2).")
-                 .arg(QString::fromStdString(file_.path().string()), QString::fromStdString(file_.error())));
+                 .arg(DisplayText::ofPath(file_.path()), DisplayText::of(file_.error())));
         return;
     }
 
@@ -331,7 +330,7 @@ void frmOptions::SaveOptions()
 
     if (!file_.write(record)) {
         tell(tr("The options could not be saved to \"%1\": %2")
-                 .arg(QString::fromStdString(file_.path().string()), QString::fromStdString(file_.error())));
+                 .arg(DisplayText::ofPath(file_.path()), DisplayText::of(file_.error())));
         return;
     }
     saved_ = true;
@@ -354,8 +353,7 @@ void frmOptions::done(int result)
     if (!unloaded_) {
         unloaded_ = true;
         file_.close();
-        catalog_.GetPath();
-        catalog_.GetOptions();
+        emit closed();
     }
     QDialog::done(result);
 }

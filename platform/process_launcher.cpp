@@ -45,16 +45,16 @@ void closePipe(int fds[2])
 
 }  // namespace
 
-std::optional<std::string> ProcessLauncher::startDetached(const LaunchCommand& command)
+std::optional<std::string> ProcessLauncher::startDetached(const std::string& program, const std::vector<std::string>& arguments)
 {
     // A name without a folder is one PATH did not have; execv would take it
     // relative to the working directory, which a command name never means.
-    if (command.program.find('/') == std::string::npos)
+    if (program.find('/') == std::string::npos)
         return std::strerror(ENOENT);
     std::vector<char*> argv;
-    argv.reserve(command.arguments.size() + 2);
-    argv.push_back(const_cast<char*>(command.program.c_str()));
-    for (const std::string& argument : command.arguments)
+    argv.reserve(arguments.size() + 2);
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     const long maxFd = ::sysconf(_SC_OPEN_MAX);
@@ -75,7 +75,7 @@ std::optional<std::string> ProcessLauncher::startDetached(const LaunchCommand& c
         ::setsid();
         const pid_t child = ::fork();
         if (child == 0)
-            execChild(command.program.c_str(), argv.data(), errorPipe[1], maxFd);
+            execChild(program.c_str(), argv.data(), errorPipe[1], maxFd);
         if (child < 0) {
             const int error = errno;
             ssize_t ignored = ::write(errorPipe[1], &error, sizeof error);

@@ -2,8 +2,7 @@
 
 #include <optional>
 #include <string>
-
-#include "options/launch_command.h"
+#include <vector>
 
 namespace vdz {
 
@@ -12,7 +11,9 @@ namespace vdz {
 class ProcessLauncher {
 public:
     // Empty on success; otherwise the reason the start failed (e.g. "No such file or directory").
-    static std::optional<std::string> startDetached(const LaunchCommand& command);
+    // `program` is a path (a bare name is refused); `arguments` are argv[1..].
+    static std::optional<std::string> startDetached(const std::string& program,
+                                                    const std::vector<std::string>& arguments);
 };
 
 }  // namespace vdz

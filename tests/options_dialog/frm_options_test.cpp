@@ -23,12 +23,13 @@
 #include <stdexcept>
 #include <variant>
 
-#include "catalog/frm_main.h"
+#include "catalog/catalog_session.h"
 #include "options/options_file.h"
 #include "platform/ascii.h"
-#include "platform/services.h"
+#include "catalog/services.h"
 #include "qstring_printer.h"
 #include "recording_program_starter.h"
+#include "scanned_folder.h"
 #include "sample_options.h"
 #include "scripted_file_open_dialog.h"
 #include "scripted_message_box.h"
@@ -47,6 +48,28 @@ const QString kOnlyNumbers = QStringLiteral("Please enter only numbers");
 const QString kRegSpeedRange = QStringLiteral("RegSpeed Value is between 500 and 2147483647");
 const QString kLoadError = QStringLiteral("Error in loading options.Default options will be loaded instead");
 const QString kFindPath = QStringLiteral("Please find where the path of arvoline games is:");
+
+// The dialog's caller, as the catalog window is one: a window for the load's
+// messages to sit over, and a catalog session that reads the file again
+// (GetPath, then GetOptions) when the dialog tells it has closed.
+class Caller : public QWidget {
+public:
+    explicit Caller(const fs::path& programDir) : session_(folder_, programDir) {}
+
+    void hear(frmOptions& dialog)
+    {
+        QObject::connect(&dialog, &frmOptions::closed, this, [this] {
+            session_.readPath();
+            session_.readSwitches();
+        });
+    }
+    const std::string& gameDirectory() const { return session_.gameDirectory(); }
+    const std::string& switchString() const { return session_.switchString(); }
+
+private:
+    test::ScannedFolder folder_;
+    CatalogSession session_;
+};
 
 class FrmOptionsTest : public ::testing::Test {
 protected:
@@ -83,7 +106,8 @@ protected:
     // Constructs the dialog (its load), shows it and waits until it has the focus.
     std::unique_ptr<frmOptions> open()
     {
-        auto dialog = std::make_unique<frmOptions>(catalog, services);
+        auto dialog = std::make_unique<frmOptions>(services, &catalog);
+        catalog.hear(*dialog);
         dialog->show();
         QApplication::setActiveWindow(dialog.get());
         if (!QTest::qWaitForWindowActive(dialog.get()))
@@ -126,7 +150,7 @@ protected:
     test::ScriptedFileOpenDialog fileDialog;
     test::RecordingProgramStarter starter;
     Services services{messages, fileDialog, starter, programDir.path()};
-    frmMain catalog{services};
+    Caller catalog{programDir.path()};
 };
 
 TEST_F(FrmOptionsTest, EmptyFileShowsTheDefaultsWithoutAMessage)

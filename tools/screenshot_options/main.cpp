@@ -11,12 +11,9 @@
 #include <cstdio>
 #include <fstream>
 
-#include "catalog/frm_main.h"
+#include "app/production_services.h"
 #include "options/options_file.h"
 #include "options_dialog/frm_options.h"
-#include "platform/detached_program_starter.h"
-#include "platform/qt_file_open_dialog.h"
-#include "platform/qt_message_box.h"
 
 namespace {
 
@@ -59,12 +56,9 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    vdz::QtMessageBox messages;
-    vdz::QtFileOpenDialog fileDialog;
-    vdz::DetachedProgramStarter starter;
-    const vdz::Services services{messages, fileDialog, starter, folder};
-    vdz::frmMain catalog(services);
-    vdz::frmOptions dialog(catalog, services);
+    const vdz::ProductionServices production(folder);
+    const vdz::Services& services = production.services();
+    vdz::frmOptions dialog(services);
     dialog.move(dialog.screen()->availableGeometry().center() - dialog.rect().center());
     dialog.show();
 
