@@ -203,15 +203,9 @@ fs::path prepareProgramDir(const fs::path& workDir, const fs::path& gameDir)
     fs::remove(programDir / "options.arv");
     vdz::OptionsFile file;
     file.open(programDir / "options.arv");
-    vdz::OptionsRecord record;
+    vdz::OptionsRecord record = vdz::OptionsRecord::defaults();
     record.Path = vdz::ascii::toUpper(fs::absolute(gameDir / "arvoline.exe").string());
-    record.Rx = 320;
-    record.Ry = 240;
-    record.RegSpeed = 15000;
-    record.SampleRate = record.SoundCard = 1;
-    record.Int = 59;
-    vdz::SwitchSettings settings{0, 0, 0, "320", "240", "15000", 1, 1, 0, 59};
-    record.Switches = settings.switchString();
+    record.Switches = vdz::SwitchSettings::of(record).switchString();
     file.write(record);
     return programDir;
 }

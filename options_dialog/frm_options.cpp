@@ -208,7 +208,7 @@ void frmOptions::createControls()
 
 void frmOptions::FillcboFrames()
 {
-    for (int frames = 1; frames <= OptionsFile::kFramesEntries; ++frames)
+    for (int frames = 1; frames <= OptionsFormat::kFramesEntries; ++frames)
         cboFrames_->addItem(QString::number(frames));
 }
 
@@ -233,23 +233,24 @@ void frmOptions::FillcboSoundCard()
 
 void frmOptions::FillcboInt()
 {
-    for (int i = 1; i <= OptionsFile::kIntEntries; ++i)
+    for (int i = 1; i <= OptionsFormat::kIntEntries; ++i)
         cboInt_->addItem(QString::number(i));
 }
 
 void frmOptions::FillDefault()
 {
+    const OptionsRecord defaults = OptionsRecord::defaults();
     txtPath_->clear();
-    chkNordtsc_->setState(0);
-    chkVsync_->setState(0);
-    chkJoy_->setState(0);
-    txtRx_->setText(QStringLiteral("320"));
-    txtRy_->setText(QStringLiteral("240"));
-    txtRegSpeed_->setText(QStringLiteral("15000"));
-    cboSampleRate_->setCurrentIndex(1);
-    cboSoundCard_->setCurrentIndex(1);
-    cboFrames_->setCurrentIndex(0);
-    cboInt_->setCurrentIndex(59);
+    chkNordtsc_->setState(defaults.Nordtsc);
+    chkVsync_->setState(defaults.Vsync);
+    chkJoy_->setState(defaults.Joy);
+    txtRx_->setText(QString::number(defaults.Rx));
+    txtRy_->setText(QString::number(defaults.Ry));
+    txtRegSpeed_->setText(QString::number(defaults.RegSpeed));
+    cboSampleRate_->setCurrentIndex(defaults.SampleRate);
+    cboSoundCard_->setCurrentIndex(defaults.SoundCard);
+    cboFrames_->setCurrentIndex(defaults.Frames);
+    cboInt_->setCurrentIndex(defaults.Int);
 }
 
 void frmOptions::FillOptions()

@@ -80,7 +80,7 @@ protected:
         std::ofstream out(optionsFile(), std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
-    void store(const OptionsRecord& record) const { store(OptionsFile::overlay({}, record)); }
+    void store(const OptionsRecord& record) const { store(OptionsFormat::overlay({}, record)); }
 
     Bytes stored() const
     {
@@ -358,10 +358,10 @@ TEST_F(FrmOptionsTest, RejectedFileFallsBackToAllDefaultsWithTheMessage)
     auto with = [&record](auto change) {
         OptionsRecord spoiled = record;
         change(spoiled);
-        return OptionsFile::overlay({}, spoiled);
+        return OptionsFormat::overlay({}, spoiled);
     };
     auto patched = [&record](std::size_t offset, Bytes patch) {
-        Bytes bytes = OptionsFile::overlay({}, record);
+        Bytes bytes = OptionsFormat::overlay({}, record);
         std::copy(patch.begin(), patch.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
         return bytes;
     };
@@ -654,7 +654,7 @@ TEST_F(FrmOptionsTest, OkWithAnEmptyPathBrowsesThenSavesTheFile)
 
     const std::string upper = ascii::toUpper(emulator);
     const OptionsRecord expected = defaultsRecord(upper);
-    EXPECT_EQ(stored(), OptionsFile::overlay({}, expected));
+    EXPECT_EQ(stored(), OptionsFormat::overlay({}, expected));
     EXPECT_EQ(stored().size(), 52 + upper.size() + 81);
     // The catalog window has re-read the file on the way out.
     EXPECT_EQ(catalog.gameDirectory(), upper.substr(0, upper.size() - 12));
@@ -706,7 +706,7 @@ TEST_F(FrmOptionsTest, EveryWayOutWithoutOkKeepsTheFileAndRefreshesTheCatalog)
 {
     const std::string emulator = installEmulator();
     const std::string upper = ascii::toUpper(emulator);
-    Bytes bytes = OptionsFile::overlay({}, defaultsRecord(upper, " -stored"));
+    Bytes bytes = OptionsFormat::overlay({}, defaultsRecord(upper, " -stored"));
     bytes.insert(bytes.end(), {'t', 'a', 'i', 'l'});
 
     const struct {
@@ -736,7 +736,7 @@ TEST_F(FrmOptionsTest, EveryWayOutWithoutOkKeepsTheFileAndRefreshesTheCatalog)
 TEST_F(FrmOptionsTest, SavingOverALongerFileKeepsItsTail)
 {
     const std::string emulator = installEmulator();
-    Bytes prior = OptionsFile::overlay({}, defaultsRecord(ascii::toUpper(emulator) + "/../" + std::string(40, 'X')));
+    Bytes prior = OptionsFormat::overlay({}, defaultsRecord(ascii::toUpper(emulator) + "/../" + std::string(40, 'X')));
     store(prior);
     auto dialog = open();
     EXPECT_TRUE(messages.texts.isEmpty());
@@ -751,7 +751,7 @@ TEST_F(FrmOptionsTest, SavingOverALongerFileKeepsItsTail)
         " -NORDTSC -NOJOY -RX 320 -RY 240 -REGSPEED 15000 -r 44100 -soundcard  2 -frame  1 -int  60");
     expected.Nordtsc = 1;
     expected.SampleRate = 2;
-    EXPECT_EQ(stored(), OptionsFile::overlay(prior, expected));
+    EXPECT_EQ(stored(), OptionsFormat::overlay(prior, expected));
     EXPECT_EQ(storedRecord(), expected);
 }
 

@@ -32,7 +32,7 @@ bool storeOptions(const std::filesystem::path& folder, bool greyed)
         record.Frames = 1;
         record.Int = 59;
         record.Switches = " -RX 640";
-        bytes = vdz::OptionsFile::overlay({}, record);
+        bytes = vdz::OptionsFormat::overlay({}, record);
     }
     std::ofstream out(folder / std::string(vdz::OptionsFile::kFileName), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
