@@ -22,7 +22,8 @@ public:
     virtual bool following() const = 0;
     // A listing is being read; listing() is still the one before.
     virtual bool busy() const = 0;
-    // Until the listing being read is in.
+    // Until the listing being read is in; its coming is announced as that of
+    // any listing (the window then tells CatalogSession::listed()).
     virtual void wait() = 0;
     // The listing the list shows.
     virtual const GameListing& listing() const = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -9,7 +10,8 @@
 namespace vdz::test {
 
 // A list's folder that lists at once and follows nothing; opened folders are
-// counted. `busyOnce` makes the next open() leave its listing waiting until wait().
+// counted. `busyOnce` makes the next open() leave its listing waiting until
+// wait(), which then announces it through `onListed` as the catalog's folder does.
 class ScannedFolder final : public ListedFolder {
 public:
     void open(const std::string& directory, const std::string& lookFor) override
@@ -35,12 +37,15 @@ public:
             return;
         busy_ = false;
         listing_ = GameListing::scan(*directory_, lookFor_);
+        if (onListed)
+            onListed();
     }
     const GameListing& listing() const override { return listing_; }
 
     int opened = 0;
     bool follows = false;
     bool busyOnce = false;
+    std::function<void()> onListed;
 
 private:
     std::optional<std::string> directory_;
