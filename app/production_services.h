@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "catalog/services.h"
+#include "assets/services.h"
 #include "options/detached_program_starter.h"
 #include "platform/qt_file_open_dialog.h"
 #include "platform/qt_message_box.h"

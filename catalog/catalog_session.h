@@ -30,7 +30,6 @@ public:
     // GetOptions: the switch string, read on from where readPath() left off.
     void readSwitches();
 
-    const std::string& storedPath() const { return storedPath_; }
     const std::string& gameDirectory() const { return gameDirectory_; }
     const std::string& switchString() const { return switchString_; }
 

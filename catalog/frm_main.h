@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "catalog/services.h"
+#include "assets/services.h"
 
 class QLabel;
 class QPushButton;
@@ -42,8 +42,6 @@ public:
     // read the game directory stays empty: the emulator test comes with it.
     const std::string& gameDirectory() const;
     const std::string& switchString() const;
-
-    const Services& services() const { return services_; }
 
 signals:
     // Exit was chosen (button, menu, Escape or the close box): end the program.

@@ -1,8 +1,7 @@
 #include "catalog/game_list_model.h"
 
 #include "platform/ascii.h"
-
-#include <QFile>
+#include "platform/display_text.h"
 
 namespace vdz {
 
@@ -93,7 +92,7 @@ QVariant GameListModel::data(const QModelIndex& index, int role) const
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount())
         return {};
     const std::string_view bytes = name(index.row());
-    return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    return DisplayText::of(bytes);
 }
 
 }  // namespace vdz

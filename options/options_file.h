@@ -42,9 +42,6 @@ public:
     // Current length in bytes; -1 when closed or on error.
     std::int64_t length() const;
 
-    // Reads up to count bytes at offset; fewer at the end of the file.
-    std::vector<unsigned char> readAt(std::int64_t offset, std::size_t count) const;
-
     // Writes the record as laid out, starting at offset 0, in one write that is
     // flushed to disk. Gap bytes and bytes past the record keep what the file
     // held. Refuses texts longer than OptionsFormat::kMaxTextLength. On failure returns false,
@@ -59,6 +56,8 @@ public:
     std::string readSwitches(std::int64_t pathEnd) const;
 
 private:
+    // Reads up to count bytes at offset; fewer at the end of the file.
+    std::vector<unsigned char> readAt(std::int64_t offset, std::size_t count) const;
     void restoreLength(std::int64_t oldLength);
     // As far as any record could reach.
     std::vector<unsigned char> readRecordBytes() const;

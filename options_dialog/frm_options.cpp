@@ -260,7 +260,7 @@ void frmOptions::FillOptions()
     if (!record)
         return;
 
-    txtPath_->setText(QString::fromUtf8(record->Path));
+    txtPath_->setText(DisplayText::of(record->Path));
     const std::pair<StoredStateCheckBox*, int> checks[] = {
         {chkNordtsc_, record->Nordtsc}, {chkVsync_, record->Vsync}, {chkJoy_, record->Joy}};
     for (const auto& [box, state] : checks)

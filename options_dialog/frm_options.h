@@ -3,7 +3,7 @@
 #include <QDialog>
 
 #include "options/options_file.h"
-#include "catalog/services.h"
+#include "assets/services.h"
 
 class QComboBox;
 class QLabel;

@@ -26,7 +26,7 @@
 #include "catalog/catalog_session.h"
 #include "options/options_file.h"
 #include "platform/ascii.h"
-#include "catalog/services.h"
+#include "assets/services.h"
 #include "qstring_printer.h"
 #include "recording_program_starter.h"
 #include "scanned_folder.h"
