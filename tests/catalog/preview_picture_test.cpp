@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "picture_bytes.h"
 #include "temp_dir.h"
 
 namespace vdz {
@@ -35,6 +36,10 @@ TEST(PreviewPicture, LoadsAPictureAndRefusesWhatIsNone)
         }
         return bytes;
     };
+    // A whole picture, so only its size can refuse it.
+    auto bmp = [](int width, int height) {
+        return QByteArray::fromStdString(test::pictureBytes(width, height, Qt::red));
+    };
     const struct {
         const char* what;
         QByteArray bytes;
@@ -46,6 +51,8 @@ TEST(PreviewPicture, LoadsAPictureAndRefusesWhatIsNone)
         {"60000 x 60000", header(60000, 60000)},
         {"too wide", header(PreviewPicture::kMaxSide + 1, 1)},
         {"too many pixels", header(8000, 8000)},
+        {"whole, too wide", bmp(PreviewPicture::kMaxSide + 1, 1)},
+        {"whole, 40000 x 1", bmp(40000, 1)},
         {"negative width", header(-5, 5)},
     };
     for (const auto& c : bad) {

@@ -19,6 +19,8 @@ TEST(GameNames, PictureNameIsTheFirstSixCharactersThen00BmpInUpperCase)
         {"", "00.BMP"},
         // Six characters, not six bytes; letters beyond a-z keep their bytes.
         {"\xc3\xa9t\xc3\xa9 game.gcs", "\xc3\xa9T\xc3\xa9 GA00.BMP"},
+        {"ゲームの世界.gcs", "ゲームの世界00.BMP"},
+        {"Super Ñandú.gcs", "SUPER 00.BMP"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(GameNames::pictureName(c.game), c.picture) << c.game;
