@@ -6,7 +6,7 @@ namespace vdz {
 
 std::optional<std::string> DetachedProgramStarter::start(const LaunchCommand& command)
 {
-    return ProcessLauncher::startDetached(command.program, command.arguments);
+    return ProcessLauncher::startDetached(command.program, command.arguments, command.workingDirectory);
 }
 
 }  // namespace vdz

@@ -6,14 +6,17 @@
 
 namespace vdz {
 
-// Starts a program detached: no shell, the working directory inherited, never
-// waited for, no zombie and none of our file handles left in the child.
+// Starts a program detached: no shell, in the given working directory, never
+// waited for, no zombie and none of our file handles left in the child. A
+// Windows program the kernel refuses is started through Wine (WineFallback).
 class ProcessLauncher {
 public:
-    // Empty on success; otherwise the reason the start failed (e.g. "No such file or directory").
-    // `program` is a path (a bare name is refused); `arguments` are argv[1..].
+    // `program` is a path (a bare name is refused); `arguments` are argv[1..];
+    // an empty `workingDirectory` keeps the one inherited. Empty on success;
+    // otherwise the reason the start failed (e.g. "No such file or directory").
     static std::optional<std::string> startDetached(const std::string& program,
-                                                    const std::vector<std::string>& arguments);
+                                                    const std::vector<std::string>& arguments,
+                                                    const std::string& workingDirectory = {});
 };
 
 }  // namespace vdz

@@ -9,6 +9,8 @@ packages=(
   xvfb xauth xdotool x11-utils openbox imagemagick fonts-dejavu-core
   desktop-file-utils file
   clang libclang-rt-14-dev
+  # Play through real Wine, and the compiler of the Windows program that test starts
+  wine gcc-mingw-w64-x86-64-win32
 )
 
 missing=()

@@ -55,7 +55,7 @@ TEST(HostileNames, AreListedAndStartedExactlyAsSpelt)
         const std::string name(listing.game(i));
         const LaunchCommand command = LaunchCommand::build(gameDir, name, " -JOY -int  60");
         ASSERT_EQ(command.program, emulator.string());
-        ASSERT_EQ(ProcessLauncher::startDetached(command.program, command.arguments), std::nullopt) << name;
+        ASSERT_EQ(ProcessLauncher::startDetached(command.program, command.arguments, command.workingDirectory), std::nullopt) << name;
         const auto arguments = test::StandIn::waitForArguments(dir.path());
         ASSERT_TRUE(arguments) << name;
         EXPECT_EQ(*arguments, (std::vector<std::string>{name, "-JOY", "-int", "60"}));
