@@ -1,6 +1,7 @@
 #include "catalog/catalog_session.h"
 
 #include "catalog/game_names.h"
+#include "catalog/list_hint.h"
 #include "catalog/listed_folder.h"
 #include "options/emulator.h"
 #include "options/options_file.h"
@@ -132,6 +133,18 @@ std::optional<std::filesystem::path> CatalogSession::pictureFor(std::string_view
     if (!found)
         return std::nullopt;
     return listing.directory() / *found;
+}
+
+std::string CatalogSession::playRefusal()
+{
+    settle();
+    return ListHint::forPlay(storedPath_, gameDirectory_);
+}
+
+std::string CatalogSession::emptyListHint() const
+{
+    const bool reading = awaitingTest_ || (folder_.busy() && folder_.listing().gameCount() == 0);
+    return ListHint::forEmptyList(storedPath_, gameDirectory_, reading, folder_.listing().readError());
 }
 
 LaunchCommand CatalogSession::launchCommand(std::string_view game)

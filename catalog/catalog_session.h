@@ -50,6 +50,10 @@ public:
 
     // The command Play starts for that game (empty: none selected).
     LaunchCommand launchCommand(std::string_view game);
+    // Why Play has nothing to start, after the emulator test; empty when it has.
+    std::string playRefusal();
+    // What the list says while it is empty.
+    std::string emptyListHint() const;
 
 private:
     std::string gameDirectoryOf(const std::string& storedPath);

@@ -1,7 +1,10 @@
 #include "catalog/frm_main.h"
 
 #include "about/frm_about.h"
+#include "assets/device_picture.h"
+#include "assets/program_icon.h"
 #include "assets/twips.h"
+#include "assets/window_placement.h"
 #include "catalog/catalog_session.h"
 #include "catalog/game_folder.h"
 #include "catalog/game_list_model.h"
@@ -63,10 +66,11 @@ frmMain::frmMain(const Services& services, QWidget* parent)
         fontsStarted_ = true;
         QFontDatabase::families();
     });
-    pictureLoader_ = std::thread([this] {
-        logo_ = QImage(QStringLiteral(":/logo.png"));
-        icons_[0] = QImage(QStringLiteral(":/icon16.png"));
-        icons_[1] = QImage(QStringLiteral(":/icon32.png"));
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double ratio = screen ? screen->devicePixelRatio() : 1.0;
+    pictureLoader_ = std::thread([this, ratio] {
+        logo_ = DevicePicture::load(QStringLiteral(":/logo.png"), ratio);
+        icons_ = ProgramIcon::images();
     });
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Arvoline. The ultimate game collection"));
@@ -76,9 +80,10 @@ frmMain::frmMain(const Services& services, QWidget* parent)
     buildKeys();
 
     QPoint origin;
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
+    if (screen)
         origin = screen->geometry().topLeft();
     move(origin + Twips::point(1650, 2520));
+    WindowPlacement::keepOnScreen(*this);
 }
 
 frmMain::~frmMain()
@@ -96,10 +101,7 @@ void frmMain::completeWindow()
     completed_ = true;
     pictureLoader_.join();
     imgArvoline_->setPixmap(QPixmap::fromImage(std::move(logo_)));
-    QIcon icon;
-    for (QImage& picture : icons_)
-        icon.addPixmap(QPixmap::fromImage(std::move(picture)));
-    setWindowIcon(icon);
+    setWindowIcon(ProgramIcon::icon(std::move(icons_)));
 
     // A helper the system has not got round to yet would only hold us up.
     if (!fontsStarted_)
@@ -146,6 +148,7 @@ void frmMain::buildControls()
     imgArvoline_->setObjectName(QStringLiteral("imgArvoline"));
     imgArvoline_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     imgArvoline_->setGeometry(Twips::rect(0, 0, 4590, 1335));
+    imgArvoline_->setAccessibleName(QStringLiteral("Vadodozav logo"));
 
     auto* line = new QFrame(client);
     line->setObjectName(QStringLiteral("Line1"));
@@ -162,6 +165,7 @@ void frmMain::buildControls()
     filGames_ = new GameListView(client);
     filGames_->setObjectName(QStringLiteral("filGames"));
     filGames_->setGeometry(Twips::rect(120, 1920, 2295, 2790));
+    filGames_->setAccessibleName(QStringLiteral("Available Games"));
 
     lblPreview_ = new QLabel(QStringLiteral("Preview Of The Game"), client);
     lblPreview_->setObjectName(QStringLiteral("lblPreview"));
@@ -173,6 +177,7 @@ void frmMain::buildControls()
     imgPreview_->setLineWidth(1);
     imgPreview_->setAlignment(Qt::AlignCenter);
     imgPreview_->setGeometry(Twips::rect(2880, 2040, 3615, 2655));
+    imgPreview_->setAccessibleName(QStringLiteral("Preview Of The Game"));
 
     lblNotAvailable_ = new QLabel(QStringLiteral("PREVIEW NOT AVAILABLE"), client);
     lblNotAvailable_->setObjectName(QStringLiteral("lblNotAvailable"));
@@ -210,6 +215,7 @@ void frmMain::buildControls()
     connect(&games, &QAbstractItemModel::modelAboutToBeReset, this,
             [this] { reselect_ = filGames_->selectedName(); });
     connect(&games, &QAbstractItemModel::modelReset, this, &frmMain::restoreSelection);
+    connect(&games, &QAbstractItemModel::modelReset, this, &frmMain::showHint);
     connect(&games, &GameListModel::gameLeaving, this, [this](int row) {
         const QModelIndexList rows = filGames_->selectionModel()->selectedRows();
         removingSelected_ = !rows.isEmpty() && rows.first().row() == row;
@@ -336,6 +342,7 @@ void frmMain::listed()
 {
     if (session_->listed())
         fillList();
+    showHint();
 }
 
 void frmMain::restoreSelection()
@@ -372,6 +379,12 @@ void frmMain::fillList()
     session_->fillList();
     imgPreview_->clear();
     lblNotAvailable_->hide();
+    showHint();
+}
+
+void frmMain::showHint()
+{
+    filGames_->setPlaceholderText(DisplayText::of(session_->emptyListHint()));
 }
 
 void frmMain::showNotAvailable()
@@ -396,13 +409,17 @@ void frmMain::Preview()
         return;
     }
     lblNotAvailable_->hide();
-    const QSize frame = imgPreview_->contentsRect().size();
     imgPreview_->setPixmap(
-        QPixmap::fromImage(picture.scaled(frame, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+        DevicePicture::scaled(picture, imgPreview_->contentsRect().size(), imgPreview_->devicePixelRatioF()));
 }
 
 void frmMain::Play()
 {
+    const std::string refusal = session_->playRefusal();
+    if (!refusal.empty()) {
+        services_.messages.show(this, DisplayText::of(refusal));
+        return;
+    }
     const LaunchCommand command = session_->launchCommand(filGames_->selectedName());
     if (const std::optional<std::string> failure = services_.starter.start(command)) {
         services_.messages.show(this, QStringLiteral("Could not start %1: %2")
@@ -445,20 +462,23 @@ void frmMain::Options()
             GetPath();
             GetOptions();
         });
-        dialog.move(centredOver(outerSize(*this, dialog)));
+        const QSize size = outerSize(*this, dialog);
+        WindowPlacement::place(dialog, centredOver(size), size);
         dialog.exec();
     }
     // The list follows a changed game directory, so Play never joins the new
     // directory with a name from the old list.
     if (session_->listIsStale())
         fillList();
+    showHint();
 }
 
 void frmMain::About()
 {
     completeWindow();
     frmAbout box(this);
-    box.move(centredOver(outerSize(*this, box)));
+    const QSize size = outerSize(*this, box);
+    WindowPlacement::place(box, centredOver(size), size);
     box.exec();
 }
 

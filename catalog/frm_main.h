@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "assets/services.h"
 
@@ -75,6 +76,8 @@ private:
     // Top-left of a window of the given outer size centred over this one.
     QPoint centredOver(const QSize& outerSize) const;
     void showNotAvailable();
+    // The empty list's words on what to do next.
+    void showHint();
 
     Services services_;
     GameFolder* folder_ = nullptr;
@@ -85,7 +88,7 @@ private:
     std::atomic<bool> fontsStarted_ = false;
     std::thread pictureLoader_;
     QImage logo_;
-    QImage icons_[2];
+    std::vector<QImage> icons_;
     bool completed_ = false;
     bool painted_ = false;
     bool exiting_ = false;

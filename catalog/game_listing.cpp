@@ -196,6 +196,7 @@ GameListing GameListing::Scan::finish()
     GameListing listing;
     listing.lookFor_ = std::move(lookFor_);
     listing.directory_ = reader_.directory();
+    listing.readError_ = reader_.error();
     Sorter sorter(listing, reader_);
     reader_.readAll(sorter);
     sorter.finish();

@@ -1,6 +1,8 @@
 #include "options_dialog/frm_options.h"
 
+#include "assets/device_picture.h"
 #include "assets/program_icon.h"
+#include "assets/window_placement.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -15,6 +17,7 @@
 #include <iterator>
 #include <optional>
 
+#include "assets/twips.h"
 #include "options/emulator.h"
 #include "options/switch_settings.h"
 #include "options_dialog/fitting_font.h"
@@ -25,7 +28,6 @@
 #include "platform/display_text.h"
 #include "platform/file_open_dialog.h"
 #include "platform/message_box.h"
-#include "assets/twips.h"
 
 namespace vdz {
 
@@ -106,6 +108,7 @@ void frmOptions::createControls()
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(Twips::size(4020, 5460));
+    WindowPlacement::keepOnScreen(*this);
 
     auto place = [](QWidget* widget, const char* name, const QRect& rect) {
         widget->setObjectName(QLatin1String(name));
@@ -143,7 +146,7 @@ void frmOptions::createControls()
     };
 
     imgLogo_ = new QLabel(this);
-    imgLogo_->setPixmap(QPixmap(QStringLiteral(":/logo.png")));
+    imgLogo_->setPixmap(QPixmap::fromImage(DevicePicture::load(QStringLiteral(":/logo.png"), devicePixelRatioF())));
     imgLogo_->setScaledContents(true);
     imgLogo_->setFrameShape(QFrame::Box);
     imgLogo_->setFrameShadow(QFrame::Plain);
@@ -191,6 +194,16 @@ void frmOptions::createControls()
     cmdOK_->setDefault(true);
     cmdCancel_ = new QPushButton(QStringLiteral("Cancel"), this);
     place(cmdCancel_, "cmdCancel", Twips::rect(2280, 5040, 1215, 375));
+
+    // What a screen reader calls the controls that carry no caption of their own.
+    const std::pair<QWidget*, const char*> names[] = {
+        {imgLogo_, "Vadodozav logo"}, {txtVSync_, "VSync state"}, {txtJoystic_, "Joystick state"},
+        {txtPath_, "Game Path"}, {txtRx_, "Horizontal Resolution"}, {txtRy_, "Vertical Resolution"},
+        {txtRegSpeed_, "Reg Speed"}, {cboSampleRate_, "Sampling Rate of Sound"}, {cboSoundCard_, "SoundCard"},
+        {cboFrames_, "Skip Frames"}, {cboInt_, "Int"},
+    };
+    for (const auto& [widget, name] : names)
+        widget->setAccessibleName(QLatin1String(name));
 
     QWidget* const order[] = {chkNordtsc_, chkVsync_, chkJoy_, txtPath_, txtRx_, txtRy_, txtRegSpeed_,
                               cboSampleRate_, cboSoundCard_, cboFrames_, cboInt_, cmdOK_, cmdCancel_};

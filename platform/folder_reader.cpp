@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -115,6 +116,7 @@ struct FolderReader::State {
     std::unique_ptr<Buffer> first;
     std::unique_ptr<Buffer> second;
     bool small = true;
+    int error = 0;
 
     State() = default;
     State(const State&) = delete;
@@ -136,11 +138,15 @@ FolderReader::FolderReader(const std::filesystem::path& directory) : state_(std:
     if (directory.empty())
         return;
     const std::optional<std::filesystem::path> found = PathResolver::resolve(directory);
-    if (!found)
+    if (!found) {
+        s.error = ENOENT;
         return;
+    }
     s.dirFd = ::open(found->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (s.dirFd < 0)
+    if (s.dirFd < 0) {
+        s.error = errno;
         return;
+    }
     s.directory = *found;
     s.first = std::make_unique<Buffer>();
     if (!readBuffer(s.dirFd, *s.first))
@@ -163,6 +169,11 @@ const std::filesystem::path& FolderReader::directory() const
 {
     static const std::filesystem::path none;
     return state_ ? state_->directory : none;
+}
+
+int FolderReader::error() const
+{
+    return state_ ? state_->error : 0;
 }
 
 bool FolderReader::small() const

@@ -72,6 +72,8 @@ public:
 
     // The folder as it is spelt on disk; empty when it was not found.
     const std::filesystem::path& directory() const;
+    // Why a named folder could not be opened (an errno value); 0 when it was.
+    int error() const;
     // The whole folder came in the first buffer: readAll() reads no more and
     // starts no thread.
     bool small() const;

@@ -21,6 +21,7 @@
 
 #include "app/production_services.h"
 #include "catalog/frm_main.h"
+#include "assets/focus_style.h"
 #include "options/options_file.h"
 #include "platform/ascii.h"
 
@@ -74,6 +75,7 @@ void runSteps(std::vector<std::function<void()>> steps)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    vdz::FocusStyle::install();
     if (argc != 5) {
         std::fprintf(stderr, "usage: screenshot_catalog <game-folder> <output-folder> <game with a picture> <game without>\n");
         return 2;

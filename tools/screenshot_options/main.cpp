@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "app/production_services.h"
+#include "assets/focus_style.h"
 #include "options/options_file.h"
 #include "options_dialog/frm_options.h"
 
@@ -44,6 +45,7 @@ bool storeOptions(const std::filesystem::path& folder, bool greyed)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    vdz::FocusStyle::install();
     if (argc < 3) {
         std::fprintf(stderr, "usage: screenshot_options <program-folder> <output.png> [defaults|greyed]\n");
         return 2;
