@@ -2,13 +2,11 @@
 
 #include "bench_table.h"
 
+#include "app/production_services.h"
 #include "catalog/frm_main.h"
 #include "catalog/game_list_view.h"
 #include "options/options_file.h"
 #include "platform/ascii.h"
-#include "platform/detached_program_starter.h"
-#include "platform/qt_file_open_dialog.h"
-#include "platform/qt_message_box.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -67,11 +65,8 @@ void HeldKeyBench::run(BenchTable& table, const fs::path& dir)
         file.write(record);
     }
 
-    vdz::QtMessageBox messages;
-    vdz::QtFileOpenDialog fileDialog;
-    vdz::DetachedProgramStarter starter;
-    const vdz::Services services{messages, fileDialog, starter, program};
-    vdz::frmMain window(services);
+    const vdz::ProductionServices production(program);
+    vdz::frmMain window(production.services());
     window.Load();
     window.show();
     waitFor([&] { return window.isVisible(); }, 2000);

@@ -1,28 +1,28 @@
 #include "catalog/frm_main.h"
 
 #include "about/frm_about.h"
+#include "assets/device_picture.h"
+#include "assets/program_icon.h"
+#include "assets/twips.h"
+#include "assets/window_placement.h"
+#include "catalog/catalog_session.h"
 #include "catalog/game_folder.h"
 #include "catalog/game_list_model.h"
 #include "catalog/game_list_view.h"
-#include "async/bounded_call.h"
-#include "catalog/list_hint.h"
+#include "catalog/game_names.h"
 #include "catalog/preview_loader.h"
 #include "catalog/preview_picture.h"
-#include "display/device_picture.h"
-#include "display/window_placement.h"
-#include "options/emulator.h"
 #include "options/launch_command.h"
 #include "options/options_file.h"
+#include "options/program_starter.h"
+#include "options/emulator.h"
 #include "options_dialog/frm_options.h"
-#include "platform/ascii.h"
+#include "platform/bounded_call.h"
+#include "platform/display_text.h"
 #include "platform/message_box.h"
-#include "platform/program_icon.h"
-#include "platform/program_starter.h"
-#include "platform/twips.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QFile>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGuiApplication>
@@ -43,16 +43,6 @@ namespace vdz {
 
 namespace {
 
-QString fromBytes(const std::string& bytes)
-{
-    return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
-}
-
-QString fromPath(const std::filesystem::path& path)
-{
-    return fromBytes(path.native());
-}
-
 // A label never cuts its text: where the toolkit's font is wider than the
 // design's, it grows to the right.
 void fitWidthToText(QLabel& label)
@@ -64,17 +54,6 @@ void fitWidthToText(QLabel& label)
 
 // lblNotAvailable's place as designed; it fits its text about the same centre.
 constexpr int kNotAvailable[] = {3840, 3240, 2040, 195};
-
-// The folder a stored path would name the emulator in, when it has the shape
-// of the emulator's path: a full path whose last part is the emulator's file name.
-std::optional<std::string> emulatorFolder(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    if (path.empty() || path.front() != '/' || !ascii::iequals(std::string_view(path).substr(slash + 1),
-                                                               Emulator::kFileName))
-        return std::nullopt;
-    return path.substr(0, slash + 1);
-}
 
 }  // namespace
 
@@ -250,6 +229,17 @@ void frmMain::buildControls()
     // preview follows its picture.
     GameListModel& games = filGames_->games();
     folder_ = new GameFolder(games, this);
+    session_ = std::make_unique<CatalogSession>(*folder_, services_.programDir);
+    // The emulator test may wait on the game folder's file system: off this
+    // thread, within the bound, and told when it does not answer.
+    session_->setEmulatorTest([this](const std::string& file) {
+        const std::optional<bool> passed =
+            BoundedCall::wait<bool>([file] { return Emulator::isEmulatorPath(file); });
+        if (!passed)
+            services_.messages.show(this, QStringLiteral("The game folder %1 does not answer.")
+                                              .arg(DisplayText::of(file.substr(0, file.rfind('/') + 1))));
+        return passed;
+    });
     connect(folder_, &GameFolder::listed, this, &frmMain::listed);
     connect(&games, &QAbstractItemModel::modelAboutToBeReset, this,
             [this] { reselect_ = filGames_->selectedName(); });
@@ -344,7 +334,7 @@ void frmMain::Load()
         // Nothing can be stored; the run goes on with an empty game directory.
         completeWindow();  // messages are placed over the window's own size
         services_.messages.show(this, QStringLiteral("The options file %1 cannot be opened: %2")
-                                          .arg(fromPath(location), QString::fromLocal8Bit(file.error())));
+                                          .arg(DisplayText::ofPath(location), DisplayText::of(file.error())));
     } else if (file.length() == 0) {
         completeWindow();
         services_.messages.show(this, QStringLiteral("Adjust Arvoline emulator options!"));
@@ -364,87 +354,28 @@ void frmMain::Load()
 
 void frmMain::GetPath()
 {
-    OptionsFile file;
-    if (!file.open(OptionsFile::locate(services_.programDir))) {
-        storedPath_.clear();
-        pathEnd_ = -1;
-        gameDirectory_.clear();
-        return;
-    }
-    const OptionsFile::PathRead read = file.readPath();
-    storedPath_ = read.path;
-    pathEnd_ = read.position;
-    file.close();
-    gameDirectory_ = gameDirectoryOf(storedPath_);
+    session_->readPath();
 }
 
-std::string frmMain::gameDirectoryOf(const std::string& storedPath)
+const std::string& frmMain::gameDirectory() const
 {
-    awaitingTest_ = false;
-    const std::optional<std::string> folder = emulatorFolder(storedPath);
-    if (!folder)
-        return Emulator::gameDirectory(storedPath);
-    const std::string name = storedPath.substr(folder->size());
-    const bool covered = folder_->directory() == folder && folder_->lookFor() == name;
-    if (!listFilled_ && !covered) {
-        // The list is about to show this folder: its one pass tests the emulator too.
-        folder_->open(*folder, name);
-    } else if (!covered || !folder_->following()) {
-        return passesEmulatorTest(storedPath, storedPath) ? storedPath.substr(0, folder->size()) : std::string();
-    }
-    if (folder_->busy()) {
-        if (!listFilled_) {
-            awaitingTest_ = true;  // decided when the listing is in
-            return {};
-        }
-        folder_->wait();
-    }
-    return testedByListing(storedPath);
+    return session_->gameDirectory();
 }
 
-std::string frmMain::testedByListing(const std::string& storedPath)
+const std::string& frmMain::switchString() const
 {
-    // The entry the case-insensitive lookup would pick, judged by the
-    // emulator test under its own spelling, which needs no folder scan.
-    const DirectoryListing& listing = filGames_->games().listing();
-    const std::optional<std::string> entry = listing.lookedFor();
-    if (listing.directory().empty() || !entry
-        || !passesEmulatorTest((listing.directory() / *entry).string(), storedPath))
-        return {};
-    return storedPath.substr(0, storedPath.size() - Emulator::kFileName.size());
-}
-
-bool frmMain::passesEmulatorTest(const std::string& file, const std::string& storedPath)
-{
-    const std::optional<bool> passed =
-        BoundedCall::wait<bool>([file] { return Emulator::isEmulatorPath(file); });
-    if (passed)
-        return *passed;
-    services_.messages.show(this, QStringLiteral("The game folder %1 does not answer.")
-                                      .arg(fromBytes(file.substr(0, file.rfind('/') + 1))));
-    // What the window had stays while its folder does not answer.
-    return !gameDirectory_.empty() && storedPath.starts_with(gameDirectory_)
-        && storedPath.size() == gameDirectory_.size() + Emulator::kFileName.size();
-}
-
-void frmMain::settle()
-{
-    if (awaitingTest_)
-        folder_->wait();
+    return session_->switchString();
 }
 
 void frmMain::listed()
 {
-    if (!awaitingTest_)
-        return;
-    awaitingTest_ = false;
-    gameDirectory_ = testedByListing(storedPath_);
-    // No emulator there after all: the list shows nothing, as for any such path.
-    if (listedDirectory_ != gameDirectory_)
+    if (session_->listed())
         fillList();
     showHint();
-    for (; playsAwaitingListing_ > 0; --playsAwaitingListing_)
-        startGame();
+    if (!session_->awaitingListing()) {
+        for (; playsAwaitingListing_ > 0; --playsAwaitingListing_)
+            startGame();
+    }
 }
 
 void frmMain::restoreSelection()
@@ -465,36 +396,20 @@ void frmMain::restoreSelection()
 void frmMain::refreshPreview(const std::string& upperPictureName)
 {
     const std::string game = filGames_->selectedName();
-    if (!game.empty() && PreviewPicture::nameFor(game) == upperPictureName)
+    if (!game.empty() && GameNames::pictureName(game) == upperPictureName)
         Preview();
 }
 
 void frmMain::GetOptions()
 {
-    OptionsFile file;
-    if (!file.open(OptionsFile::locate(services_.programDir))) {
-        switchString_.clear();
-        return;
-    }
-    switchString_ = file.readSwitches(pathEnd_);
+    session_->readSwitches();
 }
 
 void frmMain::fillList()
 {
-    listFilled_ = true;
     // A fresh list has no selection, so nothing is previewed.
     filGames_->selectionModel()->clear();
-    if (awaitingTest_) {
-        // The folder is being listed; the emulator test decides when it is in.
-        listedDirectory_ = folder_->directory();
-    } else {
-        if (folder_->directory() != gameDirectory_) {
-            const std::string emulatorName =
-                gameDirectory_.empty() ? std::string() : storedPath_.substr(gameDirectory_.size());
-            folder_->open(gameDirectory_, emulatorName);
-        }
-        listedDirectory_ = gameDirectory_;
-    }
+    session_->fillList();
     stopPreview();
     imgPreview_->clear();
     lblNotAvailable_->hide();
@@ -503,9 +418,7 @@ void frmMain::fillList()
 
 void frmMain::showHint()
 {
-    const bool reading = awaitingTest_ || (folder_->busy() && filGames_->games().rowCount() == 0);
-    filGames_->setPlaceholderText(fromBytes(ListHint::forEmptyList(
-        storedPath_, gameDirectory_, reading, filGames_->games().listing().readError())));
+    filGames_->setPlaceholderText(DisplayText::of(session_->emptyListHint()));
 }
 
 void frmMain::stopPreview()
@@ -531,24 +444,20 @@ void frmMain::Preview()
     }
     // The picture is looked up in the list's index where it covers the game
     // directory; opening and decoding it happen off this thread.
+    const CatalogSession::PictureSource source = session_->pictureSource(game);
+    if (source.known && !source.entry) {
+        showNotAvailable();
+        return;
+    }
     PreviewLoader::Request request;
-    request.upperName = PreviewPicture::nameFor(game);
+    request.directory = source.directory;
+    request.entry = source.entry;
+    request.upperName = GameNames::pictureName(game);
     // Scaled on the reading thread to the device pixels the frame covers.
     const QSize frame = imgPreview_->contentsRect().size();
     const double ratio = imgPreview_->devicePixelRatioF();
     request.frame = QSize(static_cast<int>(std::lround(frame.width() * ratio)),
                           static_cast<int>(std::lround(frame.height() * ratio)));
-    if (listedDirectory_ && *listedDirectory_ == gameDirectory_) {
-        const DirectoryListing& listing = filGames_->games().listing();
-        request.entry = listing.find(request.upperName);
-        if (!request.entry) {
-            showNotAvailable();
-            return;
-        }
-        request.directory = listing.directory();
-    } else {
-        request.directory = gameDirectory_;
-    }
     previews_->load(std::move(request));
     previewClear_->start();
     previewBound_->start();
@@ -576,7 +485,7 @@ bool frmMain::awaitingAnswers() const
 
 void frmMain::Play()
 {
-    if (awaitingTest_) {
+    if (session_->awaitingListing()) {
         // The game directory comes with the listing being read; the game is
         // started then, never by blocking here.
         ++playsAwaitingListing_;
@@ -587,14 +496,14 @@ void frmMain::Play()
 
 void frmMain::startGame()
 {
-    const std::string refusal = ListHint::forPlay(storedPath_, gameDirectory_);
+    const std::string refusal = session_->playRefusal();
     if (!refusal.empty()) {
-        services_.messages.show(this, fromBytes(refusal));
+        services_.messages.show(this, DisplayText::of(refusal));
         return;
     }
-    const std::string directory = gameDirectory_;
+    const std::string directory = session_->gameDirectory();
     const std::string game = filGames_->selectedName();
-    const std::string switches = switchString_;
+    const std::string switches = session_->switchString();
     ProgramStarter* starter = &services_.starter;
     MessageBox* messages = &services_.messages;
     BoundedCall::start(
@@ -610,13 +519,12 @@ void frmMain::startGame()
                 return {};
             return [this, messages, program = std::move(command.program), failure = std::move(*failure)] {
                 messages->show(this, QStringLiteral("Could not start %1: %2")
-                                         .arg(fromBytes(program), QString::fromLocal8Bit(failure)));
+                                         .arg(DisplayText::of(program), DisplayText::of(failure)));
             };
         },
         BoundedCall::kBound,
         [this, messages, directory] {
-            messages->show(this, QStringLiteral("The game folder %1 does not answer.")
-                                     .arg(fromBytes(directory)));
+            messages->show(this, QStringLiteral("The game folder %1 does not answer.").arg(DisplayText::of(directory)));
         });
 }
 
@@ -646,17 +554,22 @@ QSize outerSize(const QWidget& window, QWidget& dialog)
 
 void frmMain::Options()
 {
-    settle();
+    session_->settle();
     completeWindow();
     {
-        frmOptions dialog(*this, services_);
+        frmOptions dialog(services_, this);
+        // Whichever way it closed, the two values are read again.
+        connect(&dialog, &frmOptions::closed, this, [this] {
+            GetPath();
+            GetOptions();
+        });
         const QSize size = outerSize(*this, dialog);
         WindowPlacement::place(dialog, centredOver(size), size);
         dialog.exec();
-    }  // the dialog has gone, and made this window read its two values again
+    }
     // The list follows a changed game directory, so Play never joins the new
     // directory with a name from the old list.
-    if (listedDirectory_ && *listedDirectory_ != gameDirectory_)
+    if (session_->listIsStale())
         fillList();
     showHint();
 }
@@ -665,12 +578,6 @@ void frmMain::About()
 {
     completeWindow();
     frmAbout box(this);
-    const QFont times(QStringLiteral("Times New Roman"), 10, QFont::Normal, true);
-    box.lblCreator().setFont(times);
-    box.Label1().setFont(times);
-    box.lblYear().setFont(QFont(QStringLiteral("Symbol"), 9));
-    // Digits only: a symbol font shows letters as Greek ones.
-    box.lblYear().setText(QStringLiteral("2026"));
     const QSize size = outerSize(*this, box);
     WindowPlacement::place(box, centredOver(size), size);
     box.exec();

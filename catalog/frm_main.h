@@ -5,13 +5,12 @@
 
 #include <atomic>
 #include <cstdint>
-#include <optional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "platform/directory_listing.h"
-#include "platform/services.h"
+#include "assets/services.h"
 
 class QLabel;
 class QPushButton;
@@ -20,11 +19,13 @@ class QTimer;
 
 namespace vdz {
 
+class CatalogSession;
 class GameFolder;
 class GameListView;
 class PreviewLoader;
 
-// The catalog window: the list of games, the preview, Play, Options, About, Exit.
+// The catalog window: the list of games, the preview, Play, Options, About,
+// Exit. It builds, wires and shows; what it decides is its CatalogSession's.
 class frmMain : public QMainWindow {
     Q_OBJECT
 
@@ -43,10 +44,8 @@ public:
 
     // The two values kept for the run. While a large folder's first listing is
     // read the game directory stays empty: the emulator test comes with it.
-    const std::string& gameDirectory() const { return gameDirectory_; }
-    const std::string& switchString() const { return switchString_; }
-
-    const Services& services() const { return services_; }
+    const std::string& gameDirectory() const;
+    const std::string& switchString() const;
 
     // Work on the file system not answered yet: a preview being read, a Play
     // whose lookups or start have not come back, a Play waiting for the listing.
@@ -78,23 +77,13 @@ private:
 
     // Points the list at the current game directory.
     void fillList();
-    // The game directory of a stored path; the list's listing answers the
-    // emulator test where it covers the folder.
-    std::string gameDirectoryOf(const std::string& storedPath);
-    std::string testedByListing(const std::string& storedPath);
-    // The emulator test of `file`, off this thread and bounded; when its file
-    // system does not answer, the user is told and a game directory the
-    // window already has for this stored path stays.
-    bool passesEmulatorTest(const std::string& file, const std::string& storedPath);
-    // Decides the game directory if the emulator test still waits for the listing.
-    void settle();
     void listed();
     void restoreSelection();
+    void refreshPreview(const std::string& upperPictureName);
     void previewAnswered(std::uint64_t id, const QImage& picture);
     void stopPreview();
     // Play's lookups and start, off this thread; a late answer is dropped.
     void startGame();
-    void refreshPreview(const std::string& upperPictureName);
     // Top-left of a window of the given outer size centred over this one.
     QPoint centredOver(const QSize& outerSize) const;
     void showNotAvailable();
@@ -102,15 +91,8 @@ private:
     void showHint();
 
     Services services_;
-    std::string gameDirectory_;
-    std::string switchString_;
-    std::int64_t pathEnd_ = 0;  // where GetPath left off in the options file
-    std::string storedPath_;
-
     GameFolder* folder_ = nullptr;
-    std::optional<std::string> listedDirectory_;  // game directory the list was filled from
-    bool listFilled_ = false;
-    bool awaitingTest_ = false;   // the game directory waits for the list's first listing
+    std::unique_ptr<CatalogSession> session_;
     std::string reselect_;        // the selected game across a fresh listing
     bool removingSelected_ = false;
     std::thread fontLoader_;

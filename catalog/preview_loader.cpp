@@ -1,7 +1,7 @@
 #include "catalog/preview_loader.h"
 
 #include "catalog/preview_picture.h"
-#include "platform/directory_listing.h"
+#include "catalog/game_listing.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -42,7 +42,7 @@ QImage read(const PreviewLoader::Request& request)
     std::filesystem::path directory = request.directory;
     std::optional<std::string> entry = request.entry;
     if (!entry) {
-        const DirectoryListing listing = DirectoryListing::scan(directory);
+        const GameListing listing = GameListing::scan(directory);
         entry = listing.find(request.upperName);
         directory = listing.directory();
     }

@@ -4,12 +4,10 @@
 #include <QString>
 
 #include <filesystem>
-#include <string>
-#include <string_view>
 
 namespace vdz {
 
-// A game's preview picture: its name, and decoding it safely.
+// A game's preview picture, decoded safely (its name is GameNames::pictureName).
 class PreviewPicture {
 public:
     // Pictures larger than this are refused before anything is decoded.
@@ -17,10 +15,6 @@ public:
     static constexpr qint64 kMaxPixels = 32LL * 1024 * 1024;
     // Nor is a file longer than the largest picture those allow, four bytes a pixel.
     static constexpr qint64 kMaxFileBytes = kMaxPixels * 4 + 64 * 1024;
-
-    // The first six characters of the game file's name (all of it when
-    // shorter), then "00.BMP", in upper case: ABCDEFGH.GCS gives ABCDEF00.BMP.
-    static std::string nameFor(std::string_view gameName);
 
     // The decoded picture, or a null image when the file is missing, no
     // regular file, no picture, truncated, too long or of absurd dimensions.

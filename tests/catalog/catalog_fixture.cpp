@@ -3,7 +3,7 @@
 #include <QDeadlineTimer>
 #include <QTest>
 
-#include "async/bounded_call.h"
+#include "platform/bounded_call.h"
 
 #include "catalog/game_list_model.h"
 #include "options/options_file.h"

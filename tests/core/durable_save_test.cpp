@@ -1,6 +1,7 @@
 // Saving the options file so that nothing short of success changes it: faults
 // at each step of the save, kills in the middle of it, links and owners.
 #include "options/options_file.h"
+#include "options/options_format.h"
 #include "platform/program_location.h"
 #include "platform/save_steps.h"
 
@@ -82,7 +83,7 @@ protected:
     // An old file longer than the new record: the tail must survive.
     Bytes storeOld()
     {
-        Bytes old = OptionsFile::overlay({}, record("/OLD/" + std::string(300, 'O') + "/ARVOLINE.EXE"));
+        Bytes old = OptionsFormat::overlay({}, record("/OLD/" + std::string(300, 'O') + "/ARVOLINE.EXE"));
         old.insert(old.end(), {'t', 'a', 'i', 'l'});
         writeBytes(file, old);
         return old;
@@ -114,7 +115,7 @@ TEST_F(DurableSave, AFaultAtAnyStepLeavesTheOldFileOrTheNewOneWhole)
         f.setSaveSteps(std::make_shared<FailingSteps>(c.step, c.error));
         EXPECT_FALSE(f.write(next)) << c.what;
         EXPECT_NE(f.error().find(std::strerror(c.error)), std::string::npos) << c.what << ": " << f.error();
-        EXPECT_EQ(readBytes(file), c.newInPlace ? OptionsFile::overlay(old, next) : old) << c.what;
+        EXPECT_EQ(readBytes(file), c.newInPlace ? OptionsFormat::overlay(old, next) : old) << c.what;
         EXPECT_EQ(strays(dir.path()), std::vector<std::string>{}) << c.what;
     }
 }
@@ -135,7 +136,7 @@ TEST_F(DurableSave, TheNewFileIsTheRecordThenTheOldTailWithModeAndOwnerKept)
     const OptionsRecord next = record("/NEW/ARVOLINE.EXE");
     ASSERT_TRUE(f.write(next)) << f.error();
 
-    EXPECT_EQ(readBytes(file), OptionsFile::overlay(old, next));
+    EXPECT_EQ(readBytes(file), OptionsFormat::overlay(old, next));
     struct stat after {};
     ASSERT_EQ(::stat(file.c_str(), &after), 0);
     EXPECT_NE(after.st_ino, before.st_ino) << "written in place";
@@ -152,9 +153,9 @@ TEST_F(DurableSave, AKillAtAnyMomentLeavesOneWholeRecord)
     // Paths long enough that a record crosses a page.
     const OptionsRecord a = record("/A/" + std::string(4000, 'A') + "/ARVOLINE.EXE");
     const OptionsRecord b = record("/B/" + std::string(3000, 'B') + "/ARVOLINE.EXE");
-    writeBytes(file, OptionsFile::overlay({}, a));
-    const Bytes wholeA = OptionsFile::overlay(OptionsFile::overlay({}, a), a);
-    const Bytes wholeB = OptionsFile::overlay(OptionsFile::overlay({}, a), b);
+    writeBytes(file, OptionsFormat::overlay({}, a));
+    const Bytes wholeA = OptionsFormat::overlay(OptionsFormat::overlay({}, a), a);
+    const Bytes wholeB = OptionsFormat::overlay(OptionsFormat::overlay({}, a), b);
     std::mt19937 random(7);
     for (int round = 0; round < 40; ++round) {
         const pid_t child = ::fork();
@@ -237,7 +238,7 @@ TEST_F(DurableSave, LinksAreFollowedOnlyWhenTheyAndTheirTargetsAreTheUsers)
         const OptionsRecord next = record("/LINKED/ARVOLINE.EXE");
         ASSERT_TRUE(f.write(next)) << f.error();
         EXPECT_TRUE(fs::is_symlink(file)) << "the link itself was replaced";
-        EXPECT_EQ(readBytes(target), OptionsFile::overlay(targetBytes, next));
+        EXPECT_EQ(readBytes(target), OptionsFormat::overlay(targetBytes, next));
     }
 }
 

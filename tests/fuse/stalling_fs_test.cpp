@@ -15,7 +15,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "async/bounded_call.h"
+#include "platform/bounded_call.h"
 #include "platform/ascii.h"
 #include "stand_in.h"
 

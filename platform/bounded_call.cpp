@@ -1,4 +1,4 @@
-#include "async/bounded_call.h"
+#include "platform/bounded_call.h"
 
 #include <QCoreApplication>
 #include <QEvent>
