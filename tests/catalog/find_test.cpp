@@ -1,0 +1,236 @@
+// Find: Ctrl+F narrows the game list to the games whose names contain the
+// typed text anywhere, ignoring case.
+#include "catalog_fixture.h"
+#include "picture_bytes.h"
+
+#include <QAction>
+#include <QDeadlineTimer>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <functional>
+#include <set>
+
+namespace vdz::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::vector<std::string> kSwitchArgs = {"-NOJOY", "-RX", "320", "-RY", "240", "-REGSPEED", "15000", "-r",
+                                              "22050"};
+
+bool eventually(const std::function<bool()>& done)
+{
+    QDeadlineTimer deadline(5000);
+    while (!done() && !deadline.hasExpired())
+        QTest::qWait(10);
+    return done();
+}
+
+class Find : public CatalogFixture {
+public:
+    void start()
+    {
+        addFiles({"Castle 589.gcs", "castle 12.GCS", "Dungeon 5890.gcs", "\xC3\x84RGER LAND.gcs", "Space Race.gcs"});
+        root_.write("Games/CASTLE00.BMP", pictureBytes(8, 8, Qt::red));
+        storeOptions(installEmulator(gameDir_));
+        openWindow();
+    }
+    QLineEdit& field() const { return *window_->findChild<QLineEdit*>(QStringLiteral("txtFind")); }
+    QLabel& noMatch() const { return *window_->findChild<QLabel*>(QStringLiteral("lblNoMatch")); }
+    void openFind() const { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier); }
+    void type(const QString& text) const { QTest::keyClicks(&field(), text); }
+    void select(const char* game) const { clickRow(static_cast<int>(shownGames().indexOf(QString::fromUtf8(game)))); }
+    bool previewShown() const
+    {
+        return !label("imgPreview").pixmap().isNull() && !label("lblNotAvailable").isVisible();
+    }
+
+    // Names beyond ASCII sort after it.
+    const QStringList all{"castle 12.GCS", "Castle 589.gcs", "Dungeon 5890.gcs", "Space Race.gcs",
+                          "\xC3\x84RGER LAND.gcs"};
+};
+
+TEST_F(Find, TypingNarrowsTheListToNamesContainingTheTextIgnoringCase)
+{
+    const struct {
+        const char* typed;
+        QStringList shown;  // in the list's order; the first is selected
+    } cases[] = {
+        {"589", {"Castle 589.gcs", "Dungeon 5890.gcs"}},  // anywhere in the name
+        {"CASTLE", {"castle 12.GCS", "Castle 589.gcs"}},
+        {"sPaCe r", {"Space Race.gcs"}},
+        {"\xC3\xA4rger", {"\xC3\x84RGER LAND.gcs"}},  // a letter beyond a-z, folded
+        {".gcs", {"castle 12.GCS", "Castle 589.gcs", "Dungeon 5890.gcs", "Space Race.gcs",
+                  "\xC3\x84RGER LAND.gcs"}},
+        {"zzz", {}},
+    };
+    start();
+    ASSERT_EQ(shownGames(), all) << shownGames().join(QLatin1Char(',')).toStdString();
+    for (const auto& c : cases) {
+        openFind();
+        ASSERT_TRUE(field().isVisible()) << c.typed;
+        ASSERT_EQ(QApplication::focusWidget(), &field()) << c.typed;
+        type(QString::fromUtf8(c.typed));
+        EXPECT_EQ(shownGames(), c.shown) << c.typed;
+        EXPECT_EQ(selectedGame(), c.shown.value(0)) << c.typed;
+        EXPECT_EQ(noMatch().isVisible(), c.shown.isEmpty()) << c.typed;
+        if (c.shown.isEmpty()) {
+            EXPECT_EQ(noMatch().text(), QStringLiteral("No game name contains \"zzz\""));
+        }
+        QTest::keyClick(&field(), Qt::Key_Escape);
+        list().selectionModel()->clear();
+    }
+}
+
+TEST_F(Find, TheSelectedGameStaysWhileItMatchesElseTheFirstMatchIsSelectedAndPreviewed)
+{
+    start();
+    select("Dungeon 5890.gcs");
+    openFind();
+    type(QStringLiteral("589"));
+    EXPECT_EQ(selectedGame(), QStringLiteral("Dungeon 5890.gcs"));
+    EXPECT_FALSE(previewShown());
+
+    field().clear();
+    type(QStringLiteral("castle"));
+    EXPECT_EQ(selectedGame(), QStringLiteral("castle 12.GCS"));
+    EXPECT_TRUE(previewShown());
+}
+
+TEST_F(Find, KeysMoveInTheFilteredListWhileTheFieldKeepsTheFocusAndEnterPlays)
+{
+    start();
+    addFiles({"Castle 7.gcs", "Castle 8.gcs", "Castle 9.gcs"});
+    ASSERT_TRUE(eventually([&] { return shownGames().size() == 8; }));
+    openFind();
+    type(QStringLiteral("castle"));
+    ASSERT_EQ(shownGames(),
+              QStringList({"Castle 7.gcs", "Castle 8.gcs", "Castle 9.gcs", "castle 12.GCS", "Castle 589.gcs"}));
+    const struct {
+        Qt::Key key;
+        const char* selected;
+    } moves[] = {
+        {Qt::Key_Down, "Castle 8.gcs"},      {Qt::Key_Down, "Castle 9.gcs"},
+        {Qt::Key_Up, "Castle 8.gcs"},        {Qt::Key_PageDown, "Castle 589.gcs"},
+        {Qt::Key_PageUp, "Castle 7.gcs"},    {Qt::Key_Down, "Castle 8.gcs"},
+    };
+    for (const auto& m : moves) {
+        QTest::keyClick(&field(), m.key);
+        EXPECT_EQ(selectedGame(), QLatin1String(m.selected)) << m.selected;
+        EXPECT_EQ(QApplication::focusWidget(), &field());
+        EXPECT_EQ(field().text(), QStringLiteral("castle"));
+    }
+
+    QTest::keyClick(&field(), Qt::Key_Return);
+    ASSERT_EQ(starter_.commands.size(), 1u);
+    std::vector<std::string> expected{"Castle 8.gcs"};
+    expected.insert(expected.end(), kSwitchArgs.begin(), kSwitchArgs.end());
+    EXPECT_EQ(starter_.commands[0].arguments, expected);
+    EXPECT_EQ(starter_.commands[0].program, (gameDir_ / "arvoline.exe").string());
+    EXPECT_TRUE(field().isVisible());
+}
+
+TEST_F(Find, EscapeClosesTheFieldKeepingTheSelectionAndOnlyASecondEndsTheProgram)
+{
+    start();
+    QSignalSpy exits(window_.get(), &frmMain::exitRequested);
+    const QRect listPlace = list().geometry();
+    const QSize windowSize = window_->size();
+    openFind();
+    type(QStringLiteral("dun"));
+    ASSERT_EQ(selectedGame(), QStringLiteral("Dungeon 5890.gcs"));
+
+    QTest::keyClick(&field(), Qt::Key_Escape);
+    EXPECT_EQ(exits.count(), 0);
+    EXPECT_TRUE(window_->isVisible());
+    EXPECT_FALSE(field().isVisible());
+    EXPECT_TRUE(field().text().isEmpty());
+    EXPECT_EQ(shownGames(), all);
+    EXPECT_EQ(selectedGame(), QStringLiteral("Dungeon 5890.gcs"));
+    EXPECT_EQ(QApplication::focusWidget(), &list());
+    EXPECT_EQ(list().geometry(), listPlace);
+    EXPECT_EQ(window_->size(), windowSize);
+
+    QTest::keyClick(&list(), Qt::Key_Escape);
+    EXPECT_EQ(exits.count(), 1);
+    EXPECT_TRUE(starter_.commands.empty());
+}
+
+TEST_F(Find, TheFieldLiesOverTheListsBottomAndNothingMoves)
+{
+    start();
+    QList<QRect> before;
+    const QList<QWidget*> controls = window_->centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (const QWidget* control : controls)
+        before.append(control->geometry());
+    const QSize windowSize = window_->size();
+
+    window_->findChild<QAction*>(QStringLiteral("mnuFind"))->trigger();
+
+    ASSERT_TRUE(field().isVisible());
+    const QRect area = list().geometry();
+    EXPECT_EQ(field().geometry().bottom(), area.bottom());
+    EXPECT_EQ(field().geometry().left(), area.left());
+    EXPECT_EQ(field().geometry().width(), area.width());
+    EXPECT_LT(field().geometry().height(), area.height() / 4);
+    EXPECT_EQ(window_->size(), windowSize);
+    for (qsizetype i = 0; i < controls.size(); ++i) {
+        if (controls[i] != &field()) {
+            EXPECT_EQ(controls[i]->geometry(), before[i]) << controls[i]->objectName().toStdString();
+        }
+    }
+
+    // The File menu's access keys stay one per item.
+    std::set<QChar> keys;
+    const QMenu* file = window_->findChild<QMenu*>(QStringLiteral("mnuFile"));
+    for (const QAction* action : file->actions()) {
+        if (action->isSeparator())
+            continue;
+        const qsizetype amp = action->text().indexOf(QLatin1Char('&'));
+        ASSERT_GE(amp, 0) << action->text().toStdString();
+        EXPECT_TRUE(keys.insert(action->text().at(amp + 1).toLower()).second) << action->text().toStdString();
+    }
+}
+
+TEST_F(Find, TheFilteredListFollowsTheFolder)
+{
+    start();
+    openFind();
+    type(QStringLiteral("castle"));
+    ASSERT_EQ(shownGames(), QStringList({"castle 12.GCS", "Castle 589.gcs"}));
+    select("Castle 589.gcs");
+
+    const struct {
+        const char* change;
+        std::function<void(Find&)> act;
+        QStringList shown;
+    } steps[] = {
+        {"a match added", [](Find& t) { t.root_.write("Games/Sandcastle.gcs"); },
+         {"castle 12.GCS", "Castle 589.gcs", "Sandcastle.gcs"}},
+        {"another game added", [](Find& t) { t.root_.write("Games/Tower.gcs"); },
+         {"castle 12.GCS", "Castle 589.gcs", "Sandcastle.gcs"}},
+        {"a match removed", [](Find& t) { fs::remove(t.gameDir_ / "castle 12.GCS"); },
+         {"Castle 589.gcs", "Sandcastle.gcs"}},
+        {"a game renamed into the text", [](Find& t) { fs::rename(t.gameDir_ / "Tower.gcs", t.gameDir_ / "Castle Tower.gcs"); },
+         {"Castle 589.gcs", "Castle Tower.gcs", "Sandcastle.gcs"}},
+        {"a match renamed out of it", [](Find& t) { fs::rename(t.gameDir_ / "Sandcastle.gcs", t.gameDir_ / "Beach.gcs"); },
+         {"Castle 589.gcs", "Castle Tower.gcs"}},
+    };
+    for (const auto& step : steps) {
+        step.act(*this);
+        EXPECT_TRUE(eventually([&] { return shownGames() == step.shown; }))
+            << step.change << ": " << shownGames().join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(selectedGame(), QStringLiteral("Castle 589.gcs")) << step.change;
+    }
+
+    QTest::keyClick(&field(), Qt::Key_Escape);
+    EXPECT_EQ(shownGames(), QStringList({"Beach.gcs", "Castle 589.gcs", "Castle Tower.gcs", "Dungeon 5890.gcs",
+                                         "Space Race.gcs", "\xC3\x84RGER LAND.gcs"}));
+    EXPECT_EQ(selectedGame(), QStringLiteral("Castle 589.gcs"));
+}
+
+}  // namespace
+}  // namespace vdz::test
