@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QDeadlineTimer>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
@@ -41,7 +42,18 @@ public:
     QLineEdit& field() const { return *window_->findChild<QLineEdit*>(QStringLiteral("txtFind")); }
     QLabel& noMatch() const { return *window_->findChild<QLabel*>(QStringLiteral("lblNoMatch")); }
     void openFind() const { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier); }
-    void type(const QString& text) const { QTest::keyClicks(&field(), text); }
+    // Letters beyond ASCII come as the text of a key event, as an input method gives them.
+    void type(const QString& text) const
+    {
+        for (const QChar c : text) {
+            if (c.unicode() < 0x80) {
+                QTest::keyClick(&field(), c.toLatin1());
+            } else {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(&field(), &press);
+            }
+        }
+    }
     void select(const char* game) const { clickRow(static_cast<int>(shownGames().indexOf(QString::fromUtf8(game)))); }
     bool previewShown() const
     {
