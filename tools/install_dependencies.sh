@@ -9,6 +9,7 @@ packages=(
   xvfb xauth xdotool x11-utils openbox imagemagick fonts-dejavu-core
   desktop-file-utils file
   clang libclang-rt-14-dev
+  libsdl2-dev
 )
 
 missing=()
