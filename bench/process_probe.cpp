@@ -3,12 +3,14 @@
 #include "bench_table.h"
 
 #include "catalog/frm_main.h"
+#include "catalog/gamepad_actions.h"
 #include "options/options_file.h"
 #include "options/switch_settings.h"
 #include "platform/ascii.h"
 #include "platform/detached_program_starter.h"
 #include "platform/qt_file_open_dialog.h"
 #include "platform/qt_message_box.h"
+#include "platform/sdl_gamepad.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -156,6 +158,10 @@ int runCatalog(int argc, char** argv, const fs::path& programDir, int games)
             scroll();
         });
     window.show();
+    // As the program does.
+    vdz::SdlGamepad gamepad;
+    vdz::GamepadActions pad(window, gamepad);
+    QTimer::singleShot(0, &pad, &vdz::GamepadActions::start);
     return app.exec();
 }
 

@@ -9,22 +9,51 @@
 
 namespace vdz {
 
-std::string FoldedNames::fold(std::string_view name)
+namespace {
+
+// Splits [0, count) into parts run side by side once there are enough rows to
+// pay for the threads; part(index, begin, end).
+template <class Part>
+void inParts(std::size_t count, std::size_t parts, const Part& part)
 {
-    std::string folded(name);
-    bool ascii = true;
-    for (char& c : folded) {
+    std::vector<std::thread> workers;
+    for (std::size_t t = 1; t < parts; ++t)
+        workers.emplace_back([&, t] { part(t, count * t / parts, count * (t + 1) / parts); });
+    part(0, 0, count / parts);
+    for (std::thread& worker : workers)
+        worker.join();
+}
+
+std::size_t partsFor(std::size_t count)
+{
+    constexpr std::size_t kPerThread = 100000;
+    return std::clamp<std::size_t>(count / kPerThread, 1, std::max<std::size_t>(1, std::thread::hardware_concurrency()));
+}
+
+}  // namespace
+
+void FoldedNames::appendFolded(std::string& out, std::string_view name)
+{
+    const std::size_t start = out.size();
+    out.append(name);
+    for (std::size_t i = start; i < out.size(); ++i) {
+        char& c = out[i];
         if (static_cast<unsigned char>(c) >= 0x80) {
-            ascii = false;
-            break;
+            // As the list shows the name.
+            out.resize(start);
+            out += fold(QFile::decodeName(QByteArray(name.data(), static_cast<qsizetype>(name.size()))));
+            return;
         }
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
     }
-    if (ascii)
-        return folded;
-    // As the list shows the name.
-    return fold(QFile::decodeName(QByteArray(name.data(), static_cast<qsizetype>(name.size()))));
+}
+
+std::string FoldedNames::fold(std::string_view name)
+{
+    std::string folded;
+    appendFolded(folded, name);
+    return folded;
 }
 
 std::string FoldedNames::fold(const QString& text)
@@ -35,9 +64,29 @@ std::string FoldedNames::fold(const QString& text)
 void FoldedNames::assign(const DirectoryListing& listing)
 {
     clear();
-    spans_.reserve(listing.gameCount());
-    for (std::size_t row = 0; row < listing.gameCount(); ++row)
-        spans_.push_back(store(listing.game(row)));
+    const std::size_t count = listing.gameCount();
+    const std::size_t parts = partsFor(count);
+    std::vector<std::string> arenas(parts);
+    spans_.resize(count);
+    inParts(count, parts, [&](std::size_t part, std::size_t begin, std::size_t end) {
+        std::string& arena = arenas[part];
+        for (std::size_t row = begin; row < end; ++row) {
+            const std::size_t start = arena.size();
+            appendFolded(arena, listing.game(row));
+            spans_[row] = {static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(arena.size() - start)};
+        }
+    });
+    // One arena: each part's spans move past the parts before it.
+    std::size_t total = 0;
+    for (const std::string& arena : arenas)
+        total += arena.size();
+    arena_.reserve(total);
+    for (std::size_t part = 0; part < parts; ++part) {
+        const auto base = static_cast<std::uint32_t>(arena_.size());
+        for (std::size_t row = count * part / parts; row < count * (part + 1) / parts; ++row)
+            spans_[row].start += base;
+        arena_ += arenas[part];
+    }
 }
 
 void FoldedNames::clear()
@@ -49,10 +98,9 @@ void FoldedNames::clear()
 
 FoldedNames::Span FoldedNames::store(std::string_view name)
 {
-    const std::string folded = fold(name);
-    const Span span{static_cast<std::uint32_t>(arena_.size()), static_cast<std::uint32_t>(folded.size())};
-    arena_ += folded;
-    return span;
+    const std::size_t start = arena_.size();
+    appendFolded(arena_, name);
+    return {static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(arena_.size() - start)};
 }
 
 void FoldedNames::insert(std::size_t row, std::string_view name)
@@ -101,32 +149,23 @@ void FoldedNames::compactIfWasteful()
 
 namespace {
 
-// Rows [begin, end) of `rows`, or of all rows when `rows` is null, split
-// across a few threads once there are enough of them to pay for it.
+// The rows that pass, ascending: of all rows, or of `rows` when given.
 template <class Test>
 std::vector<int> collect(std::size_t count, const std::vector<int>* rows, const Test& test)
 {
-    constexpr std::size_t kPerThread = 100000;
-    const std::size_t threads =
-        std::clamp<std::size_t>(count / kPerThread, 1, std::max<std::size_t>(1, std::thread::hardware_concurrency()));
-    auto part = [&](std::size_t begin, std::size_t end, std::vector<int>& out) {
+    const std::size_t parts = partsFor(count);
+    std::vector<std::vector<int>> found(parts);
+    inParts(count, parts, [&](std::size_t part, std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
             const int row = rows ? (*rows)[i] : static_cast<int>(i);
             if (test(static_cast<std::size_t>(row)))
-                out.push_back(row);
+                found[part].push_back(row);
         }
-    };
-    std::vector<std::vector<int>> parts(threads);
-    std::vector<std::thread> workers;
-    for (std::size_t t = 1; t < threads; ++t)
-        workers.emplace_back(part, count * t / threads, count * (t + 1) / threads, std::ref(parts[t]));
-    part(0, count / threads, parts[0]);
-    for (std::thread& worker : workers)
-        worker.join();
-    std::vector<int> found = std::move(parts[0]);
-    for (std::size_t t = 1; t < threads; ++t)
-        found.insert(found.end(), parts[t].begin(), parts[t].end());
-    return found;
+    });
+    std::vector<int> all = std::move(found[0]);
+    for (std::size_t part = 1; part < parts; ++part)
+        all.insert(all.end(), found[part].begin(), found[part].end());
+    return all;
 }
 
 }  // namespace

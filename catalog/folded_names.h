@@ -50,6 +50,8 @@ private:
     {
         return std::string_view(arena_).substr(spans_[row].start, spans_[row].length);
     }
+    // Appends the folded form of a name's bytes.
+    static void appendFolded(std::string& out, std::string_view name);
     Span store(std::string_view name);
     void compactIfWasteful();
 

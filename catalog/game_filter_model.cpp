@@ -32,6 +32,13 @@ std::optional<int> GameFilterModel::rowOf(int sourceRow) const
     return static_cast<int>(at - rows_.begin());
 }
 
+QModelIndex GameFilterModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (row < 0 || column != 0 || parent.isValid() || row >= rowCount())
+        return {};
+    return createIndex(row, column);
+}
+
 int GameFilterModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid())
@@ -56,15 +63,24 @@ void GameFilterModel::setFilterText(const QString& text)
     needle_ = FoldedNames::fold(text);
     if (text.isEmpty()) {
         filtering_ = false;
-        folded_.clear();
         rows_.clear();
     } else {
-        if (!filtering_)
+        if (!indexed_)
             folded_.assign(games_.listing());
+        indexed_ = true;
         filtering_ = true;
         refilter(previous);
     }
     endRelayout();
+}
+
+void GameFilterModel::prepare(bool finding)
+{
+    indexed_ = finding;
+    if (finding)
+        folded_.assign(games_.listing());
+    else
+        folded_.clear();
 }
 
 void GameFilterModel::refilter(const std::string& previousNeedle)
@@ -106,10 +122,10 @@ void GameFilterModel::sourceAboutToBeReset()
 
 void GameFilterModel::sourceReset()
 {
-    if (filtering_) {
+    if (indexed_)
         folded_.assign(games_.listing());
+    if (filtering_)
         rows_ = folded_.matching(needle_);
-    }
     endResetModel();
 }
 
@@ -121,6 +137,10 @@ void GameFilterModel::sourceAboutToInsert(const QModelIndex&, int first, int las
 
 void GameFilterModel::sourceInserted(const QModelIndex&, int first, int last)
 {
+    if (indexed_) {
+        for (int row = first; row <= last; ++row)
+            folded_.insert(static_cast<std::size_t>(row), games_.name(row));
+    }
     if (!filtering_) {
         endInsertRows();
         return;
@@ -130,7 +150,6 @@ void GameFilterModel::sourceInserted(const QModelIndex&, int first, int last)
     for (auto row = from; row != rows_.end(); ++row)
         *row += count;
     for (int row = first; row <= last; ++row) {
-        folded_.insert(static_cast<std::size_t>(row), games_.name(row));
         if (!folded_.contains(static_cast<std::size_t>(row), needle_))
             continue;
         const auto at = std::lower_bound(rows_.begin(), rows_.end(), row);
@@ -159,11 +178,12 @@ void GameFilterModel::sourceAboutToRemove(const QModelIndex&, int first, int las
 
 void GameFilterModel::sourceRemoved(const QModelIndex&, int first, int last)
 {
+    if (indexed_)
+        folded_.erase(static_cast<std::size_t>(first), static_cast<std::size_t>(last));
     if (!filtering_) {
         endRemoveRows();
         return;
     }
-    folded_.erase(static_cast<std::size_t>(first), static_cast<std::size_t>(last));
     const int count = last - first + 1;
     for (auto row = std::upper_bound(rows_.begin(), rows_.end(), last); row != rows_.end(); ++row)
         *row -= count;
@@ -179,14 +199,14 @@ void GameFilterModel::sourceAboutToMove(const QModelIndex&, int first, int last,
 
 void GameFilterModel::sourceMoved(const QModelIndex&, int first, int last, const QModelIndex&, int row)
 {
+    // The list moves one renamed game at a time.
+    for (int from = first; indexed_ && from <= last; ++from) {
+        const int to = row > from ? row - 1 : row;
+        folded_.move(static_cast<std::size_t>(from), static_cast<std::size_t>(to), games_.name(to));
+    }
     if (!filtering_) {
         endMoveRows();
         return;
-    }
-    // The list moves one renamed game at a time.
-    for (int from = first; from <= last; ++from) {
-        const int to = row > from ? row - 1 : row;
-        folded_.move(static_cast<std::size_t>(from), static_cast<std::size_t>(to), games_.name(to));
     }
     rows_ = folded_.matching(needle_);
     endRelayout();
@@ -194,13 +214,14 @@ void GameFilterModel::sourceMoved(const QModelIndex&, int first, int last, const
 
 void GameFilterModel::sourceDataChanged(const QModelIndex& first, const QModelIndex& last, const QList<int>& roles)
 {
+    for (int row = first.row(); indexed_ && row <= last.row(); ++row)
+        folded_.refold(static_cast<std::size_t>(row), games_.name(row));
     if (!filtering_) {
         emit dataChanged(index(first.row()), index(last.row()), roles);
         return;
     }
     // A renamed game may start or stop matching.
     for (int row = first.row(); row <= last.row(); ++row) {
-        folded_.refold(static_cast<std::size_t>(row), games_.name(row));
         const bool matches = folded_.contains(static_cast<std::size_t>(row), needle_);
         const auto at = std::lower_bound(rows_.begin(), rows_.end(), row);
         const int shown = static_cast<int>(at - rows_.begin());

@@ -25,6 +25,8 @@ class GameFilterModel : public QAbstractListModel {
 public:
     GameFilterModel(GameListModel& games, QObject* parent);
 
+    // While finding, the names are kept folded, ready for the first key.
+    void prepare(bool finding);
     // Empty shows every game.
     void setFilterText(const QString& text);
     const QString& filterText() const { return text_; }
@@ -34,6 +36,8 @@ public:
     int sourceRow(int row) const { return filtering_ ? rows_[static_cast<std::size_t>(row)] : row; }
     std::optional<int> rowOf(int sourceRow) const;
 
+    // The view asks for every row's index when it lays the list out.
+    QModelIndex index(int row, int column = 0, const QModelIndex& parent = QModelIndex()) const override;
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
@@ -58,7 +62,8 @@ private:
     QString text_;
     std::string needle_;  // the text case-folded
     bool filtering_ = false;
-    FoldedNames folded_;     // every game's, while filtering
+    bool indexed_ = false;
+    FoldedNames folded_;     // every game's, while prepared or filtering
     std::vector<int> rows_;  // the games shown, ascending, while filtering
     std::vector<std::pair<QPersistentModelIndex, QPersistentModelIndex>> kept_;  // ours, the game's
 };

@@ -11,6 +11,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "catalog/find_field.h"
+#include "catalog/game_list_model.h"
+#include "platform/directory_listing.h"
+
 #include <functional>
 #include <set>
 
@@ -242,6 +246,36 @@ TEST_F(Find, TheFilteredListFollowsTheFolder)
     EXPECT_EQ(shownGames(), QStringList({"Beach.gcs", "Castle 589.gcs", "Castle Tower.gcs", "Dungeon 5890.gcs",
                                          "Space Race.gcs", "\xC3\x84RGER LAND.gcs"}));
     EXPECT_EQ(selectedGame(), QStringLiteral("Castle 589.gcs"));
+}
+
+TEST(FindLongList, AKeptGameFarDownALongListIsScrolledTo)
+{
+    // More rows than the list lays out at once while finding.
+    QWidget host;
+    auto* list = new GameListView(&host);
+    list->setGeometry(0, 0, 153, 186);
+    auto* field = new FindField(*list, &host);
+    DirectoryListing listing;
+    for (int i = 0; i < 60000; ++i)
+        listing.insertGame(listing.gameCount(), "Game " + std::to_string(i) + (i % 2 ? " keep.gcs" : ".gcs"));
+    list->games().setListing(std::move(listing));
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    ASSERT_TRUE(list->selectGame(59999));
+    auto inSight = [list] {
+        const QRect row = list->visualRect(list->currentIndex());
+        return row.isValid() && row.top() >= 0 && row.bottom() < list->viewport()->height();
+    };
+
+    field->open();
+    field->setText(QStringLiteral("keep"));  // every other game: the kept one is row 29999
+
+    ASSERT_EQ(list->model()->rowCount(), 30000);
+    EXPECT_EQ(list->currentIndex().row(), 29999);
+    EXPECT_TRUE(inSight()) << list->visualRect(list->currentIndex()).y();
+    field->dismiss();
+    EXPECT_EQ(list->currentIndex().row(), 59999);
+    EXPECT_TRUE(inSight()) << list->visualRect(list->currentIndex()).y();
 }
 
 }  // namespace
