@@ -81,6 +81,7 @@ void FindField::keyPressEvent(QKeyEvent* event)
 void FindField::filter(const QString& text)
 {
     GameFilterModel& shown = list_.shown();
+    const bool hadSelection = list_.selectionModel()->hasSelection();
     shown.setFilterText(text);
     // The selected game stays selected while it matches; else the first match.
     if (!list_.selectionModel()->hasSelection() && shown.rowCount() > 0) {
@@ -95,6 +96,9 @@ void FindField::filter(const QString& text)
         if (far)
             list_.setLayoutMode(QListView::Batched);
     }
+
+    if (hadSelection && !list_.selectionModel()->hasSelection())
+        emit selectionLost();
 
     const bool none = !text.isEmpty() && shown.rowCount() == 0;
     if (none) {

@@ -26,6 +26,10 @@ public:
     // list takes the focus.
     void dismiss();
 
+signals:
+    // The text left the selected game out and matched no other.
+    void selectionLost();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 

@@ -224,6 +224,11 @@ void frmMain::buildControls()
     filGames_->setFocus();
 
     connect(filGames_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &frmMain::Preview);
+    // Nothing found: no game selected, so none previewed.
+    connect(txtFind_, &FindField::selectionLost, this, [this] {
+        imgPreview_->clear();
+        lblNotAvailable_->hide();
+    });
 
     // The list follows its folder; the selected game stays selected, and its
     // preview follows its picture.

@@ -81,7 +81,7 @@ TEST_F(Find, TypingNarrowsTheListToNamesContainingTheTextIgnoringCase)
         {"\xC3\xA4rger", {"\xC3\x84RGER LAND.gcs"}},  // a letter beyond a-z, folded
         {".gcs", {"castle 12.GCS", "Castle 589.gcs", "Dungeon 5890.gcs", "Space Race.gcs",
                   "\xC3\x84RGER LAND.gcs"}},
-        {"zzz", {}},
+        {"castlez", {}},  // after "castle" had selected and previewed a game
     };
     start();
     ASSERT_EQ(shownGames(), all) << shownGames().join(QLatin1Char(',')).toStdString();
@@ -94,7 +94,10 @@ TEST_F(Find, TypingNarrowsTheListToNamesContainingTheTextIgnoringCase)
         EXPECT_EQ(selectedGame(), c.shown.value(0)) << c.typed;
         EXPECT_EQ(noMatch().isVisible(), c.shown.isEmpty()) << c.typed;
         if (c.shown.isEmpty()) {
-            EXPECT_EQ(noMatch().text(), QStringLiteral("No game name contains \"zzz\""));
+            EXPECT_EQ(noMatch().text(), QStringLiteral("No game name contains \"castlez\""));
+            // Nothing selected, nothing previewed.
+            EXPECT_TRUE(label("imgPreview").pixmap().isNull());
+            EXPECT_FALSE(label("lblNotAvailable").isVisible());
         }
         QTest::keyClick(&field(), Qt::Key_Escape);
         list().selectionModel()->clear();
