@@ -10,6 +10,8 @@ packages=(
   desktop-file-utils file
   clang libclang-rt-14-dev
   libsdl2-dev
+  # Play through real Wine, and the compiler of the Windows program that test starts
+  wine gcc-mingw-w64-x86-64-win32
 )
 
 missing=()
