@@ -27,7 +27,8 @@ void inParts(std::size_t count, std::size_t parts, const Part& part)
 std::size_t partsFor(std::size_t count)
 {
     constexpr std::size_t kPerThread = 100000;
-    return std::clamp<std::size_t>(count / kPerThread, 1, std::max<std::size_t>(1, std::thread::hardware_concurrency()));
+    const std::size_t cores = std::max<std::size_t>(1, std::thread::hardware_concurrency());
+    return std::clamp<std::size_t>(count / kPerThread, 1, cores);
 }
 
 }  // namespace

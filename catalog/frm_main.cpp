@@ -319,7 +319,8 @@ void frmMain::buildKeys()
     escape->setObjectName(QStringLiteral("cancelButtonKey"));
     escape->setShortcut(QKeySequence(Qt::Key_Escape));
     // An open find field takes Escape first.
-    connect(escape, &QAction::triggered, this, [this] { txtFind_->isOpen() ? txtFind_->dismiss() : cmdExit_->click(); });
+    connect(escape, &QAction::triggered, this,
+            [this] { txtFind_->isOpen() ? txtFind_->dismiss() : cmdExit_->click(); });
     addAction(escape);
 }
 

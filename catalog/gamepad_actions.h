@@ -24,9 +24,8 @@ public:
     // Starts the gamepad layer (its set-up runs on its own thread).
     void start();
 
-    void act(GamepadAction action);
-
 private:
+    void act(GamepadAction action);
     void actInCatalog(GamepadAction action);
 
     QWidget& catalog_;

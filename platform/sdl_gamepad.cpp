@@ -104,7 +104,8 @@ void SdlGamepad::run()
         return;
 
     inotifyFd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (inotifyFd_ >= 0 && ::inotify_add_watch(inotifyFd_, "/dev/input", IN_CREATE | IN_DELETE | IN_ATTRIB | IN_MOVED_TO) < 0) {
+    constexpr std::uint32_t kChanges = IN_CREATE | IN_DELETE | IN_ATTRIB | IN_MOVED_TO;
+    if (inotifyFd_ >= 0 && ::inotify_add_watch(inotifyFd_, "/dev/input", kChanges) < 0) {
         ::close(inotifyFd_);
         inotifyFd_ = -1;
     }

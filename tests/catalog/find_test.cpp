@@ -4,7 +4,6 @@
 #include "picture_bytes.h"
 
 #include <QAction>
-#include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -23,17 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::vector<std::string> kSwitchArgs = {"-NOJOY", "-RX", "320", "-RY", "240", "-REGSPEED", "15000", "-r",
-                                              "22050"};
-
-bool eventually(const std::function<bool()>& done)
-{
-    QDeadlineTimer deadline(5000);
-    while (!done() && !deadline.hasExpired())
-        QTest::qWait(10);
-    return done();
-}
-
 class Find : public CatalogFixture {
 public:
     void start()
@@ -43,6 +31,7 @@ public:
         storeOptions(installEmulator(gameDir_));
         openWindow();
     }
+    void rename(const char* from, const char* to) const { fs::rename(gameDir_ / from, gameDir_ / to); }
     QLineEdit& field() const { return *window_->findChild<QLineEdit*>(QStringLiteral("txtFind")); }
     QLabel& noMatch() const { return *window_->findChild<QLabel*>(QStringLiteral("lblNoMatch")); }
     void openFind() const { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier); }
@@ -145,9 +134,7 @@ TEST_F(Find, KeysMoveInTheFilteredListWhileTheFieldKeepsTheFocusAndEnterPlays)
 
     QTest::keyClick(&field(), Qt::Key_Return);
     ASSERT_EQ(starter_.commands.size(), 1u);
-    std::vector<std::string> expected{"Castle 8.gcs"};
-    expected.insert(expected.end(), kSwitchArgs.begin(), kSwitchArgs.end());
-    EXPECT_EQ(starter_.commands[0].arguments, expected);
+    EXPECT_EQ(starter_.commands[0].arguments, playArguments("Castle 8.gcs"));
     EXPECT_EQ(starter_.commands[0].program, (gameDir_ / "arvoline.exe").string());
     EXPECT_TRUE(field().isVisible());
 }
@@ -233,9 +220,9 @@ TEST_F(Find, TheFilteredListFollowsTheFolder)
          {"castle 12.GCS", "Castle 589.gcs", "Sandcastle.gcs"}},
         {"a match removed", [](Find& t) { fs::remove(t.gameDir_ / "castle 12.GCS"); },
          {"Castle 589.gcs", "Sandcastle.gcs"}},
-        {"a game renamed into the text", [](Find& t) { fs::rename(t.gameDir_ / "Tower.gcs", t.gameDir_ / "Castle Tower.gcs"); },
+        {"a game renamed into the text", [](Find& t) { t.rename("Tower.gcs", "Castle Tower.gcs"); },
          {"Castle 589.gcs", "Castle Tower.gcs", "Sandcastle.gcs"}},
-        {"a match renamed out of it", [](Find& t) { fs::rename(t.gameDir_ / "Sandcastle.gcs", t.gameDir_ / "Beach.gcs"); },
+        {"a match renamed out of it", [](Find& t) { t.rename("Sandcastle.gcs", "Beach.gcs"); },
          {"Castle 589.gcs", "Castle Tower.gcs"}},
     };
     for (const auto& step : steps) {

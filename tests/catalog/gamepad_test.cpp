@@ -4,7 +4,6 @@
 #include "modal_dialog_watcher.h"
 
 #include <QAction>
-#include <QDeadlineTimer>
 #include <QTest>
 
 #include <SDL2/SDL.h>
@@ -18,14 +17,6 @@
 
 namespace vdz::test {
 namespace {
-
-bool eventually(const std::function<bool()>& done, int ms = 5000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired())
-        QTest::qWait(5);
-    return done();
-}
 
 // A game controller that exists only in SDL.
 class VirtualPad {
@@ -44,7 +35,7 @@ public:
         EXPECT_NE(joystick_, nullptr) << SDL_GetError();
         id_ = SDL_JoystickInstanceID(joystick_);
         // Until the layer has taken it up as a game controller.
-        EXPECT_TRUE(eventually([&] { return SDL_GameControllerFromInstanceID(id_) != nullptr; }));
+        EXPECT_TRUE(CatalogFixture::eventually([&] { return SDL_GameControllerFromInstanceID(id_) != nullptr; }));
     }
     ~VirtualPad() { unplug(); }
 
@@ -75,9 +66,6 @@ private:
     SDL_Joystick* joystick_ = nullptr;
     SDL_JoystickID id_ = -1;
 };
-
-const std::vector<std::string> kSwitchArgs = {"-NOJOY", "-RX", "320", "-RY", "240", "-REGSPEED", "15000", "-r",
-                                              "22050"};
 
 class GamepadTest : public CatalogFixture {
 public:
@@ -180,9 +168,7 @@ TEST_F(GamepadTest, SouthPlaysTheSelectedGameWithItsExactArguments)
     ASSERT_TRUE(settlesAt(1));
     pad_->press(SDL_CONTROLLER_BUTTON_A);
     ASSERT_TRUE(eventually([&] { return starter_.commands.size() == 1; }));
-    std::vector<std::string> expected{"GAME2.GCS"};
-    expected.insert(expected.end(), kSwitchArgs.begin(), kSwitchArgs.end());
-    EXPECT_EQ(starter_.commands[0].arguments, expected);
+    EXPECT_EQ(starter_.commands[0].arguments, playArguments("GAME2.GCS"));
     EXPECT_EQ(starter_.commands[0].program, (gameDir_ / "arvoline.exe").string());
     QTest::qWait(100);
     EXPECT_EQ(starter_.commands.size(), 1u);
