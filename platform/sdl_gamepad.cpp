@@ -100,8 +100,10 @@ void SdlGamepad::run()
         ready_ = up;
     }
     readyChanged_.notify_all();
-    if (!up)
+    if (!up) {
+        finish();
         return;
+    }
 
     inotifyFd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     constexpr std::uint32_t kChanges = IN_CREATE | IN_DELETE | IN_ATTRIB | IN_MOVED_TO;
@@ -130,7 +132,15 @@ void SdlGamepad::run()
     if (inotifyFd_ >= 0)
         ::close(inotifyFd_);
     inotifyFd_ = -1;
-    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    finish();
+}
+
+void SdlGamepad::finish()
+{
+    // SDL is ours alone in this program: all of it goes, its hints and this
+    // thread's own storage too.
+    SDL_Quit();
+    SDL_TLSCleanup();
 }
 
 void SdlGamepad::handleEvents()

@@ -40,6 +40,7 @@ private:
     struct Controller;
 
     void run();
+    void finish();
     void handleEvents();
     void openController(int deviceIndex);
     void closeController(int instance);
