@@ -56,9 +56,13 @@ void GamepadActions::act(GamepadAction action)
         actInCatalog(action);
         return;
     }
-    // A dialog the catalog opened: its default and cancel buttons, no more.
+    // A dialog over the catalog (or over one of its dialogs): its default
+    // and cancel buttons, no more.
     auto* dialog = qobject_cast<QDialog*>(active);
-    if (!dialog || !dialog->parentWidget() || dialog->parentWidget()->window() != &catalog_)
+    QWidget* owner = dialog ? dialog->parentWidget() : nullptr;
+    while (owner && owner->window() != &catalog_)
+        owner = owner->window()->parentWidget();
+    if (!owner)
         return;
     if (action == GamepadAction::Accept) {
         for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
