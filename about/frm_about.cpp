@@ -1,7 +1,8 @@
 #include "about/frm_about.h"
 
+#include "display/device_picture.h"
+#include "display/window_placement.h"
 #include "platform/program_icon.h"
-
 #include "platform/twips.h"
 
 #include <QIcon>
@@ -51,11 +52,13 @@ frmAbout::frmAbout(QWidget* parent)
     setWindowIcon(ProgramIcon::icon());
     setSizeGripEnabled(false);
     resize(Twips::size(3345, 1320));
+    WindowPlacement::keepOnScreen(*this);
 
     Image1_ = new QLabel(this);
     Image1_->setObjectName(QStringLiteral("Image1"));
-    Image1_->setPixmap(QPixmap(QStringLiteral(":/logo.png")));
+    Image1_->setPixmap(QPixmap::fromImage(DevicePicture::load(QStringLiteral(":/logo.png"), devicePixelRatioF())));
     Image1_->setScaledContents(true);
+    Image1_->setAccessibleName(QStringLiteral("Vadodozav logo"));
     Image1_->setGeometry(Twips::rect(120, 120, 1455, 495));
 
     lblCreator_ = makeLabel(this, "lblCreator", QStringLiteral("Created by"), kCreator);

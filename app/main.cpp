@@ -3,6 +3,7 @@
 
 #include "catalog/frm_main.h"
 #include "catalog/gamepad_actions.h"
+#include "display/focus_style.h"
 #include "platform/detached_program_starter.h"
 #include "platform/qt_file_open_dialog.h"
 #include "platform/qt_message_box.h"
@@ -11,6 +12,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    vdz::FocusStyle::install();
     vdz::QtMessageBox messages;
     vdz::QtFileOpenDialog fileDialog;
     vdz::DetachedProgramStarter starter;

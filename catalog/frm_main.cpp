@@ -5,13 +5,17 @@
 #include "catalog/game_folder.h"
 #include "catalog/game_list_model.h"
 #include "catalog/game_list_view.h"
+#include "catalog/list_hint.h"
 #include "catalog/preview_picture.h"
+#include "display/device_picture.h"
+#include "display/window_placement.h"
 #include "options/emulator.h"
 #include "options/launch_command.h"
 #include "options/options_file.h"
 #include "options_dialog/frm_options.h"
 #include "platform/ascii.h"
 #include "platform/message_box.h"
+#include "platform/program_icon.h"
 #include "platform/program_starter.h"
 #include "platform/twips.h"
 
@@ -85,10 +89,11 @@ frmMain::frmMain(const Services& services, QWidget* parent)
         fontsStarted_ = true;
         QFontDatabase::families();
     });
-    pictureLoader_ = std::thread([this] {
-        logo_ = QImage(QStringLiteral(":/logo.png"));
-        icons_[0] = QImage(QStringLiteral(":/icon16.png"));
-        icons_[1] = QImage(QStringLiteral(":/icon32.png"));
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double ratio = screen ? screen->devicePixelRatio() : 1.0;
+    pictureLoader_ = std::thread([this, ratio] {
+        logo_ = DevicePicture::load(QStringLiteral(":/logo.png"), ratio);
+        icons_ = ProgramIcon::images();
     });
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Arvoline. The ultimate game collection"));
@@ -98,9 +103,10 @@ frmMain::frmMain(const Services& services, QWidget* parent)
     buildKeys();
 
     QPoint origin;
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
+    if (screen)
         origin = screen->geometry().topLeft();
     move(origin + Twips::point(1650, 2520));
+    WindowPlacement::keepOnScreen(*this);
 }
 
 frmMain::~frmMain()
@@ -118,10 +124,7 @@ void frmMain::completeWindow()
     completed_ = true;
     pictureLoader_.join();
     imgArvoline_->setPixmap(QPixmap::fromImage(std::move(logo_)));
-    QIcon icon;
-    for (QImage& picture : icons_)
-        icon.addPixmap(QPixmap::fromImage(std::move(picture)));
-    setWindowIcon(icon);
+    setWindowIcon(ProgramIcon::icon(std::move(icons_)));
 
     // A helper the system has not got round to yet would only hold us up.
     if (!fontsStarted_)
@@ -168,6 +171,7 @@ void frmMain::buildControls()
     imgArvoline_->setObjectName(QStringLiteral("imgArvoline"));
     imgArvoline_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     imgArvoline_->setGeometry(Twips::rect(0, 0, 4590, 1335));
+    imgArvoline_->setAccessibleName(QStringLiteral("Vadodozav logo"));
 
     auto* line = new QFrame(client);
     line->setObjectName(QStringLiteral("Line1"));
@@ -184,6 +188,7 @@ void frmMain::buildControls()
     filGames_ = new GameListView(client);
     filGames_->setObjectName(QStringLiteral("filGames"));
     filGames_->setGeometry(Twips::rect(120, 1920, 2295, 2790));
+    filGames_->setAccessibleName(QStringLiteral("Available Games"));
 
     txtFind_ = new FindField(*filGames_, client);
 
@@ -197,6 +202,7 @@ void frmMain::buildControls()
     imgPreview_->setLineWidth(1);
     imgPreview_->setAlignment(Qt::AlignCenter);
     imgPreview_->setGeometry(Twips::rect(2880, 2040, 3615, 2655));
+    imgPreview_->setAccessibleName(QStringLiteral("Preview Of The Game"));
 
     lblNotAvailable_ = new QLabel(QStringLiteral("PREVIEW NOT AVAILABLE"), client);
     lblNotAvailable_->setObjectName(QStringLiteral("lblNotAvailable"));
@@ -238,6 +244,7 @@ void frmMain::buildControls()
     connect(&games, &QAbstractItemModel::modelAboutToBeReset, this,
             [this] { reselect_ = filGames_->selectedName(); });
     connect(&games, &QAbstractItemModel::modelReset, this, &frmMain::restoreSelection);
+    connect(&games, &QAbstractItemModel::modelReset, this, &frmMain::showHint);
     connect(&games, &GameListModel::gameLeaving, this,
             [this](int row) { removingSelected_ = filGames_->selectedGame() == row; });
     connect(&games, &QAbstractItemModel::rowsRemoved, this, [this] {
@@ -416,6 +423,7 @@ void frmMain::listed()
     // No emulator there after all: the list shows nothing, as for any such path.
     if (listedDirectory_ != gameDirectory_)
         fillList();
+    showHint();
 }
 
 void frmMain::restoreSelection()
@@ -466,6 +474,14 @@ void frmMain::fillList()
     otherListing_ = DirectoryListing();
     imgPreview_->clear();
     lblNotAvailable_->hide();
+    showHint();
+}
+
+void frmMain::showHint()
+{
+    const bool reading = awaitingTest_ || (folder_->busy() && filGames_->games().rowCount() == 0);
+    filGames_->setPlaceholderText(fromBytes(ListHint::forEmptyList(
+        storedPath_, gameDirectory_, reading, filGames_->games().listing().readError())));
 }
 
 const DirectoryListing& frmMain::currentListing()
@@ -502,14 +518,18 @@ void frmMain::Preview()
         return;
     }
     lblNotAvailable_->hide();
-    const QSize frame = imgPreview_->contentsRect().size();
     imgPreview_->setPixmap(
-        QPixmap::fromImage(picture.scaled(frame, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+        DevicePicture::scaled(picture, imgPreview_->contentsRect().size(), imgPreview_->devicePixelRatioF()));
 }
 
 void frmMain::Play()
 {
     settle();
+    const std::string refusal = ListHint::forPlay(storedPath_, gameDirectory_);
+    if (!refusal.empty()) {
+        services_.messages.show(this, fromBytes(refusal));
+        return;
+    }
     const LaunchCommand command = LaunchCommand::build(gameDirectory_, filGames_->selectedName(), switchString_);
     if (const std::optional<std::string> failure = services_.starter.start(command)) {
         services_.messages.show(this, QStringLiteral("Could not start %1: %2")
@@ -547,13 +567,15 @@ void frmMain::Options()
     completeWindow();
     {
         frmOptions dialog(*this, services_);
-        dialog.move(centredOver(outerSize(*this, dialog)));
+        const QSize size = outerSize(*this, dialog);
+        WindowPlacement::place(dialog, centredOver(size), size);
         dialog.exec();
     }  // the dialog has gone, and made this window read its two values again
     // The list follows a changed game directory, so Play never joins the new
     // directory with a name from the old list.
     if (listedDirectory_ && *listedDirectory_ != gameDirectory_)
         fillList();
+    showHint();
 }
 
 void frmMain::About()
@@ -566,7 +588,8 @@ void frmMain::About()
     box.lblYear().setFont(QFont(QStringLiteral("Symbol"), 9));
     // Digits only: a symbol font shows letters as Greek ones.
     box.lblYear().setText(QStringLiteral("2026"));
-    box.move(centredOver(outerSize(*this, box)));
+    const QSize size = outerSize(*this, box);
+    WindowPlacement::place(box, centredOver(size), size);
     box.exec();
 }
 

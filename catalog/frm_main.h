@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/directory_listing.h"
 #include "platform/services.h"
@@ -87,6 +88,8 @@ private:
     // Top-left of a window of the given outer size centred over this one.
     QPoint centredOver(const QSize& outerSize) const;
     void showNotAvailable();
+    // The empty list's words on what to do next.
+    void showHint();
 
     Services services_;
     std::string gameDirectory_;
@@ -104,7 +107,7 @@ private:
     std::atomic<bool> fontsStarted_ = false;
     std::thread pictureLoader_;
     QImage logo_;
-    QImage icons_[2];
+    std::vector<QImage> icons_;
     bool completed_ = false;
     bool painted_ = false;
     DirectoryListing otherListing_;

@@ -1,5 +1,7 @@
 #include "options_dialog/frm_options.h"
 
+#include "display/device_picture.h"
+#include "display/window_placement.h"
 #include "platform/program_icon.h"
 
 #include <QComboBox>
@@ -107,6 +109,7 @@ void frmOptions::createControls()
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(Twips::size(4020, 5460));
+    WindowPlacement::keepOnScreen(*this);
 
     auto place = [](QWidget* widget, const char* name, const QRect& rect) {
         widget->setObjectName(QLatin1String(name));
@@ -144,7 +147,7 @@ void frmOptions::createControls()
     };
 
     imgLogo_ = new QLabel(this);
-    imgLogo_->setPixmap(QPixmap(QStringLiteral(":/logo.png")));
+    imgLogo_->setPixmap(QPixmap::fromImage(DevicePicture::load(QStringLiteral(":/logo.png"), devicePixelRatioF())));
     imgLogo_->setScaledContents(true);
     imgLogo_->setFrameShape(QFrame::Box);
     imgLogo_->setFrameShadow(QFrame::Plain);
@@ -192,6 +195,16 @@ void frmOptions::createControls()
     cmdOK_->setDefault(true);
     cmdCancel_ = new QPushButton(QStringLiteral("Cancel"), this);
     place(cmdCancel_, "cmdCancel", Twips::rect(2280, 5040, 1215, 375));
+
+    // What a screen reader calls the controls that carry no caption of their own.
+    const std::pair<QWidget*, const char*> names[] = {
+        {imgLogo_, "Vadodozav logo"}, {txtVSync_, "VSync state"}, {txtJoystic_, "Joystick state"},
+        {txtPath_, "Game Path"}, {txtRx_, "Horizontal Resolution"}, {txtRy_, "Vertical Resolution"},
+        {txtRegSpeed_, "Reg Speed"}, {cboSampleRate_, "Sampling Rate of Sound"}, {cboSoundCard_, "SoundCard"},
+        {cboFrames_, "Skip Frames"}, {cboInt_, "Int"},
+    };
+    for (const auto& [widget, name] : names)
+        widget->setAccessibleName(QLatin1String(name));
 
     QWidget* const order[] = {chkNordtsc_, chkVsync_, chkJoy_, txtPath_, txtRx_, txtRy_, txtRegSpeed_,
                               cboSampleRate_, cboSoundCard_, cboFrames_, cboInt_, cmdOK_, cmdCancel_};

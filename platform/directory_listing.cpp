@@ -15,6 +15,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -355,11 +356,15 @@ DirectoryListing::Scan::Scan(const std::filesystem::path& directory, std::string
     if (directory.empty())
         return;
     const std::optional<std::filesystem::path> found = PathResolver::resolve(directory);
-    if (!found)
+    if (!found) {
+        s.listing.readError_ = ENOENT;
         return;
+    }
     s.dirFd = ::open(found->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (s.dirFd < 0)
+    if (s.dirFd < 0) {
+        s.listing.readError_ = errno;
         return;
+    }
     s.listing.directory_ = *found;
     s.first = std::make_unique<Batch>();
     if (!readBatch(s.dirFd, *s.first))

@@ -33,6 +33,8 @@ public:
     // The folder as it is spelt on disk (empty when it was not found); join
     // find()'s names to it to open a picture.
     const std::filesystem::path& directory() const { return directory_; }
+    // Why a named directory could not be listed (an errno value); 0 when it was.
+    int readError() const { return readError_; }
 
     // The stored name of the picture whose upper-cased name is upperName,
     // exact spelling first, then the first in byte order.
@@ -79,6 +81,7 @@ private:
     void compactIfWasteful();
 
     std::filesystem::path directory_;
+    int readError_ = 0;
     // Names, end to end; starts_ has one more entry than names. Names of games
     // that left stay behind until they outweigh the rest.
     std::string names_;

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "catalog/frm_main.h"
+#include "display/focus_style.h"
 #include "options/options_file.h"
 #include "platform/ascii.h"
 #include "platform/detached_program_starter.h"
@@ -79,6 +80,7 @@ void runSteps(std::vector<std::function<void()>> steps)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    vdz::FocusStyle::install();
     if (argc != 5) {
         std::fprintf(stderr, "usage: screenshot_catalog <game-folder> <output-folder> <game with a picture> <game without>\n");
         return 2;

@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "catalog/frm_main.h"
+#include "display/focus_style.h"
 #include "options/options_file.h"
 #include "options_dialog/frm_options.h"
 #include "platform/detached_program_starter.h"
@@ -47,6 +48,7 @@ bool storeOptions(const std::filesystem::path& folder, bool greyed)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    vdz::FocusStyle::install();
     if (argc < 3) {
         std::fprintf(stderr, "usage: screenshot_options <program-folder> <output.png> [defaults|greyed]\n");
         return 2;
