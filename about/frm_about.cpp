@@ -1,9 +1,9 @@
 #include "about/frm_about.h"
 
-#include "display/device_picture.h"
-#include "display/window_placement.h"
-#include "platform/program_icon.h"
-#include "platform/twips.h"
+#include "assets/device_picture.h"
+#include "assets/program_icon.h"
+#include "assets/twips.h"
+#include "assets/window_placement.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -65,6 +65,12 @@ frmAbout::frmAbout(QWidget* parent)
     Label1_ = makeLabel(this, "Label1", QStringLiteral("Vadodozav team"), kLabel1);
     lblYear_ = makeLabel(this, "lblYear", QString(), kYear);
     lblYear_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    const QFont times(QStringLiteral("Times New Roman"), 10, QFont::Normal, true);
+    lblCreator_->setFont(times);
+    Label1_->setFont(times);
+    lblYear_->setFont(QFont(QStringLiteral("Symbol"), 9));
+    // Digits only: a symbol font shows letters as Greek ones.
+    lblYear_->setText(QStringLiteral("2026"));
 
     cmdOK_ = new QPushButton(QStringLiteral("OK"), this);
     cmdOK_->setObjectName(QStringLiteral("cmdOK"));

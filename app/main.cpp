@@ -1,24 +1,18 @@
 #include <QApplication>
 #include <QTimer>
 
+#include "app/production_services.h"
+#include "assets/focus_style.h"
 #include "catalog/frm_main.h"
 #include "catalog/gamepad_actions.h"
-#include "display/focus_style.h"
-#include "platform/detached_program_starter.h"
-#include "platform/qt_file_open_dialog.h"
-#include "platform/qt_message_box.h"
 #include "platform/sdl_gamepad.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     vdz::FocusStyle::install();
-    vdz::QtMessageBox messages;
-    vdz::QtFileOpenDialog fileDialog;
-    vdz::DetachedProgramStarter starter;
-    const vdz::Services services{messages, fileDialog, starter,
-                                 QCoreApplication::applicationDirPath().toStdString()};
-    vdz::frmMain window(services);
+    const vdz::ProductionServices production(vdz::ProductionServices::programFolder());
+    vdz::frmMain window(production.services());
     QObject::connect(&window, &vdz::frmMain::exitRequested, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     window.Load();

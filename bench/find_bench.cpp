@@ -7,7 +7,7 @@
 #include "catalog/game_filter_model.h"
 #include "catalog/game_list_model.h"
 #include "catalog/game_list_view.h"
-#include "platform/directory_listing.h"
+#include "catalog/game_listing.h"
 #include "platform/sdl_gamepad.h"
 
 #include <QApplication>
@@ -34,10 +34,10 @@ double msSince(Clock::time_point start)
 
 // Distinct names at any size, in the list's natural order: eight stems, each
 // with its run of numbers.
-vdz::DirectoryListing listingOf(std::size_t games)
+vdz::GameListing listingOf(std::size_t games)
 {
     static const char* const kStems[] = {"Castle", "Dragon", "Galaxy", "Maze", "Orbit", "Rocket", "Tank", "Tower"};
-    vdz::DirectoryListing listing;
+    vdz::GameListing listing;
     const std::size_t perStem = (games + 7) / 8;
     for (const char* stem : kStems) {
         for (std::size_t n = 1; n <= perStem && listing.gameCount() < games; ++n)

@@ -1,6 +1,6 @@
 #include "catalog/folded_names.h"
 
-#include "platform/directory_listing.h"
+#include "catalog/game_listing.h"
 
 #include <QFile>
 
@@ -62,7 +62,7 @@ std::string FoldedNames::fold(const QString& text)
     return text.toCaseFolded().toStdString();
 }
 
-void FoldedNames::assign(const DirectoryListing& listing)
+void FoldedNames::assign(const GameListing& listing)
 {
     clear();
     const std::size_t count = listing.gameCount();

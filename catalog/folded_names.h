@@ -9,7 +9,7 @@
 
 namespace vdz {
 
-class DirectoryListing;
+class GameListing;
 
 // The game names case-folded, one per list row, for finding a name by any part
 // of it: ASCII letters fold as everywhere else in the catalog, other letters
@@ -22,7 +22,7 @@ public:
     // The folded form of typed text, UTF-8.
     static std::string fold(const QString& text);
 
-    void assign(const DirectoryListing& listing);
+    void assign(const GameListing& listing);
     void clear();
     std::size_t size() const { return spans_.size(); }
 

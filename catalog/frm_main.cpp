@@ -1,27 +1,26 @@
 #include "catalog/frm_main.h"
 
 #include "about/frm_about.h"
+#include "assets/device_picture.h"
+#include "assets/program_icon.h"
+#include "assets/twips.h"
+#include "assets/window_placement.h"
+#include "catalog/catalog_session.h"
 #include "catalog/find_field.h"
 #include "catalog/game_folder.h"
 #include "catalog/game_list_model.h"
 #include "catalog/game_list_view.h"
-#include "catalog/list_hint.h"
+#include "catalog/game_names.h"
 #include "catalog/preview_picture.h"
-#include "display/device_picture.h"
-#include "display/window_placement.h"
-#include "options/emulator.h"
 #include "options/launch_command.h"
 #include "options/options_file.h"
+#include "options/program_starter.h"
 #include "options_dialog/frm_options.h"
-#include "platform/ascii.h"
+#include "platform/display_text.h"
 #include "platform/message_box.h"
-#include "platform/program_icon.h"
-#include "platform/program_starter.h"
-#include "platform/twips.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QFile>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGuiApplication>
@@ -42,16 +41,6 @@ namespace vdz {
 
 namespace {
 
-QString fromBytes(const std::string& bytes)
-{
-    return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
-}
-
-QString fromPath(const std::filesystem::path& path)
-{
-    return fromBytes(path.native());
-}
-
 // A label never cuts its text: where the toolkit's font is wider than the
 // design's, it grows to the right.
 void fitWidthToText(QLabel& label)
@@ -63,17 +52,6 @@ void fitWidthToText(QLabel& label)
 
 // lblNotAvailable's place as designed; it fits its text about the same centre.
 constexpr int kNotAvailable[] = {3840, 3240, 2040, 195};
-
-// The folder a stored path would name the emulator in, when it has the shape
-// of the emulator's path: a full path whose last part is the emulator's file name.
-std::optional<std::string> emulatorFolder(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    if (path.empty() || path.front() != '/' || !ascii::iequals(std::string_view(path).substr(slash + 1),
-                                                               Emulator::kFileName))
-        return std::nullopt;
-    return path.substr(0, slash + 1);
-}
 
 }  // namespace
 
@@ -240,6 +218,7 @@ void frmMain::buildControls()
     // preview follows its picture.
     GameListModel& games = filGames_->games();
     folder_ = new GameFolder(games, this);
+    session_ = std::make_unique<CatalogSession>(*folder_, services_.programDir);
     connect(folder_, &GameFolder::listed, this, &frmMain::listed);
     connect(&games, &QAbstractItemModel::modelAboutToBeReset, this,
             [this] { reselect_ = filGames_->selectedName(); });
@@ -339,7 +318,7 @@ void frmMain::Load()
         // Nothing can be stored; the run goes on with an empty game directory.
         completeWindow();  // messages are placed over the window's own size
         services_.messages.show(this, QStringLiteral("The options file %1 cannot be opened: %2")
-                                          .arg(fromPath(location), QString::fromLocal8Bit(file.error())));
+                                          .arg(DisplayText::ofPath(location), DisplayText::of(file.error())));
     } else if (file.length() == 0) {
         completeWindow();
         services_.messages.show(this, QStringLiteral("Adjust Arvoline emulator options!"));
@@ -359,69 +338,22 @@ void frmMain::Load()
 
 void frmMain::GetPath()
 {
-    OptionsFile file;
-    if (!file.open(OptionsFile::locate(services_.programDir))) {
-        storedPath_.clear();
-        pathEnd_ = -1;
-        gameDirectory_.clear();
-        return;
-    }
-    const OptionsFile::PathRead read = file.readPath();
-    storedPath_ = read.path;
-    pathEnd_ = read.position;
-    file.close();
-    gameDirectory_ = gameDirectoryOf(storedPath_);
+    session_->readPath();
 }
 
-std::string frmMain::gameDirectoryOf(const std::string& storedPath)
+const std::string& frmMain::gameDirectory() const
 {
-    awaitingTest_ = false;
-    const std::optional<std::string> folder = emulatorFolder(storedPath);
-    if (!folder)
-        return Emulator::gameDirectory(storedPath);
-    const std::string name = storedPath.substr(folder->size());
-    const bool covered = folder_->directory() == folder && folder_->lookFor() == name;
-    if (!listFilled_ && !covered) {
-        // The list is about to show this folder: its one pass tests the emulator too.
-        folder_->open(*folder, name);
-    } else if (!covered || !folder_->following()) {
-        return Emulator::gameDirectory(storedPath);
-    }
-    if (folder_->busy()) {
-        if (!listFilled_) {
-            awaitingTest_ = true;  // decided when the listing is in
-            return {};
-        }
-        folder_->wait();
-    }
-    return testedByListing(storedPath);
+    return session_->gameDirectory();
 }
 
-std::string frmMain::testedByListing(const std::string& storedPath) const
+const std::string& frmMain::switchString() const
 {
-    // The entry the case-insensitive lookup would pick, judged by the
-    // emulator test under its own spelling, which needs no folder scan.
-    const DirectoryListing& listing = filGames_->games().listing();
-    const std::optional<std::string> entry = listing.lookedFor();
-    if (listing.directory().empty() || !entry || !Emulator::isEmulatorPath((listing.directory() / *entry).string()))
-        return {};
-    return storedPath.substr(0, storedPath.size() - Emulator::kFileName.size());
-}
-
-void frmMain::settle()
-{
-    if (awaitingTest_)
-        folder_->wait();
+    return session_->switchString();
 }
 
 void frmMain::listed()
 {
-    if (!awaitingTest_)
-        return;
-    awaitingTest_ = false;
-    gameDirectory_ = testedByListing(storedPath_);
-    // No emulator there after all: the list shows nothing, as for any such path.
-    if (listedDirectory_ != gameDirectory_)
+    if (session_->listed())
         fillList();
     showHint();
 }
@@ -440,38 +372,20 @@ void frmMain::restoreSelection()
 void frmMain::refreshPreview(const std::string& upperPictureName)
 {
     const std::string game = filGames_->selectedName();
-    if (!game.empty() && PreviewPicture::nameFor(game) == upperPictureName)
+    if (!game.empty() && GameNames::pictureName(game) == upperPictureName)
         Preview();
 }
 
 void frmMain::GetOptions()
 {
-    OptionsFile file;
-    if (!file.open(OptionsFile::locate(services_.programDir))) {
-        switchString_.clear();
-        return;
-    }
-    switchString_ = file.readSwitches(pathEnd_);
+    session_->readSwitches();
 }
 
 void frmMain::fillList()
 {
-    listFilled_ = true;
     // A fresh list has no selection, so nothing is previewed.
     filGames_->selectionModel()->clear();
-    if (awaitingTest_) {
-        // The folder is being listed; the emulator test decides when it is in.
-        listedDirectory_ = folder_->directory();
-    } else {
-        if (folder_->directory() != gameDirectory_) {
-            const std::string emulatorName =
-                gameDirectory_.empty() ? std::string() : storedPath_.substr(gameDirectory_.size());
-            folder_->open(gameDirectory_, emulatorName);
-        }
-        listedDirectory_ = gameDirectory_;
-    }
-    otherDirectory_.reset();
-    otherListing_ = DirectoryListing();
+    session_->fillList();
     imgPreview_->clear();
     lblNotAvailable_->hide();
     showHint();
@@ -479,20 +393,7 @@ void frmMain::fillList()
 
 void frmMain::showHint()
 {
-    const bool reading = awaitingTest_ || (folder_->busy() && filGames_->games().rowCount() == 0);
-    filGames_->setPlaceholderText(fromBytes(ListHint::forEmptyList(
-        storedPath_, gameDirectory_, reading, filGames_->games().listing().readError())));
-}
-
-const DirectoryListing& frmMain::currentListing()
-{
-    if (listedDirectory_ && *listedDirectory_ == gameDirectory_)
-        return filGames_->games().listing();
-    if (!otherDirectory_ || *otherDirectory_ != gameDirectory_) {
-        otherListing_ = DirectoryListing::scan(gameDirectory_);
-        otherDirectory_ = gameDirectory_;
-    }
-    return otherListing_;
+    filGames_->setPlaceholderText(DisplayText::of(session_->emptyListHint()));
 }
 
 void frmMain::showNotAvailable()
@@ -506,13 +407,12 @@ void frmMain::Preview()
     const std::string game = filGames_->selectedName();
     if (game.empty())
         return;
-    const DirectoryListing& listing = currentListing();
-    const std::optional<std::string> found = listing.find(PreviewPicture::nameFor(game));
-    if (!found) {
+    const std::optional<std::filesystem::path> file = session_->pictureFor(game);
+    if (!file) {
         showNotAvailable();
         return;
     }
-    const QImage picture = PreviewPicture::load(fromPath(listing.directory() / *found));
+    const QImage picture = PreviewPicture::load(DisplayText::ofPath(*file));
     if (picture.isNull()) {
         showNotAvailable();
         return;
@@ -524,16 +424,15 @@ void frmMain::Preview()
 
 void frmMain::Play()
 {
-    settle();
-    const std::string refusal = ListHint::forPlay(storedPath_, gameDirectory_);
+    const std::string refusal = session_->playRefusal();
     if (!refusal.empty()) {
-        services_.messages.show(this, fromBytes(refusal));
+        services_.messages.show(this, DisplayText::of(refusal));
         return;
     }
-    const LaunchCommand command = LaunchCommand::build(gameDirectory_, filGames_->selectedName(), switchString_);
+    const LaunchCommand command = session_->launchCommand(filGames_->selectedName());
     if (const std::optional<std::string> failure = services_.starter.start(command)) {
         services_.messages.show(this, QStringLiteral("Could not start %1: %2")
-                                          .arg(fromBytes(command.program), QString::fromLocal8Bit(*failure)));
+                                          .arg(DisplayText::of(command.program), DisplayText::of(*failure)));
     }
 }
 
@@ -563,17 +462,22 @@ QSize outerSize(const QWidget& window, QWidget& dialog)
 
 void frmMain::Options()
 {
-    settle();
+    session_->settle();
     completeWindow();
     {
-        frmOptions dialog(*this, services_);
+        frmOptions dialog(services_, this);
+        // Whichever way it closed, the two values are read again.
+        connect(&dialog, &frmOptions::closed, this, [this] {
+            GetPath();
+            GetOptions();
+        });
         const QSize size = outerSize(*this, dialog);
         WindowPlacement::place(dialog, centredOver(size), size);
         dialog.exec();
-    }  // the dialog has gone, and made this window read its two values again
+    }
     // The list follows a changed game directory, so Play never joins the new
     // directory with a name from the old list.
-    if (listedDirectory_ && *listedDirectory_ != gameDirectory_)
+    if (session_->listIsStale())
         fillList();
     showHint();
 }
@@ -582,12 +486,6 @@ void frmMain::About()
 {
     completeWindow();
     frmAbout box(this);
-    const QFont times(QStringLiteral("Times New Roman"), 10, QFont::Normal, true);
-    box.lblCreator().setFont(times);
-    box.Label1().setFont(times);
-    box.lblYear().setFont(QFont(QStringLiteral("Symbol"), 9));
-    // Digits only: a symbol font shows letters as Greek ones.
-    box.lblYear().setText(QStringLiteral("2026"));
     const QSize size = outerSize(*this, box);
     WindowPlacement::place(box, centredOver(size), size);
     box.exec();

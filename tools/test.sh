@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds Vadodozav and runs every test: once as built, once under AddressSanitizer
-# and UndefinedBehaviorSanitizer, then the options-file fuzzers for a bounded time.
+# Builds Vadodozav and runs every test: first the layering check, then the suite
+# once as built, once under AddressSanitizer and UndefinedBehaviorSanitizer,
+# then the options-file fuzzers for a bounded time.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+bash "$root/tools/check_layers.sh"
 bash "$root/tools/install_dependencies.sh"
 jobs="$(nproc)"
 

@@ -12,7 +12,7 @@
 
 #include "catalog/find_field.h"
 #include "catalog/game_list_model.h"
-#include "platform/directory_listing.h"
+#include "catalog/game_listing.h"
 
 #include <functional>
 #include <set>
@@ -245,7 +245,7 @@ TEST(FindLongList, AKeptGameFarDownALongListIsScrolledTo)
     auto* list = new GameListView(&host);
     list->setGeometry(0, 0, 153, 186);
     auto* field = new FindField(*list, &host);
-    DirectoryListing listing;
+    GameListing listing;
     for (int i = 0; i < 60000; ++i)
         listing.insertGame(listing.gameCount(), "Game " + std::to_string(i) + (i % 2 ? " keep.gcs" : ".gcs"));
     list->games().setListing(std::move(listing));

@@ -1,4 +1,4 @@
-#include "display/device_picture.h"
+#include "assets/device_picture.h"
 
 #include <QIcon>
 
@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "platform/program_icon.h"
+#include "assets/program_icon.h"
 
 namespace vdz::test {
 namespace {

@@ -9,7 +9,7 @@
 
 #include <cstdio>
 
-#include "display/focus_style.h"
+#include "assets/focus_style.h"
 
 int main(int argc, char** argv)
 {

@@ -15,9 +15,9 @@
 #include <cstdlib>
 
 #include "about/frm_about.h"
-#include "display/device_picture.h"
+#include "assets/device_picture.h"
 #include "options_dialog/frm_options.h"
-#include "platform/twips.h"
+#include "assets/twips.h"
 
 namespace vdz::test {
 namespace {

@@ -2,7 +2,7 @@
 // unless a display platform was asked for.
 #include <QApplication>
 
-#include "display/focus_style.h"
+#include "assets/focus_style.h"
 
 #include <gtest/gtest.h>
 

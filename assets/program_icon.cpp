@@ -1,4 +1,4 @@
-#include "platform/program_icon.h"
+#include "assets/program_icon.h"
 
 #include <QPixmap>
 

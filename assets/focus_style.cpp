@@ -1,4 +1,4 @@
-#include "display/focus_style.h"
+#include "assets/focus_style.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

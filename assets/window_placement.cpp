@@ -1,4 +1,4 @@
-#include "display/window_placement.h"
+#include "assets/window_placement.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "display/device_picture.h"
+#include "assets/device_picture.h"
 
 #include <cmath>
 
