@@ -1,10 +1,13 @@
 #include <QApplication>
+#include <QTimer>
 
 #include "app/production_services.h"
 #include "assets/focus_style.h"
 #include "catalog/frm_main.h"
+#include "catalog/gamepad_actions.h"
 #include "platform/display_text.h"
 #include "platform/qt_message_box.h"
+#include "platform/sdl_gamepad.h"
 
 int main(int argc, char** argv)
 {
@@ -25,5 +28,10 @@ int main(int argc, char** argv)
                      Qt::QueuedConnection);
     window.Load();
     window.show();
+    // Controllers are looked for once the window is on its way, on the
+    // gamepad layer's own thread.
+    vdz::SdlGamepad gamepad;
+    vdz::GamepadActions pad(window, gamepad);
+    QTimer::singleShot(0, &pad, &vdz::GamepadActions::start);
     return app.exec();
 }

@@ -20,6 +20,7 @@ class QTimer;
 namespace vdz {
 
 class CatalogSession;
+class FindField;
 class GameFolder;
 class GameListView;
 class PreviewLoader;
@@ -111,6 +112,7 @@ private:
     QLabel* imgArvoline_ = nullptr;
     QLabel* lblListGames_ = nullptr;
     GameListView* filGames_ = nullptr;
+    FindField* txtFind_ = nullptr;
     QLabel* lblPreview_ = nullptr;
     QLabel* imgPreview_ = nullptr;
     QLabel* lblNotAvailable_ = nullptr;

@@ -9,6 +9,7 @@ packages=(
   xvfb xauth xdotool x11-utils openbox imagemagick fonts-dejavu-core
   desktop-file-utils file
   clang libclang-rt-14-dev
+  libsdl2-dev
   # The stalling file system of the window tests
   libfuse3-dev fuse3
   # Play through real Wine, and the compiler of the Windows program that test starts

@@ -10,6 +10,8 @@
 #include "platform/ascii.h"
 #include "stand_in.h"
 
+#include <sstream>
+
 namespace vdz::test {
 
 namespace fs = std::filesystem;
@@ -123,6 +125,23 @@ void CatalogFixture::doubleClickRow(int row) const
     QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, place.center());
     QTest::mouseDClick(list().viewport(), Qt::LeftButton, {}, place.center());
     settle();
+}
+
+bool CatalogFixture::eventually(const std::function<bool()>& done, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!done() && !deadline.hasExpired())
+        QTest::qWait(5);
+    return done();
+}
+
+std::vector<std::string> CatalogFixture::playArguments(const std::string& game)
+{
+    std::vector<std::string> arguments{game};
+    std::istringstream switches(kSwitches);
+    for (std::string word; switches >> word;)
+        arguments.push_back(word);
+    return arguments;
 }
 
 }  // namespace vdz::test

@@ -3,7 +3,6 @@
 // a file system mounted over it.
 #include "catalog_fixture.h"
 
-#include <QDeadlineTimer>
 #include <QTest>
 
 #include "platform/ascii.h"
@@ -17,13 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool eventually(const std::function<bool()>& done)
-{
-    QDeadlineTimer deadline(8000);
-    while (!done() && !deadline.hasExpired())
-        QTest::qWait(10);
-    return done();
-}
 
 class ReplacedFolder : public CatalogFixture {
 protected:

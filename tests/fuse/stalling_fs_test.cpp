@@ -32,13 +32,6 @@ using namespace std::chrono_literals;
 // A frame at 60 Hz, in milliseconds.
 constexpr double kFrame = 1000.0 / 60;
 
-bool eventually(const std::function<bool()>& done, int milliseconds = 6000)
-{
-    QDeadlineTimer deadline(milliseconds);
-    while (!done() && !deadline.hasExpired())
-        QTest::qWait(5);
-    return done();
-}
 
 // How long events posted to the window take to come back through its event
 // loop: the median and the longest of a series.
