@@ -68,15 +68,12 @@ std::string CatalogSession::gameDirectoryOf(const std::string& storedPath)
     if (!listFilled_ && !covered) {
         // The list is about to show this folder: its one pass tests the emulator too.
         folder_.open(*folder, name);
-    } else if (!covered || !folder_.following()) {
+    } else if (!covered || (!folder_.busy() && !folder_.following())) {
         return passesEmulatorTest(storedPath, storedPath) ? *folder : std::string();
     }
     if (folder_.busy()) {
-        if (!listFilled_) {
-            awaitingTest_ = true;  // decided when the listing is in
-            return {};
-        }
-        folder_.wait();
+        awaitingTest_ = true;  // decided when the listing is in, never waited for here
+        return {};
     }
     return testedByListing(storedPath);
 }
@@ -95,8 +92,9 @@ std::string CatalogSession::testedByListing(const std::string& storedPath)
 
 void CatalogSession::settle()
 {
+    // As long as the emulator test itself may take.
     if (awaitingTest_)
-        folder_.wait();
+        folder_.wait(kSettleBound);
 }
 
 bool CatalogSession::listed()
@@ -129,6 +127,9 @@ void CatalogSession::fillList()
 
 bool CatalogSession::listIsStale() const
 {
+    // While the test waits for the listing, the list shows the folder it tests.
+    if (awaitingTest_)
+        return listedDirectory_ != folder_.directory();
     return listedDirectory_ && *listedDirectory_ != gameDirectory_;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -30,8 +31,8 @@ public:
 
     // GetPath: the stored path and from it the game directory. Where the list
     // is about to show the emulator's folder, its listing tests the emulator
-    // too; while a large folder's first listing is read the game directory
-    // stays empty, decided when the listing is in.
+    // too; while that listing is read the game directory stays empty,
+    // decided when the listing is in.
     void readPath();
     // GetOptions: the switch string, read on from where readPath() left off.
     void readSwitches();
@@ -44,7 +45,9 @@ public:
     // A listing of the list's folder is in. True when the emulator test it
     // answered moved the game directory away from the list's: fill it again.
     bool listed();
-    // The emulator test, if it waits for the listing, decided now.
+    // The emulator test, if it waits for the listing, decided now: waits for
+    // it up to kSettleBound (the window never calls it while the test waits).
+    static constexpr std::chrono::milliseconds kSettleBound{2000};
     void settle();
     // The emulator test waits for the listing being read.
     bool awaitingListing() const { return awaitingTest_; }

@@ -38,6 +38,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace vdz {
@@ -55,6 +56,10 @@ void fitWidthToText(QLabel& label)
 
 // lblNotAvailable's place as designed; it fits its text about the same centre.
 constexpr int kNotAvailable[] = {3840, 3240, 2040, 195};
+
+// How long the window waits before its first paint for a listing being read:
+// about a frame, so a folder that answers at once shows its rows in it.
+constexpr std::chrono::milliseconds kFirstFrameWait{8};
 
 }  // namespace
 
@@ -250,6 +255,18 @@ void frmMain::buildControls()
         return passed;
     });
     connect(folder_, &GameFolder::listed, this, &frmMain::listed);
+    // Plays waiting for a listing that does not come are dropped, and told so.
+    playWait_ = new QTimer(this);
+    playWait_->setObjectName(QStringLiteral("playWait"));
+    playWait_->setSingleShot(true);
+    playWait_->setInterval(BoundedCall::kBound);
+    connect(playWait_, &QTimer::timeout, this, [this] {
+        if (playsAwaitingListing_ == 0)
+            return;
+        playsAwaitingListing_ = 0;
+        services_.messages.show(this, QStringLiteral("The game folder %1 does not answer.")
+                                          .arg(DisplayText::of(folder_->directory().value_or(std::string()))));
+    });
     connect(&games, &QAbstractItemModel::modelAboutToBeReset, this,
             [this] { reselect_ = filGames_->selectedName(); });
     connect(&games, &QAbstractItemModel::modelReset, this, &frmMain::restoreSelection);
@@ -364,6 +381,9 @@ void frmMain::Load()
     lblNotAvailable_->hide();
     fillList();
     completeWindow();
+    // The first frame shows the rows of a folder that answers at once; one
+    // that does not fills the list whenever its listing comes.
+    folder_->waitIfSmall(kFirstFrameWait);
 }
 
 void frmMain::GetPath()
@@ -387,6 +407,7 @@ void frmMain::listed()
         fillList();
     showHint();
     if (!session_->awaitingListing()) {
+        playWait_->stop();
         for (; playsAwaitingListing_ > 0; --playsAwaitingListing_)
             startGame();
     }
@@ -490,7 +511,7 @@ void frmMain::previewAnswered(std::uint64_t, const QImage& picture)
 
 bool frmMain::awaitingAnswers() const
 {
-    return previews_->pending() || playsAwaitingListing_ > 0 || BoundedCall::inFlight() > 0;
+    return folder_->busy() || previews_->pending() || playsAwaitingListing_ > 0 || BoundedCall::inFlight() > 0;
 }
 
 void frmMain::Play()
@@ -499,6 +520,8 @@ void frmMain::Play()
         // The game directory comes with the listing being read; the game is
         // started then, never by blocking here.
         ++playsAwaitingListing_;
+        if (!playWait_->isActive())
+            playWait_->start();
         return;
     }
     startGame();
@@ -564,7 +587,6 @@ QSize outerSize(const QWidget& window, QWidget& dialog)
 
 void frmMain::Options()
 {
-    session_->settle();
     completeWindow();
     {
         frmOptions dialog(services_, this);

@@ -43,13 +43,14 @@ public:
     void GetPath();
     void GetOptions();
 
-    // The two values kept for the run. While a large folder's first listing is
-    // read the game directory stays empty: the emulator test comes with it.
+    // The two values kept for the run. While the list's listing is read the
+    // game directory stays empty: the emulator test comes with it.
     const std::string& gameDirectory() const;
     const std::string& switchString() const;
 
-    // Work on the file system not answered yet: a preview being read, a Play
-    // whose lookups or start have not come back, a Play waiting for the listing.
+    // Work on the file system not answered yet: a listing or a preview being
+    // read, a Play whose lookups or start have not come back, a Play waiting
+    // for the listing.
     bool awaitingAnswers() const;
 
 signals:
@@ -107,6 +108,7 @@ private:
     QTimer* previewClear_ = nullptr;  // the last game's picture goes if the new one is slow
     QTimer* previewBound_ = nullptr;  // no answer: told as not available
     int playsAwaitingListing_ = 0;
+    QTimer* playWait_ = nullptr;  // a listing that does not come: Play told so
     bool exiting_ = false;
 
     QLabel* imgArvoline_ = nullptr;

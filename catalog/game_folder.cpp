@@ -8,25 +8,45 @@
 #include <QEvent>
 #include <QSocketNotifier>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 namespace vdz {
+
+// One listing with its watch, shared by the worker that makes them and the
+// folder, which may give up on it (a newer listing, or the folder gone) first.
+struct GameFolder::Job {
+    std::mutex mutex;
+    std::condition_variable changed;
+    GameFolder* receiver = nullptr;  // null once given up on
+    bool large = false;              // more than one read: the first frame does not wait
+    bool done = false;
+    GameListing listing;
+    std::unique_ptr<DirectoryWatcher> watcher;
+};
 
 GameFolder::GameFolder(GameListModel& model, QObject* parent) : QObject(parent), model_(model) {}
 
 GameFolder::~GameFolder()
 {
-    if (worker_.joinable())
-        worker_.join();
+    // A worker still in the file system is left behind; it finds nobody to tell.
+    dropJob();
+}
+
+void GameFolder::dropJob()
+{
+    if (!job_)
+        return;
+    const std::lock_guard lock(job_->mutex);
+    job_->receiver = nullptr;
+    job_.reset();
 }
 
 void GameFolder::open(const std::string& directory, const std::string& lookFor)
 {
     // A listing still being read for the folder before is of no more use.
-    if (worker_.joinable())
-        worker_.join();
-    {
-        const std::lock_guard lock(resultMutex_);
-        result_.reset();
-    }
+    dropJob();
     delete notifier_;
     notifier_ = nullptr;
     watcher_.reset();
@@ -39,13 +59,6 @@ void GameFolder::open(const std::string& directory, const std::string& lookFor)
     if (!sameFolder)
         model_.setListing(GameListing());
     if (!directory.empty()) {
-        // Watched before it is read, so no change can fall between the two.
-        watcher_ = std::make_unique<DirectoryWatcher>(directory);
-        if (watcher_->descriptor() >= 0) {
-            notifier_ = new QSocketNotifier(static_cast<qintptr>(watcher_->descriptor()), QSocketNotifier::Read,
-                                            this);
-            connect(notifier_, &QSocketNotifier::activated, this, &GameFolder::readChanges);
-        }
         identity_ = std::make_unique<PathIdentityWatch>(directory, std::chrono::seconds(1), [this] {
             QCoreApplication::postEvent(this, new QEvent(replacedEvent()));
         });
@@ -63,37 +76,64 @@ const GameListing& GameFolder::listing() const
     return model_.listing();
 }
 
-void GameFolder::wait()
+bool GameFolder::wait(std::chrono::milliseconds bound)
 {
-    if (!worker_.joinable())
-        return;
-    worker_.join();
+    return waitFor(bound, true);
+}
+
+bool GameFolder::waitIfSmall(std::chrono::milliseconds bound)
+{
+    return waitFor(bound, false);
+}
+
+bool GameFolder::waitFor(std::chrono::milliseconds bound, bool evenIfLarge)
+{
+    if (!job_)
+        return true;
+    {
+        std::unique_lock lock(job_->mutex);
+        job_->changed.wait_for(lock, bound, [&] { return job_->done || (job_->large && !evenIfLarge); });
+        if (!job_->done)
+            return false;
+    }
     takeResult();
+    return true;
 }
 
 void GameFolder::list()
 {
-    if (worker_.joinable())
-        worker_.join();
-    const std::filesystem::path where =
-        watcher_ && !watcher_->watched().empty() ? watcher_->watched() : std::filesystem::path(*directory_);
-    GameListing::Scan scan(where, lookFor_);
-    if (scan.small()) {
-        model_.setListing(scan.finish());
+    dropJob();
+    if (!directory_ || directory_->empty()) {
+        // Nothing to read: no folder is touched.
+        model_.setListing(GameListing());
         emit listed();
         return;
     }
-    // Changes wait in the kernel's queue until the listing is in.
+    // The old watch's changes are of no use once the fresh listing is read;
+    // the new watch, made before it, brings those that come after.
     if (notifier_)
         notifier_->setEnabled(false);
-    worker_ = std::thread([this, scan = std::move(scan)]() mutable {
-        GameListing listing = scan.finish();
-        {
-            const std::lock_guard lock(resultMutex_);
-            result_ = std::move(listing);
+    job_ = std::make_shared<Job>();
+    job_->receiver = this;
+    std::thread([job = job_, directory = std::filesystem::path(*directory_), lookFor = lookFor_] {
+        // Watched before it is read, so no change can fall between the two.
+        auto watcher = std::make_unique<DirectoryWatcher>(directory);
+        const std::filesystem::path where = watcher->watched().empty() ? directory : watcher->watched();
+        GameListing::Scan scan(where, lookFor);
+        if (!scan.small()) {
+            const std::lock_guard lock(job->mutex);
+            job->large = true;
+            job->changed.notify_all();
         }
-        QCoreApplication::postEvent(this, new QEvent(listedEvent()));
-    });
+        GameListing listing = scan.finish();
+        const std::lock_guard lock(job->mutex);
+        job->listing = std::move(listing);
+        job->watcher = std::move(watcher);
+        job->done = true;
+        job->changed.notify_all();
+        if (job->receiver)
+            QCoreApplication::postEvent(job->receiver, new QEvent(listedEvent()));
+    }).detach();
 }
 
 QEvent::Type GameFolder::listedEvent()
@@ -128,19 +168,26 @@ void GameFolder::holdListings(bool hold)
 
 void GameFolder::takeResult()
 {
-    std::optional<GameListing> listing;
+    if (!job_)
+        return;  // taken already, or a newer open() dropped it
+    std::shared_ptr<Job> job = std::move(job_);
     {
-        const std::lock_guard lock(resultMutex_);
-        listing.swap(result_);
+        const std::lock_guard lock(job->mutex);
+        if (!job->done) {
+            job_ = std::move(job);  // an event of a listing given up on
+            return;
+        }
+        job->receiver = nullptr;
     }
-    if (!listing)
-        return;  // wait() took it already, or a newer open() dropped it
-    // The worker has stored its result, so it ends at once.
-    if (worker_.joinable())
-        worker_.join();
-    model_.setListing(std::move(*listing));
-    if (notifier_)
-        notifier_->setEnabled(true);
+    delete notifier_;
+    notifier_ = nullptr;
+    watcher_ = std::move(job->watcher);
+    if (watcher_->descriptor() >= 0) {
+        notifier_ =
+            new QSocketNotifier(static_cast<qintptr>(watcher_->descriptor()), QSocketNotifier::Read, this);
+        connect(notifier_, &QSocketNotifier::activated, this, &GameFolder::readChanges);
+    }
+    model_.setListing(std::move(job->listing));
     emit listed();
 }
 
@@ -149,7 +196,8 @@ void GameFolder::readChanges()
     if (!watcher_)
         return;
     using Kind = DirectoryWatcher::Event::Kind;
-    for (const DirectoryWatcher::Event& event : watcher_->read()) {
+    // The folder's own lookups (it went or came back) are the fresh listing's.
+    for (const DirectoryWatcher::Event& event : watcher_->read(DirectoryWatcher::Rewatch::ByOwner)) {
         // Folders are never games nor pictures, whatever their names.
         if (event.directory && event.kind != Kind::Relist)
             continue;

@@ -3,11 +3,10 @@
 #include <QEvent>
 #include <QObject>
 
+#include <chrono>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "catalog/game_listing.h"
 #include "catalog/listed_folder.h"
@@ -21,10 +20,11 @@ class GameListModel;
 class PathIdentityWatch;
 
 // Lists a game folder into the list's model and keeps it in step with the
-// folder. A folder that fits one read is listed at once; a larger one on a
-// worker thread, so the window never waits for it. Changes then come one name
-// at a time from the system's notifications; a fresh listing only when the
-// system lost count or the folder went or came back.
+// folder. Every listing, and the watch set up before it, is made on a worker
+// thread of its own, so a file system that does not answer never holds the
+// window; a worker given up on is left to end whenever the system lets it.
+// Changes then come one name at a time from the system's notifications; a
+// fresh listing only when the system lost count or the folder went or came back.
 class GameFolder : public QObject, public ListedFolder {
     Q_OBJECT
 
@@ -38,9 +38,11 @@ public:
     // The system gives notifications.
     bool following() const override;
     // A listing is being read on the worker; the model shows the one before.
-    bool busy() const override { return worker_.joinable(); }
-    // Until the listing being read is in the model.
-    void wait() override;
+    bool busy() const override { return job_ != nullptr; }
+    bool wait(std::chrono::milliseconds bound) override;
+    // Before the window first paints: waits as wait() does, but not for a
+    // folder larger than one read, which the window never waits for.
+    bool waitIfSmall(std::chrono::milliseconds bound);
     const GameListing& listing() const override;
     // A listing read while held waits (wait() takes it all the same).
     void holdListings(bool hold);
@@ -53,11 +55,14 @@ protected:
     void customEvent(QEvent* event) override;
 
 private:
+    struct Job;
     static QEvent::Type listedEvent();
     static QEvent::Type replacedEvent();
     void list();
+    bool waitFor(std::chrono::milliseconds bound, bool evenIfLarge);
     void takeResult();
     void readChanges();
+    void dropJob();
 
     GameListModel& model_;
     std::optional<std::string> directory_;
@@ -67,9 +72,7 @@ private:
     // The folder at the path may be swapped for another without a notification.
     std::unique_ptr<PathIdentityWatch> identity_;
 
-    std::thread worker_;
-    std::mutex resultMutex_;
-    std::optional<GameListing> result_;  // from the worker, not yet in the model
+    std::shared_ptr<Job> job_;  // the listing being read, shared with its worker
     bool held_ = false;
 };
 

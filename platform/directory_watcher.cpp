@@ -92,7 +92,7 @@ void DirectoryWatcher::rewatch()
     aboveWd_ = ::inotify_add_watch(fd_, at.c_str(), kAboveMask);
 }
 
-std::vector<DirectoryWatcher::Event> DirectoryWatcher::read()
+std::vector<DirectoryWatcher::Event> DirectoryWatcher::read(Rewatch who)
 {
     std::vector<Event> events;
     if (fd_ < 0)
@@ -147,7 +147,9 @@ std::vector<DirectoryWatcher::Event> DirectoryWatcher::read()
             }
         }
     }
-    if (folderGone || aboveChanged) {
+    if ((folderGone || aboveChanged) && who == Rewatch::ByOwner) {
+        relist = true;
+    } else if (folderGone || aboveChanged) {
         rewatch();
         // Gone: whatever is there now is listed afresh; came back: likewise.
         relist = relist || folderGone || !watched_.empty();

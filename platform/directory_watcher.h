@@ -37,8 +37,12 @@ public:
     // The folder as spelt on disk while it is watched; empty while it is missing.
     const std::filesystem::path& watched() const { return watched_; }
 
-    // The events that wait, without blocking.
-    std::vector<Event> read();
+    // Who finds the folder again when it went or came back: read() itself,
+    // or its owner, which makes a fresh watcher where a lookup may wait.
+    enum class Rewatch { Here, ByOwner };
+    // The events that wait, without blocking; with Rewatch::ByOwner it never
+    // touches the watched file system and asks for a fresh listing instead.
+    std::vector<Event> read(Rewatch who = Rewatch::Here);
 
 private:
     // Watches the folder if it exists, else the nearest folder above it.

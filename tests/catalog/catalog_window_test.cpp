@@ -467,6 +467,8 @@ TEST_F(CatalogWindow, OptionsOpensCentredAndTheListFollowsAChangedGameDirectory)
     QTest::keyClick(&list(), Qt::Key_O, Qt::ControlModifier);
 
     ASSERT_EQ(watcher.seen.size(), 1);
+    // The new folder is listed off the window's thread.
+    settle();
     EXPECT_EQ(shownGames(), QStringList({"NEWGAME1.GCS", "newgame2.gcs"}));
     EXPECT_FALSE(list().selectionModel()->hasSelection());
     QTest::mouseClick(&button("cmdPlay"), Qt::LeftButton);

@@ -31,14 +31,15 @@ public:
     const std::string& lookFor() const override { return lookFor_; }
     bool following() const override { return follows; }
     bool busy() const override { return busy_; }
-    void wait() override
+    bool wait(std::chrono::milliseconds = {}) override
     {
         if (!busy_)
-            return;
+            return true;
         busy_ = false;
         listing_ = GameListing::scan(*directory_, lookFor_);
         if (onListed)
             onListed();
+        return true;
     }
     const GameListing& listing() const override { return listing_; }
 
