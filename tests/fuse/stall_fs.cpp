@@ -1,7 +1,7 @@
 // A file system for tests: shows a folder read-only and, on command, lets a
-// read or a lookup of one name, or every call, wait until released.
-// Commands, one a line on standard input: "read NAME", "lookup NAME", "dead",
-// "release". Each is answered "ok" on standard output; every call that starts
+// read or a lookup of one name, the listing of one folder, or every call, wait
+// until released. Commands, one a line on standard input: "read NAME",
+// "lookup NAME", "list NAME" ("/" for the root), "dead", "release". Each is answered "ok" on standard output; every call that starts
 // to wait says "stalled OP PATH". End of input releases everything and unmounts.
 #define FUSE_USE_VERSION 35
 #include <fuse.h>
@@ -44,6 +44,8 @@ public:
                 readName_ = line.substr(5);
             else if (line.rfind("lookup ", 0) == 0)
                 lookupName_ = line.substr(7);
+            else if (line.rfind("list ", 0) == 0)
+                listName_ = line.substr(5);
             else if (line == "dead")
                 dead_ = true;
             else if (line == "release")
@@ -69,6 +71,9 @@ private:
             return true;
         const char* slash = std::strrchr(path, '/');
         const std::string name = slash ? slash + 1 : path;
+        if (!listName_.empty() && std::strcmp(op, "readdir") == 0
+            && (name == listName_ || (listName_ == "/" && std::strcmp(path, "/") == 0)))
+            return true;
         return (!readName_.empty() && std::strcmp(op, "read") == 0 && name == readName_)
             || (!lookupName_.empty() && std::strcmp(op, "lookup") == 0 && name == lookupName_);
     }
@@ -77,6 +82,7 @@ private:
         dead_ = false;
         readName_.clear();
         lookupName_.clear();
+        listName_.clear();
     }
     void say(const std::string& text)
     {
@@ -90,6 +96,7 @@ private:
     bool dead_ = false;
     std::string readName_;
     std::string lookupName_;
+    std::string listName_;
 };
 
 Gate gate;

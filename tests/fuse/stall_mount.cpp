@@ -34,7 +34,9 @@ bool isMountPoint(const fs::path& path)
 
 }  // namespace
 
-StallMount::StallMount(const fs::path& backing, const fs::path& mountPoint) : mountPoint_(mountPoint)
+StallMount::StallMount(const fs::path& backing, const fs::path& mountPoint,
+                       const std::vector<std::string>& stallsFromStart)
+    : mountPoint_(mountPoint)
 {
     int in[2];
     int out[2];
@@ -72,6 +74,9 @@ StallMount::StallMount(const fs::path& backing, const fs::path& mountPoint) : mo
         }
         ::close(fromDaemon);
     });
+    // The daemon takes commands before it mounts.
+    for (const std::string& line : stallsFromStart)
+        command(line);
     const auto deadline = std::chrono::steady_clock::now() + 10s;
     while (!isMountPoint(mountPoint) && std::chrono::steady_clock::now() < deadline) {
         int status = 0;

@@ -17,7 +17,9 @@ namespace vdz::test {
 // with every stalled call let go, when the object goes.
 class StallMount {
 public:
-    StallMount(const std::filesystem::path& backing, const std::filesystem::path& mountPoint);
+    // `stallsFromStart`: commands in force before the mount first answers.
+    StallMount(const std::filesystem::path& backing, const std::filesystem::path& mountPoint,
+               const std::vector<std::string>& stallsFromStart = {});
     ~StallMount();
     StallMount(const StallMount&) = delete;
     StallMount& operator=(const StallMount&) = delete;
@@ -30,6 +32,8 @@ public:
     // name, or every call, wait until release().
     void stallReads(const std::string& name) { command("read " + name); }
     void stallLookups(const std::string& name) { command("lookup " + name); }
+    // Listings of the folder of that name ("/": the mount's root).
+    void stallListings(const std::string& name) { command("list " + name); }
     void stopAnswering() { command("dead"); }
     void release() { command("release"); }
     // A call has started to wait, within the bound.

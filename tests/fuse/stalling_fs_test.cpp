@@ -7,6 +7,7 @@
 #include "stall_mount.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -220,6 +221,129 @@ TEST_F(StallingFolder, AMountThatStopsAnsweringLeavesPreviewPlayOptionsAboutAndE
     QSignalSpy exits(window_.get(), &frmMain::exitRequested);
     pressButton("cmdExit");
     EXPECT_EQ(exits.count(), 1);
+}
+
+// The game folder's own listing stalls: at start-up, or when the folder at
+// the path is listed afresh. The window never waits for it.
+class StallingListing : public CatalogFixture {
+protected:
+    void SetUp() override
+    {
+        backing_ = root_ / "Backing";
+        fs::create_directories(backing_);
+        StandIn::install(backing_);
+        root_.write("Backing/MOUNTED.GCS");
+        storeOptions(ascii::toUpper((gameDir_ / "arvoline.exe").string()));
+    }
+
+    void TearDown() override
+    {
+        if (mount_)
+            mount_->release();
+        window_.reset();
+        QDeadlineTimer deadline(10000);
+        while (BoundedCall::threadsRunning() > 0 && !deadline.hasExpired())
+            QTest::qWait(5);
+        mount_.reset();
+    }
+
+    void mount(const std::vector<std::string>& stalls)
+    {
+        mount_ = std::make_unique<StallMount>(backing_, gameDir_, stalls);
+        ASSERT_TRUE(mount_->mounted()) << mount_->why();
+        mount_->releaseAfter(30s);
+    }
+    // Loads and shows the window as the program does, which must not wait.
+    void startWindow()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        window_ = std::make_unique<frmMain>(services_);
+        window_->Load();
+        window_->show();
+        EXPECT_LT(clock.elapsed(), 500) << "the start waited on the game folder";
+        QApplication::setActiveWindow(window_.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    }
+    void expectAnswering(const char* when)
+    {
+        const RoundTrips trips = roundTrips(*window_);
+        EXPECT_LT(trips.median, kFrame) << when;
+        EXPECT_LT(trips.longest, 250) << when;
+        std::printf("[ round trip ] %s: median %.3f ms, longest %.3f ms\n", when, trips.median, trips.longest);
+    }
+    bool shows(const QStringList& games) const { return shownGames() == games; }
+
+    fs::path backing_;
+    std::unique_ptr<StallMount> mount_;
+};
+
+TEST_F(StallingListing, AGameFolderThatDoesNotAnswerAtStartUpFillsTheListWhenItDoes)
+{
+    const struct {
+        const char* what;
+        const char* command;
+    } cases[] = {
+        {"listing stalled at start-up", "list /"},
+        {"lookups stalled at start-up", "dead"},
+    };
+    for (const auto& c : cases) {
+        mount({c.command});
+        startWindow();
+        ASSERT_TRUE(mount_->stalled()) << c.what;
+        expectAnswering(c.what);
+        EXPECT_TRUE(shownGames().isEmpty()) << c.what;
+        EXPECT_TRUE(window_->awaitingAnswers()) << c.what;
+
+        mount_->release();
+        EXPECT_TRUE(eventually([&] { return shows({"MOUNTED.GCS"}); })) << c.what;
+        EXPECT_EQ(window_->gameDirectory(), ascii::toUpper(gameDir_.string()) + "/") << c.what;
+        TearDown();
+    }
+}
+
+TEST_F(StallingListing, ExitEndsTheWindowAtOnceWhileItsListingStalls)
+{
+    mount({"dead"});
+    startWindow();
+    ASSERT_TRUE(mount_->stalled());
+    QSignalSpy exits(window_.get(), &frmMain::exitRequested);
+    QTest::mouseClick(&button("cmdExit"), Qt::LeftButton);
+    EXPECT_EQ(exits.count(), 1);
+    QElapsedTimer clock;
+    clock.start();
+    window_.reset();
+    EXPECT_LT(clock.elapsed(), 500) << "the window's end waited for its listing";
+}
+
+TEST_F(StallingListing, AFreshListingThatStallsKeepsTheListAndOptionsAnswering)
+{
+    root_.write("Games/PLAIN.GCS");
+    installEmulator(gameDir_);
+    startWindow();
+    ASSERT_TRUE(eventually([&] { return shows({"PLAIN.GCS"}); }));
+
+    // A file system mounted over the game folder: the folder at the path is
+    // another now, listed afresh, and that listing stalls.
+    mount({"list /"});
+    // The window notices on its own thread, so it runs meanwhile.
+    bool stalled = false;
+    ASSERT_TRUE(eventually([&] { return stalled = stalled || mount_->stalled(1ms); }));
+    expectAnswering("fresh listing stalled");
+    EXPECT_TRUE(shows({"PLAIN.GCS"})) << "the list before stays until the fresh one is in";
+
+    // Options and re-reading the path after it never wait for the listing.
+    ModalDialogWatcher watcher;
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(&button("cmdOptions"), Qt::LeftButton);
+    EXPECT_LT(clock.elapsed(), 500) << "Options waited for the listing";
+    EXPECT_EQ(watcher.seen, QStringList{QStringLiteral("vdz::frmOptions")});
+    expectAnswering("fresh listing stalled, after Options");
+
+    mount_->release();
+    EXPECT_TRUE(eventually([&] { return shows({"MOUNTED.GCS"}); }));
+    EXPECT_EQ(window_->gameDirectory(), ascii::toUpper(gameDir_.string()) + "/");
 }
 
 }  // namespace
