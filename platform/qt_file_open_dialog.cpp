@@ -7,7 +7,9 @@
 #include <QFileInfo>
 
 #include <filesystem>
+#include <optional>
 
+#include "platform/bounded_call.h"
 #include "platform/path_resolver.h"
 #include "platform/qt_message_box.h"
 
@@ -16,13 +18,16 @@ namespace vdz {
 namespace {
 
 // The folder part of a chosen name, found as the rest of the program finds
-// names: without regard to letter case.
-bool folderExists(const QString& file)
+// names: without regard to letter case. Asked off the window's thread, as the
+// folder may be on a file system that does not answer: then nothing.
+std::optional<bool> folderExists(const QString& file)
 {
     const std::filesystem::path folder = DisplayText::bytesOf(QFileInfo(file).absolutePath());
-    const auto found = PathResolver::resolve(folder);
-    std::error_code ec;
-    return found && std::filesystem::is_directory(*found, ec);
+    return BoundedCall::wait<bool>([folder] {
+        const auto found = PathResolver::resolve(folder);
+        std::error_code ec;
+        return found && std::filesystem::is_directory(*found, ec);
+    });
 }
 
 }  // namespace
@@ -63,10 +68,14 @@ QString QtFileOpenDialog::run(QWidget* parent, const Request& request)
         if (files.isEmpty())
             break;
         const QString chosen = QFileInfo(files.first()).absoluteFilePath();
-        if (!(request.flags & kPathMustExist) || folderExists(chosen))
+        if (!(request.flags & kPathMustExist))
             return chosen;
-        QtMessageBox().show(&dialog, QFileDialog::tr("The folder \"%1\" does not exist.")
-                                         .arg(QDir::toNativeSeparators(QFileInfo(chosen).absolutePath())));
+        const std::optional<bool> exists = folderExists(chosen);
+        if (exists && *exists)
+            return chosen;
+        const QString folder = QDir::toNativeSeparators(QFileInfo(chosen).absolutePath());
+        QtMessageBox().show(&dialog, exists ? QFileDialog::tr("The folder \"%1\" does not exist.").arg(folder)
+                                            : QStringLiteral("The folder %1 does not answer.").arg(folder));
     }
     return {};
 }
