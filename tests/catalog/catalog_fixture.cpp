@@ -79,6 +79,8 @@ frmMain& CatalogFixture::openWindow(const Services& services)
     window_->show();
     QApplication::setActiveWindow(window_.get());
     EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    // The listing is read off the window's thread and may come after the first frame.
+    settle();
     return *window_;
 }
 

@@ -39,7 +39,8 @@ public:  // the tables of cases reach in through a reference
     // Writes (empty) files below the game folder.
     void addFiles(const std::vector<std::string>& names) const;
 
-    // Creates the window, loads it, shows it and waits until it is active.
+    // Creates the window, loads it, shows it and waits until it is active and
+    // has its listing.
     frmMain& openWindow() { return openWindow(services_); }
     frmMain& openWindow(const Services& services);
     // Creates and loads the window without showing it.

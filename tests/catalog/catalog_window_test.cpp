@@ -72,6 +72,7 @@ TEST_F(CatalogWindow, FirstStartAsksForOptionsThenListsTheChosenEmulatorsGames)
     });
 
     loadWindow();
+    settle();  // the chosen folder's listing answers the emulator test
 
     EXPECT_EQ(order, QStringList({QStringLiteral("message: Adjust Arvoline emulator options!"),
                                   QStringLiteral("dialog")}));
