@@ -294,10 +294,20 @@ TEST_F(StallingListing, AGameFolderThatDoesNotAnswerAtStartUpFillsTheListWhenItD
         expectAnswering(c.what);
         EXPECT_TRUE(shownGames().isEmpty()) << c.what;
         EXPECT_TRUE(window_->awaitingAnswers()) << c.what;
+        // Play waits for the listing's emulator test within the bound, then says so.
+        QTest::mouseClick(&button("cmdPlay"), Qt::LeftButton);
+        EXPECT_TRUE(eventually([&] { return !messages_.texts.filter(QStringLiteral("does not answer")).isEmpty(); }))
+            << c.what;
+        EXPECT_EQ(messages_.texts, QStringList{QStringLiteral("The game folder %1 does not answer.")
+                                                   .arg(QString::fromStdString(ascii::toUpper(gameDir_.string()) + "/"))})
+            << c.what;
 
         mount_->release();
         EXPECT_TRUE(eventually([&] { return shows({"MOUNTED.GCS"}); })) << c.what;
         EXPECT_EQ(window_->gameDirectory(), ascii::toUpper(gameDir_.string()) + "/") << c.what;
+        settle();
+        EXPECT_TRUE(starter_.commands.empty()) << "a Play told as not answered started late: " << c.what;
+        messages_.texts.clear();
         TearDown();
     }
 }
