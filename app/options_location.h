@@ -26,8 +26,8 @@ public:
     // Looks at programDir, chooses, and creates the chosen folder (with its
     // parents) when it is not the program's own. A folder that cannot be made
     // is still returned: opening the file there then reports why.
-    static std::filesystem::path prepare(const std::filesystem::path& programDir,
-                                         const char* xdgConfigHome, const char* home);
+    static std::filesystem::path prepare(const std::filesystem::path& programDir, const char* xdgConfigHome,
+                                         const char* home);
 };
 
 }  // namespace vdz
