@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "picture_bytes.h"
 #include "temp_dir.h"
 
 namespace vdz {
@@ -24,6 +25,8 @@ TEST(PreviewPicture, NameIsTheFirstSixCharactersThen00BmpInUpperCase)
         {"", "00.BMP"},
         // Six characters, not six bytes; letters beyond a-z keep their bytes.
         {"\xc3\xa9t\xc3\xa9 game.gcs", "\xc3\xa9T\xc3\xa9 GA00.BMP"},
+        {"ゲームの世界.gcs", "ゲームの世界00.BMP"},
+        {"Super Ñandú.gcs", "SUPER 00.BMP"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(PreviewPicture::nameFor(c.game), c.picture) << c.game;
@@ -54,6 +57,10 @@ TEST(PreviewPicture, LoadsAPictureAndRefusesWhatIsNone)
         }
         return bytes;
     };
+    // A whole picture, so only its size can refuse it.
+    auto bmp = [](int width, int height) {
+        return QByteArray::fromStdString(test::pictureBytes(width, height, Qt::red));
+    };
     const struct {
         const char* what;
         QByteArray bytes;
@@ -65,6 +72,8 @@ TEST(PreviewPicture, LoadsAPictureAndRefusesWhatIsNone)
         {"60000 x 60000", header(60000, 60000)},
         {"too wide", header(PreviewPicture::kMaxSide + 1, 1)},
         {"too many pixels", header(8000, 8000)},
+        {"whole, too wide", bmp(PreviewPicture::kMaxSide + 1, 1)},
+        {"whole, 40000 x 1", bmp(40000, 1)},
         {"negative width", header(-5, 5)},
     };
     for (const auto& c : bad) {

@@ -22,6 +22,7 @@ TEST(DirectoryListing, ListsOrdinaryGameFilesInNaturalOrderIgnoringCase)
 {
     test::TempDir dir;
     for (const char* name : {"game10.gcs", "GAME2.GCS", "game1.Gcs", "Alpha.gcs", "beta.gcs", "game02.gcs",
+                             "Level10.gcs", "Level8.gcs", "Level007.gcs", "Disk1b.gcs", "Disk01.gcs",
                              "readme.txt", "x.gcs.bak", ".hidden.gcs", "ARVOLINE.EXE", "ABCDEF00.BMP"})
         dir.write(std::string("Games/") + name);
     fs::create_directory(dir / "Games/folder.gcs");
@@ -30,8 +31,10 @@ TEST(DirectoryListing, ListsOrdinaryGameFilesInNaturalOrderIgnoringCase)
 
     const DirectoryListing listing = DirectoryListing::scan(dir / "GAMES/");
     EXPECT_EQ(listing.directory(), dir / "Games");
-    const std::vector<std::string> expected = {"Alpha.gcs", "beta.gcs",   "game1.Gcs", "GAME2.GCS",
-                                               "game02.gcs", "game10.gcs", "link.gcs"};
+    // Leading zeros count for nothing in the order.
+    const std::vector<std::string> expected = {"Alpha.gcs",    "beta.gcs",   "Disk01.gcs",  "Disk1b.gcs",
+                                               "game1.Gcs",    "GAME2.GCS",  "game02.gcs",  "game10.gcs",
+                                               "Level007.gcs", "Level8.gcs", "Level10.gcs", "link.gcs"};
     EXPECT_EQ(listing.games(), expected);
 }
 
@@ -206,6 +209,10 @@ TEST(DirectoryListingFollowing, PicturesComeAndGoWithTheirPreferredSpelling)
         {"ABCDEF00.BMP", false, true, "AbcDef00.bmp"},
         {"AbcDef00.bmp", false, true, nullptr},
         {"abcdef00.txt", true, false, nullptr},
+        {"abcdef00.bmp", true, true, "abcdef00.bmp"},
+        {"AbcDef00.bmp", true, true, "AbcDef00.bmp"},
+        {"ABCDEF00.BMP", true, true, "ABCDEF00.BMP"},
+        {"ABCDEF00.BMP", false, true, "AbcDef00.bmp"},  // the first in byte order of the two left
     };
     for (const auto& step : steps) {
         if (step.added) {

@@ -41,14 +41,17 @@ TEST(Emulator, TestsThePathAndDerivesTheGameDirectory)
         {root + "/Emu/*.exe", false},               // a pattern
         {root + "/Emu/arvoline.exe/", false},
         {root + "/Hidden/.arvoline.exe", false},
-        {"arvoline.exe", false},                    // not a full path
+        {"arvoline.exe", false},                    // not a full path, though the working directory has it
         {"", false},
     };
+    const fs::path here = fs::current_path();
+    fs::current_path(dir / "Emu");
     for (const auto& c : cases) {
         EXPECT_EQ(Emulator::isEmulatorPath(c.path), c.passes) << c.path;
         const std::string expected = c.passes ? c.path.substr(0, c.path.size() - 12) : "";
         EXPECT_EQ(Emulator::gameDirectory(c.path), expected) << c.path;
     }
+    fs::current_path(here);
     EXPECT_EQ(Emulator::gameDirectory(ascii::toUpper(root + "/Emu/arvoline.exe")), ascii::toUpper(root + "/Emu/"));
 }
 

@@ -131,8 +131,12 @@ TEST_F(OptionsFileTest, GapBytesMayHoldAnything)
 
     // Only the record's own bytes changed; the gaps and the tail kept the garbage.
     const std::size_t n = record.Path.size();
-    for (std::size_t at : {std::size_t{2}, std::size_t{3}, 6 + n, 7 + n, 42 + n, 43 + n})
+    for (std::size_t at : {std::size_t{2}, std::size_t{3}})
         EXPECT_EQ(written[at], 0xEE) << "offset " << at;
+    // The second half of each of the nine 16-bit slots (the 32-bit RegSpeed at 24 + n fills its own).
+    for (std::size_t half : {6u, 10u, 14u, 18u, 22u, 30u, 34u, 38u, 42u})
+        for (std::size_t at : {half + n, half + n + 1})
+            EXPECT_EQ(written[at], 0xEE) << "offset " << at;
     EXPECT_EQ(written.size(), garbage.size());
     EXPECT_EQ(written[28 + n], 0xFF);  // -1 as FF FF
     EXPECT_EQ(written[29 + n], 0xFF);

@@ -53,6 +53,10 @@ TEST(ProcessLauncher, LeavesNoChildNoZombieAndNoOpenFile)
     ASSERT_TRUE(test::StandIn::waitForArguments(dir.path()));
     EXPECT_EQ(test::StandIn::recordedDescriptors(dir.path()), "");
     ::close(ours);
+    // A session of its own: closing our terminal or Ctrl+C there does not end it.
+    const long session = test::StandIn::recordedSession(dir.path());
+    EXPECT_GT(session, 0);
+    EXPECT_NE(session, ::getsid(0));
     // The emulator is no child of ours: there is nothing to wait for.
     EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
     EXPECT_EQ(errno, ECHILD);

@@ -553,6 +553,7 @@ TEST_F(FrmOptionsTest, BadResolutionIsNamedAndNothingIsSaved)
         {"txtRx", "abc", rxMessage},     {"txtRx", "", rxMessage},      {"txtRx", "32768", rxMessage},
         {"txtRx", "-32769", rxMessage},  {"txtRx", "320,5", rxMessage}, {"txtRy", "32767.5", ryMessage},
         {"txtRy", "nan", ryMessage},     {"txtRy", "inf", ryMessage},   {"txtRy", "1e9", ryMessage},
+        {"txtRx", "1,024", rxMessage},
     };
     for (const auto& c : cases) {
         store(Bytes{});

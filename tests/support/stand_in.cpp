@@ -63,4 +63,10 @@ std::string StandIn::recordedDescriptors(const fs::path& dir)
     return readWhole(dir / "arvoline.fds");
 }
 
+long StandIn::recordedSession(const fs::path& dir)
+{
+    const std::string text = readWhole(dir / "arvoline.sid");
+    return text.empty() ? -1 : std::stol(text);
+}
+
 }  // namespace vdz::test

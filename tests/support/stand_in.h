@@ -28,6 +28,9 @@ public:
 
     // The descriptors above 2 that the last start in dir inherited, one a line.
     static std::string recordedDescriptors(const std::filesystem::path& dir);
+
+    // The session the last start in dir ran in, or -1 when none was recorded.
+    static long recordedSession(const std::filesystem::path& dir);
 };
 
 }  // namespace vdz::test

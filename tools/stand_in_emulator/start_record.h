@@ -4,7 +4,8 @@
 
 // What a stand-in emulator writes about its own start, beside itself:
 // "arvoline.args" (each argument followed by a NUL byte), "arvoline.cwd" (the
-// working directory) and "arvoline.fds" (the descriptors above 2 it inherited).
+// working directory), "arvoline.fds" (the descriptors above 2 it inherited) and
+// "arvoline.sid" (its session).
 class StartRecord {
 public:
     // Call first thing in main(), before anything of ours opens a descriptor.
