@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <optional>
 #include <string>
 
@@ -70,6 +72,25 @@ TEST(OptionsLocation, PrepareStaysBesideAWritableProgramOrAnExistingFile)
     fs::create_directories(dir / "prog");
     EXPECT_EQ(OptionsLocation::prepare(dir / "prog", (dir / "cfg").c_str(), nullptr), dir / "prog");
     EXPECT_FALSE(fs::exists(dir / "cfg"));
+}
+
+// A read-only program folder, as a system install has: a file found there in
+// any letter case is kept, else the user's config folder takes over.
+TEST(OptionsLocation, PrepareInAReadOnlyProgramFolder)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may write any folder";
+    test::TempDir dir;
+    fs::create_directories(dir / "prog");
+    fs::permissions(dir / "prog", fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
+    EXPECT_EQ(OptionsLocation::prepare(dir / "prog", (dir / "cfg").c_str(), nullptr), dir / "cfg/vadodozav");
+
+    fs::permissions(dir / "prog", fs::perms::owner_all, fs::perm_options::replace);
+    dir.write("prog/OPTIONS.ARV");
+    fs::permissions(dir / "prog", fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
+    EXPECT_EQ(OptionsLocation::prepare(dir / "prog", (dir / "cfg2").c_str(), nullptr), dir / "prog");
+    EXPECT_FALSE(fs::exists(dir / "cfg2"));
+    fs::permissions(dir / "prog", fs::perms::owner_all, fs::perm_options::replace);
 }
 
 }  // namespace
