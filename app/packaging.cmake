@@ -45,4 +45,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Dependencies from the libraries the programs link, not a hand-written list.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# A Windows build of the emulator is started through Wine.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS wine)
 include(CPack)

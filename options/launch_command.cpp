@@ -1,11 +1,9 @@
 #include "options/launch_command.h"
 
 #include "options/emulator.h"
+#include "platform/command_search.h"
 #include "platform/path_resolver.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 
@@ -15,33 +13,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A bare command name is looked up on PATH, as a shell would.
-std::optional<std::string> findOnPath(std::string_view name)
-{
-    const char* path = std::getenv("PATH");
-    std::string_view dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
-    while (true) {
-        const std::size_t colon = dirs.find(':');
-        const std::string_view dir = dirs.substr(0, colon);
-        const fs::path candidate = fs::path(dir.empty() ? "." : std::string(dir)) / std::string(name);
-        if (PathResolver::isOrdinaryFile(candidate) && ::access(candidate.c_str(), X_OK) == 0)
-            return candidate.string();
-        if (colon == std::string_view::npos)
-            return std::nullopt;
-        dirs.remove_prefix(colon + 1);
-    }
-}
-
-std::string findProgram(std::string_view gameDirectory)
+std::string findProgram(std::string_view gameDirectory, const std::optional<fs::path>& dir)
 {
     if (gameDirectory.empty()) {
         for (std::string_view name : {Emulator::kBaseName, Emulator::kFileName}) {
-            if (auto found = findOnPath(name))
+            if (auto found = CommandSearch::onPath(name))
                 return *found;
         }
         return std::string(Emulator::kBaseName);
     }
-    if (const auto dir = PathResolver::resolve(fs::path(std::string(gameDirectory)))) {
+    if (dir) {
         if (const auto entry = PathResolver::findEntry(*dir, Emulator::kFileName))
             return (*dir / *entry).string();
     }
@@ -56,7 +37,13 @@ LaunchCommand LaunchCommand::build(std::string_view gameDirectory, std::string_v
     LaunchCommand command;
     command.text = std::string(gameDirectory) + std::string(Emulator::kBaseName) + " " + std::string(gameName)
         + std::string(switches);
-    command.program = findProgram(gameDirectory);
+    std::optional<fs::path> dir;
+    if (!gameDirectory.empty()) {
+        dir = PathResolver::resolve(fs::path(std::string(gameDirectory)));
+        // The emulator looks for the bare game name in its working directory.
+        command.workingDirectory = dir ? dir->string() : std::string(gameDirectory);
+    }
+    command.program = findProgram(gameDirectory, dir);
     if (!gameName.empty())
         command.arguments.emplace_back(gameName);
     while (!switches.empty()) {

@@ -11,6 +11,7 @@ namespace vdz {
 struct LaunchCommand {
     std::string program;                 // file to execute
     std::vector<std::string> arguments;  // argv[1..]: game name (when any), then the switches
+    std::string workingDirectory;        // where it starts; empty: the one inherited
 
     // The command as one text: game directory, "arvoline", a blank, the game
     // name and the switch string, joined as they are. For messages only.
@@ -19,7 +20,8 @@ struct LaunchCommand {
     // Program: the game directory's "arvoline.exe" in any letter case; with an
     // empty game directory, "arvoline" or "arvoline.exe" found on PATH.
     // Arguments: the game name as one argument (none when empty), then the
-    // switch string split on blanks.
+    // switch string split on blanks. Working directory: the game directory as
+    // spelt on disk; none (inherited) when the game directory is empty.
     static LaunchCommand build(std::string_view gameDirectory, std::string_view gameName,
                                std::string_view switches);
 };

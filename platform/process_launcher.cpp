@@ -1,5 +1,7 @@
 #include "platform/process_launcher.h"
 
+#include "platform/wine_fallback.h"
+
 #include <fcntl.h>
 #include <linux/close_range.h>
 #include <signal.h>
@@ -8,11 +10,46 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <vector>
+
+extern char** environ;
 
 namespace vdz {
 
 namespace {
+
+// What the child reports through the pipe when it cannot go on.
+struct ChildFailure {
+    enum Step : int { ChangeDirectory, Program, Wine, Fork } step;
+    int error;
+};
+
+void report(int errorPipe, ChildFailure failure)
+{
+    ssize_t ignored = ::write(errorPipe, &failure, sizeof failure);
+    (void)ignored;
+}
+
+// Everything the child needs, made before the fork.
+struct ChildPlan {
+    const char* program;
+    char* const* argv;
+    const char* workingDirectory;  // null: inherited
+    const char* wine;              // null: no Windows program, or none to start
+    char* const* wineArgv;
+    char* const* wineEnvironment;
+};
+
+std::vector<char*> pointersTo(std::vector<std::string>& strings)
+{
+    std::vector<char*> pointers;
+    pointers.reserve(strings.size() + 1);
+    for (std::string& s : strings)
+        pointers.push_back(s.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
 
 void closePipe(int fds[2])
 {
@@ -21,7 +58,7 @@ void closePipe(int fds[2])
 }
 
 // Runs in the forked child only: async-signal-safe calls alone.
-[[noreturn]] void execChild(const char* program, char* const* argv, int errorPipe, long maxFd)
+[[noreturn]] void execChild(const ChildPlan& plan, int errorPipe, long maxFd)
 {
     sigset_t none;
     sigemptyset(&none);
@@ -36,10 +73,18 @@ void closePipe(int fds[2])
         for (long fd = 3; fd < maxFd; ++fd)
             ::fcntl(static_cast<int>(fd), F_SETFD, FD_CLOEXEC);
     }
-    ::execv(program, argv);
+    if (plan.workingDirectory && ::chdir(plan.workingDirectory) != 0) {
+        report(errorPipe, {ChildFailure::ChangeDirectory, errno});
+        ::_exit(127);
+    }
+    ::execv(plan.program, plan.argv);
     const int error = errno;
-    ssize_t ignored = ::write(errorPipe, &error, sizeof error);
-    (void)ignored;
+    if (plan.wine && WineFallback::isRefusal(error)) {
+        ::execve(plan.wine, plan.wineArgv, plan.wineEnvironment);
+        report(errorPipe, {ChildFailure::Wine, errno});
+    } else {
+        report(errorPipe, {ChildFailure::Program, error});
+    }
     ::_exit(127);
 }
 
@@ -51,12 +96,39 @@ std::optional<std::string> ProcessLauncher::startDetached(const LaunchCommand& c
     // relative to the working directory, which a command name never means.
     if (command.program.find('/') == std::string::npos)
         return std::strerror(ENOENT);
-    std::vector<char*> argv;
-    argv.reserve(command.arguments.size() + 2);
-    argv.push_back(const_cast<char*>(command.program.c_str()));
-    for (const std::string& argument : command.arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
+    std::vector<std::string> arguments{command.program};
+    arguments.insert(arguments.end(), command.arguments.begin(), command.arguments.end());
+    // The child changes folder first: a relative program name would no longer hold.
+    if (!command.workingDirectory.empty()) {
+        std::error_code ec;
+        arguments.front() = std::filesystem::absolute(command.program, ec).string();
+    }
+    std::vector<char*> argv = pointersTo(arguments);
+
+    // Where the kernel refuses a Windows program: [wine, program, arguments...].
+    const WineFallback fallback = WineFallback::prepare(arguments.front());
+    std::vector<std::string> wineArguments;
+    std::vector<std::string> wineEnvironment;
+    if (!fallback.wine().empty()) {
+        wineArguments.push_back(fallback.wine());
+        wineArguments.insert(wineArguments.end(), arguments.begin(), arguments.end());
+        for (char** entry = environ; *entry; ++entry) {
+            if (!fallback.needsUtf8Locale() || std::strncmp(*entry, "LC_CTYPE=", 9) != 0)
+                wineEnvironment.emplace_back(*entry);
+        }
+        if (fallback.needsUtf8Locale())
+            wineEnvironment.emplace_back("LC_CTYPE=C.UTF-8");
+    }
+    std::vector<char*> wineArgv = pointersTo(wineArguments);
+    std::vector<char*> wineEnvp = pointersTo(wineEnvironment);
+    const ChildPlan plan{
+        argv.front(),
+        argv.data(),
+        command.workingDirectory.empty() ? nullptr : command.workingDirectory.c_str(),
+        fallback.wine().empty() ? nullptr : fallback.wine().c_str(),
+        wineArgv.data(),
+        wineEnvp.data(),
+    };
     const long maxFd = ::sysconf(_SC_OPEN_MAX);
 
     int errorPipe[2];
@@ -75,12 +147,9 @@ std::optional<std::string> ProcessLauncher::startDetached(const LaunchCommand& c
         ::setsid();
         const pid_t child = ::fork();
         if (child == 0)
-            execChild(command.program.c_str(), argv.data(), errorPipe[1], maxFd);
-        if (child < 0) {
-            const int error = errno;
-            ssize_t ignored = ::write(errorPipe[1], &error, sizeof error);
-            (void)ignored;
-        }
+            execChild(plan, errorPipe[1], maxFd);
+        if (child < 0)
+            report(errorPipe[1], {ChildFailure::Fork, errno});
         ::_exit(0);
     }
 
@@ -88,15 +157,24 @@ std::optional<std::string> ProcessLauncher::startDetached(const LaunchCommand& c
     int status = 0;
     while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {
     }
-    // The pipe closes on a successful exec; otherwise it carries the errno.
-    int error = 0;
+    // The pipe closes on a successful exec; otherwise it carries the failure.
+    ChildFailure failure{};
     ssize_t got;
-    while ((got = ::read(errorPipe[0], &error, sizeof error)) < 0 && errno == EINTR) {
+    while ((got = ::read(errorPipe[0], &failure, sizeof failure)) < 0 && errno == EINTR) {
     }
     ::close(errorPipe[0]);
-    if (got == static_cast<ssize_t>(sizeof error))
-        return std::strerror(error);
-    return std::nullopt;
+    if (got != static_cast<ssize_t>(sizeof failure))
+        return std::nullopt;
+    switch (failure.step) {
+    case ChildFailure::Program:
+        return fallback.refusal(failure.error);
+    case ChildFailure::Wine:
+        return fallback.wineFailure(failure.error);
+    case ChildFailure::ChangeDirectory:
+    case ChildFailure::Fork:
+        break;
+    }
+    return std::strerror(failure.error);
 }
 
 }  // namespace vdz

@@ -14,6 +14,8 @@ test_packages=(
   desktop-file-utils file
   clang libclang-rt-14-dev
   lintian appstream man-db clang-format
+  # Play through real Wine, and the compiler of the Windows program that test starts
+  wine gcc-mingw-w64-x86-64-win32
 )
 
 packages=("${build_packages[@]}")

@@ -95,7 +95,7 @@ wait_until "the emulator to start" test -e "$record"
 expected="Alpha.gcs|-NOJOY|-RX|320|-RY|240|-REGSPEED|15000|-r|22050|-soundcard|2|-frame|1|-int|60|"
 actual="$(tr '\0' '|' < "$record")"
 [ "$actual" = "$expected" ] || fail "the emulator got '$actual', expected '$expected'"
-[ "$(cat "$work/Emu Games/arvoline.cwd")" = "$work/elsewhere" ] || fail "the emulator did not inherit the working directory"
+[ "$(cat "$work/Emu Games/arvoline.cwd")" = "$work/Emu Games" ] || fail "the emulator did not start in the game folder as spelt on disk"
 rm -f "$record"
 
 step "Ctrl+O, a change, Escape: the file is unchanged"

@@ -58,6 +58,22 @@ std::string StandIn::recordedWorkingDirectory(const fs::path& dir)
     return readWhole(dir / "arvoline.cwd");
 }
 
+std::optional<std::string> StandIn::recordedVariable(const fs::path& dir, const std::string& name)
+{
+    const std::string bytes = readWhole(dir / "arvoline.env");
+    const std::string prefix = name + "=";
+    for (std::size_t at = 0; at < bytes.size();) {
+        const std::size_t end = bytes.find('\0', at);
+        const std::string entry = bytes.substr(at, end - at);
+        if (entry.rfind(prefix, 0) == 0)
+            return entry.substr(prefix.size());
+        if (end == std::string::npos)
+            break;
+        at = end + 1;
+    }
+    return std::nullopt;
+}
+
 std::string StandIn::recordedDescriptors(const fs::path& dir)
 {
     return readWhole(dir / "arvoline.fds");

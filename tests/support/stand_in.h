@@ -26,6 +26,9 @@ public:
     // The working directory the last start in dir ran in (read after waitForArguments).
     static std::string recordedWorkingDirectory(const std::filesystem::path& dir);
 
+    // The value of environment variable `name` in the last start in dir; none when unset.
+    static std::optional<std::string> recordedVariable(const std::filesystem::path& dir, const std::string& name);
+
     // The descriptors above 2 that the last start in dir inherited, one a line.
     static std::string recordedDescriptors(const std::filesystem::path& dir);
 

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+extern char** environ;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -49,9 +51,15 @@ bool StartRecord::write(int argc, char** argv)
         args += argv[i];
         args.push_back('\0');
     }
+    std::string environment;
+    for (char** entry = environ; *entry; ++entry) {
+        environment += *entry;
+        environment.push_back('\0');
+    }
     std::error_code ec;
     const std::string cwd = fs::current_path(ec).string();
     // The arguments last: a reader waits for them.
     return writeFile(dir / "arvoline.cwd", cwd) && writeFile(dir / "arvoline.fds", inherited)
+        && writeFile(dir / "arvoline.env", environment)
         && writeFile(dir / "arvoline.sid", std::to_string(::getsid(0))) && writeFile(dir / "arvoline.args", args);
 }

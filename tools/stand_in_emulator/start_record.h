@@ -4,7 +4,8 @@
 
 // What a stand-in emulator writes about its own start, beside itself:
 // "arvoline.args" (each argument followed by a NUL byte), "arvoline.cwd" (the
-// working directory), "arvoline.fds" (the descriptors above 2 it inherited) and
+// working directory), "arvoline.fds" (the descriptors above 2 it inherited),
+// "arvoline.env" (its environment, each entry followed by a NUL byte) and
 // "arvoline.sid" (its session).
 class StartRecord {
 public:

@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# Play through real Wine: a Windows program of ours stands in for the emulator
+# in a game folder, the catalog (copied alone into a fresh folder and started
+# from another one) plays games with blanks, non-ASCII letters and a leading
+# dash in their names, in a fresh Wine prefix, and once more with the catalog
+# started under LANG=C. The probe records what Windows handed it.
+#   wine_e2e_test.sh <vadodozav-binary> <windows-probe.exe>
+set -Eeuo pipefail
+trap 'echo "FAIL: line $LINENO: $BASH_COMMAND exited with $?" >&2' ERR
+program="$1"
+probe="${2:-}"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+step() { echo "--- $*"; }
+[ -n "$probe" ] && [ -f "$probe" ] ||
+  fail "the Windows probe was not built: install gcc-mingw-w64-x86-64-win32 (tools/install_dependencies.sh) and configure again"
+wine_program="${WINE:-wine}"
+command -v "$wine_program" >/dev/null || fail "no Wine ($wine_program) on PATH: install the wine package"
+
+work="$(mktemp -d)"
+export WINEPREFIX="$work/prefix"
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  # The Wine server of our prefix, and every Wine process in it.
+  [ -d "$WINEPREFIX" ] && timeout 20 wineserver -k 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+wait_until() {
+  local what="$1" limit="$2"; shift 2
+  local deadline=$((SECONDS + limit))
+  until "$@"; do
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      echo "windows: $(xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | tr '\n' ';')" >&2
+      echo "program log: $(cat "$work/program.log" 2>/dev/null)" >&2
+      fail "timed out waiting for $what"
+    fi
+    sleep 0.05
+  done
+}
+
+exec 3< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>"$work/xvfb.log")
+read -r -t 20 display <&3 || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+pids+=($!)
+export DISPLAY=":$display"
+unset QT_QPA_PLATFORM
+openbox --sm-disable >"$work/wm.log" 2>&1 &
+pids+=($!)
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wait_until "the window manager" 20 wm_ready
+
+window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
+has_window() { [ -n "$(window_named "$1")" ]; }
+no_window() { [ -z "$(window_named "$1")" ]; }
+# Wine's first start shows windows of its own, so focus may take more than one try.
+try_focus() {
+  local id
+  id="$(window_named "$1")"
+  [ -n "$id" ] || return 1
+  xdotool windowactivate --sync "$id" >/dev/null 2>&1 || xdotool windowfocus --sync "$id" >/dev/null 2>&1
+}
+focus() { wait_until "the focus on '$1'" 20 try_focus "$1"; }
+catalog="Arvoline. The ultimate game collection"
+
+# The catalog alone in a fresh folder, started elsewhere (as from a desktop entry
+# in the home folder); the emulator is a Windows program without an execute bit,
+# as a copy from a Windows archive often is.
+games="$work/Wine Games"
+mkdir -p "$work/prog" "$games" "$work/home"
+cp "$program" "$work/prog/vadodozav"
+cp "$probe" "$games/ArvoLine.exe"
+chmod 644 "$games/ArvoLine.exe"
+names=("-dash first.gcs" "Jüngste Straße.gcs" "name with  blanks.gcs")  # in list order
+for name in "${names[@]}"; do printf 'game' > "$games/$name"; done
+record="$games/arvoline.args"
+switches="|-NOJOY|-RX|320|-RY|240|-REGSPEED|15000|-r|22050|-soundcard|2|-frame|1|-int|60|"
+windows_games="Z:${games//\//\\}"
+
+start_catalog() {
+  (cd "$work/home" && exec env -u LC_ALL -u LC_CTYPE LANG="$1" "$work/prog/vadodozav") >"$work/program.log" 2>&1 &
+  app=$!
+  pids+=("$app")
+}
+
+# Plays the selected game after `keys`, checks what the probe got, prints the seconds it took.
+play() {
+  local keys="$1" game="$2" began took actual
+  rm -f "$record"
+  focus "$catalog"
+  # shellcheck disable=SC2086
+  [ -z "$keys" ] || xdotool key $keys
+  began="$EPOCHREALTIME"
+  xdotool key Return
+  wait_until "the Windows program to start for '$game'" 90 test -e "$record"
+  took="$(awk -v a="$began" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.2f", b - a }')"
+  actual="$(tr '\0' '|' < "$record")"
+  [ "$actual" = "$game$switches" ] || fail "the Windows program got '$actual', expected '$game$switches'"
+  [ "$(cat "$games/arvoline.cwd")" = "$windows_games" ] ||
+    fail "the Windows program ran in '$(cat "$games/arvoline.cwd")', not '$windows_games'"
+  [ "$(cat "$games/arvoline.opened")" = "yes" ] || fail "the Windows program could not open '$game'"
+  echo "    command line: $(cat "$games/arvoline.cmdline")"
+  echo "    arguments:    $actual"
+  echo "    directory:    $(cat "$games/arvoline.cwd"), the game opened: $(cat "$games/arvoline.opened")"
+  echo "    Play took $took s"
+}
+
+step "first start under a UTF-8 locale; the Game Path typed in upper case"
+start_catalog C.UTF-8
+wait_until "the first-start message" 20 has_window "Arvoline Catalog"
+focus "Arvoline Catalog"
+xdotool key Return
+wait_until "the Options dialog" 20 has_window "Options"
+focus "Options"
+xdotool key Tab Tab Tab
+xdotool type --delay 2 "$(printf '%s' "$games/arvoline.exe" | tr 'a-z' 'A-Z')"
+xdotool key Return
+wait_until "the catalog window" 20 has_window "$catalog"
+
+step "Play '${names[0]}' in a fresh Wine prefix"
+play "Down" "${names[0]}"
+step "Play '${names[1]}'"
+play "Down" "${names[1]}"
+step "Play '${names[2]}'"
+play "Down" "${names[2]}"
+
+step "Escape ends the catalog"
+focus "$catalog"
+xdotool key Escape
+program_gone() { ! kill -0 "$app" 2>/dev/null; }
+wait_until "the catalog to end" 20 program_gone
+wait "$app" || fail "the catalog exited with an error: $(cat "$work/program.log")"
+
+step "the catalog under LANG=C plays '${names[1]}'"
+start_catalog C
+wait_until "the catalog window" 20 has_window "$catalog"
+play "Down Down" "${names[1]}"
+focus "$catalog"
+xdotool key Escape
+wait_until "the catalog to end" 20 program_gone
+wait "$app" || fail "the catalog exited with an error: $(cat "$work/program.log")"
+echo "wine end-to-end ok"
