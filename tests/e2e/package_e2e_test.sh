@@ -106,7 +106,7 @@ mapfile -d '' argv < "/proc/$emulator/cmdline"
 switches="${argv[*]:2}"
 [ "$switches" = "-NOJOY -RX 320 -RY 240 -REGSPEED 15000 -r 22050 -soundcard 2 -frame 1 -int 60" ] \
   || fail "the emulator got the switches '$switches'"
-[ "$(realpath "/proc/$emulator/cwd")" = "$work/elsewhere" ] || fail "the emulator did not inherit the working directory"
+[ "$(realpath "/proc/$emulator/cwd")" = "$demo" ] || fail "the emulator did not start in the game folder: $(realpath "/proc/$emulator/cwd")"
 [ "$(stat -c %U "/proc/$emulator")" = nobody ] || fail "the emulator does not run as the user"
 kill "$emulator"
 wait_until "the demo emulator to close" no_window "Arvoline demo emulator"
