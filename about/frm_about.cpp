@@ -1,8 +1,9 @@
 #include "about/frm_about.h"
 
-#include "platform/program_icon.h"
-
-#include "platform/twips.h"
+#include "assets/device_picture.h"
+#include "assets/program_icon.h"
+#include "assets/twips.h"
+#include "assets/window_placement.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -51,17 +52,25 @@ frmAbout::frmAbout(QWidget* parent)
     setWindowIcon(ProgramIcon::icon());
     setSizeGripEnabled(false);
     resize(Twips::size(3345, 1320));
+    WindowPlacement::keepOnScreen(*this);
 
     Image1_ = new QLabel(this);
     Image1_->setObjectName(QStringLiteral("Image1"));
-    Image1_->setPixmap(QPixmap(QStringLiteral(":/logo.png")));
+    Image1_->setPixmap(QPixmap::fromImage(DevicePicture::load(QStringLiteral(":/logo.png"), devicePixelRatioF())));
     Image1_->setScaledContents(true);
+    Image1_->setAccessibleName(QStringLiteral("Vadodozav logo"));
     Image1_->setGeometry(Twips::rect(120, 120, 1455, 495));
 
     lblCreator_ = makeLabel(this, "lblCreator", QStringLiteral("Created by"), kCreator);
     Label1_ = makeLabel(this, "Label1", QStringLiteral("Vadodozav team"), kLabel1);
     lblYear_ = makeLabel(this, "lblYear", QString(), kYear);
     lblYear_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    const QFont times(QStringLiteral("Times New Roman"), 10, QFont::Normal, true);
+    lblCreator_->setFont(times);
+    Label1_->setFont(times);
+    lblYear_->setFont(QFont(QStringLiteral("Symbol"), 9));
+    // Digits only: a symbol font shows letters as Greek ones.
+    lblYear_->setText(QStringLiteral("2026"));
 
     cmdOK_ = new QPushButton(QStringLiteral("OK"), this);
     cmdOK_->setObjectName(QStringLiteral("cmdOK"));

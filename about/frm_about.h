@@ -7,8 +7,8 @@ class QPushButton;
 
 namespace vdz {
 
-// The About box: logo and credits. The catalog window sets the label fonts and
-// the year line before showing it; the labels fit their texts when it shows.
+// The About box: logo and credits, in the fonts of its design; the labels fit
+// their texts when it shows.
 class frmAbout : public QDialog {
     Q_OBJECT
 

@@ -1,16 +1,12 @@
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QFile>
 
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
 
 #include "app/options_location.h"
+#include "app/production_services.h"
+#include "assets/focus_style.h"
 #include "catalog/frm_main.h"
-#include "platform/detached_program_starter.h"
-#include "platform/qt_file_open_dialog.h"
-#include "platform/qt_message_box.h"
 
 namespace {
 
@@ -32,29 +28,16 @@ void answerCommandLine(int argc, char** argv)
         parser.showVersion();
 }
 
-// The folder of the running executable, from the kernel's own link as bytes.
-std::filesystem::path programDir()
-{
-    std::error_code ec;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec && !self.empty())
-        return self.parent_path();
-    return QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
     answerCommandLine(argc, argv);
     QApplication app(argc, argv);
-    vdz::QtMessageBox messages;
-    vdz::QtFileOpenDialog fileDialog;
-    vdz::DetachedProgramStarter starter;
-    const vdz::Services services{
-        messages, fileDialog, starter,
-        vdz::OptionsLocation::prepare(programDir(), std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"))};
-    vdz::frmMain window(services);
+    vdz::FocusStyle::install();
+    const vdz::ProductionServices production(vdz::OptionsLocation::prepare(
+        vdz::ProductionServices::programFolder(), std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));
+    vdz::frmMain window(production.services());
     QObject::connect(&window, &vdz::frmMain::exitRequested, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     window.Load();

@@ -6,8 +6,9 @@
 #include "process_probe.h"
 #include "readdir_loop.h"
 
+#include "catalog/game_listing.h"
+#include "catalog/game_names.h"
 #include "catalog/preview_picture.h"
-#include "platform/directory_listing.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -80,7 +81,7 @@ void benchListing(BenchTable& table, const fs::path& dir, std::size_t games, int
         auto bare = [&] { floor.push_back(millisecondsOf([&] { ReaddirLoop::run(dir); })); };
         auto scan = [&] {
             ours.push_back(millisecondsOf([&] {
-                const auto listing = vdz::DirectoryListing::scan(dir);
+                const auto listing = vdz::GameListing::scan(dir);
                 if (listing.gameCount() != games)
                     std::fprintf(stderr, "listed %zu of %zu games\n", listing.gameCount(), games);
             }));
@@ -99,7 +100,7 @@ void benchListing(BenchTable& table, const fs::path& dir, std::size_t games, int
 
 void benchPreviewLookup(BenchTable& table, const fs::path& dir, std::size_t games)
 {
-    const auto listing = vdz::DirectoryListing::scan(dir);
+    const auto listing = vdz::GameListing::scan(dir);
     std::vector<std::string> names;
     std::mt19937 random(7);
     for (int i = 0; i < 100000; ++i)
@@ -107,7 +108,7 @@ void benchPreviewLookup(BenchTable& table, const fs::path& dir, std::size_t game
     std::size_t found = 0;
     const double ms = millisecondsOf([&] {
         for (const std::string& name : names)
-            found += listing.find(vdz::PreviewPicture::nameFor(name)).has_value();
+            found += listing.find(vdz::GameNames::pictureName(name)).has_value();
     });
     const double perLookupUs = ms * 1000.0 / static_cast<double>(names.size());
     table.addAbsolute("preview lookup, " + std::to_string(games) + " games (us each)", perLookupUs, 1.0,

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
@@ -22,10 +23,19 @@ std::string CollectionMaker::gameName(std::size_t i)
 {
     static const char* const kExtensions[] = {".gcs", ".GCS", ".Gcs", ".gCs"};
     static const char* const kStems[] = {"Galaxy", "rocket", "PUZZLE", "Tank", "maze", "Orbit", "CAVERN", "sea"};
-    // A letter and five digits first, so every game's picture name is its own.
+    // A character and five digits first, so every game's picture name is its
+    // own: the stem's initial in the first 100,000 games, then a mark of each
+    // further 100,000 that no initial equals in any case. Past the marks the
+    // block's number joins the name too, which then stays distinct all the same.
+    static constexpr std::string_view kBlockMarks = "123456789ABDEFHIJKLNQUVWXYZ";
+    const std::size_t block = i / 100000;
     std::string number = std::to_string(i % 100000);
     number.insert(0, 5 - number.size(), '0');
-    return std::string(1, kStems[i % 8][0]) + number + " " + kStems[i % 8] + kExtensions[(i / 8) % 4];
+    const char first = block == 0 ? kStems[i % 8][0] : kBlockMarks[(block - 1) % kBlockMarks.size()];
+    std::string name = std::string(1, first) + number + " " + kStems[i % 8];
+    if (block > kBlockMarks.size())
+        name += "-" + std::to_string(block);
+    return name + kExtensions[(i / 8) % 4];
 }
 
 fs::path CollectionMaker::make(const fs::path& root, std::size_t games)

@@ -2,13 +2,11 @@
 
 #include "bench_table.h"
 
+#include "app/production_services.h"
 #include "catalog/frm_main.h"
 #include "options/options_file.h"
 #include "options/switch_settings.h"
 #include "platform/ascii.h"
-#include "platform/detached_program_starter.h"
-#include "platform/qt_file_open_dialog.h"
-#include "platform/qt_message_box.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -109,10 +107,8 @@ int runMinimal(int argc, char** argv, bool withText)
 int runCatalog(int argc, char** argv, const fs::path& programDir, int games)
 {
     QApplication app(argc, argv);
-    vdz::QtMessageBox messages;
-    vdz::QtFileOpenDialog fileDialog;
-    vdz::DetachedProgramStarter starter;
-    const vdz::Services services{messages, fileDialog, starter, programDir};
+    const vdz::ProductionServices production(programDir);
+    const vdz::Services& services = production.services();
     vdz::frmMain window(services);
     window.Load();
     auto* list = window.findChild<QAbstractItemView*>(QStringLiteral("filGames"));
@@ -207,15 +203,9 @@ fs::path prepareProgramDir(const fs::path& workDir, const fs::path& gameDir)
     fs::remove(programDir / "options.arv");
     vdz::OptionsFile file;
     file.open(programDir / "options.arv");
-    vdz::OptionsRecord record;
+    vdz::OptionsRecord record = vdz::OptionsRecord::defaults();
     record.Path = vdz::ascii::toUpper(fs::absolute(gameDir / "arvoline.exe").string());
-    record.Rx = 320;
-    record.Ry = 240;
-    record.RegSpeed = 15000;
-    record.SampleRate = record.SoundCard = 1;
-    record.Int = 59;
-    vdz::SwitchSettings settings{0, 0, 0, "320", "240", "15000", 1, 1, 0, 59};
-    record.Switches = settings.switchString();
+    record.Switches = vdz::SwitchSettings::of(record).switchString();
     file.write(record);
     return programDir;
 }

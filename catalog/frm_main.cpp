@@ -1,22 +1,25 @@
 #include "catalog/frm_main.h"
 
 #include "about/frm_about.h"
+#include "assets/device_picture.h"
+#include "assets/program_icon.h"
+#include "assets/twips.h"
+#include "assets/window_placement.h"
+#include "catalog/catalog_session.h"
 #include "catalog/game_folder.h"
 #include "catalog/game_list_model.h"
 #include "catalog/game_list_view.h"
+#include "catalog/game_names.h"
 #include "catalog/preview_picture.h"
-#include "options/emulator.h"
 #include "options/launch_command.h"
 #include "options/options_file.h"
+#include "options/program_starter.h"
 #include "options_dialog/frm_options.h"
-#include "platform/ascii.h"
+#include "platform/display_text.h"
 #include "platform/message_box.h"
-#include "platform/program_starter.h"
-#include "platform/twips.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QFile>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGuiApplication>
@@ -37,16 +40,6 @@ namespace vdz {
 
 namespace {
 
-QString fromBytes(const std::string& bytes)
-{
-    return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
-}
-
-QString fromPath(const std::filesystem::path& path)
-{
-    return fromBytes(path.native());
-}
-
 // A label never cuts its text: where the toolkit's font is wider than the
 // design's, it grows to the right.
 void fitWidthToText(QLabel& label)
@@ -58,17 +51,6 @@ void fitWidthToText(QLabel& label)
 
 // lblNotAvailable's place as designed; it fits its text about the same centre.
 constexpr int kNotAvailable[] = {3840, 3240, 2040, 195};
-
-// The folder a stored path would name the emulator in, when it has the shape
-// of the emulator's path: a full path whose last part is the emulator's file name.
-std::optional<std::string> emulatorFolder(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    if (path.empty() || path.front() != '/' || !ascii::iequals(std::string_view(path).substr(slash + 1),
-                                                               Emulator::kFileName))
-        return std::nullopt;
-    return path.substr(0, slash + 1);
-}
 
 }  // namespace
 
@@ -84,10 +66,11 @@ frmMain::frmMain(const Services& services, QWidget* parent)
         fontsStarted_ = true;
         QFontDatabase::families();
     });
-    pictureLoader_ = std::thread([this] {
-        logo_ = QImage(QStringLiteral(":/logo.png"));
-        icons_[0] = QImage(QStringLiteral(":/icon16.png"));
-        icons_[1] = QImage(QStringLiteral(":/icon32.png"));
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double ratio = screen ? screen->devicePixelRatio() : 1.0;
+    pictureLoader_ = std::thread([this, ratio] {
+        logo_ = DevicePicture::load(QStringLiteral(":/logo.png"), ratio);
+        icons_ = ProgramIcon::images();
     });
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Arvoline. The ultimate game collection"));
@@ -97,9 +80,10 @@ frmMain::frmMain(const Services& services, QWidget* parent)
     buildKeys();
 
     QPoint origin;
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
+    if (screen)
         origin = screen->geometry().topLeft();
     move(origin + Twips::point(1650, 2520));
+    WindowPlacement::keepOnScreen(*this);
 }
 
 frmMain::~frmMain()
@@ -117,10 +101,7 @@ void frmMain::completeWindow()
     completed_ = true;
     pictureLoader_.join();
     imgArvoline_->setPixmap(QPixmap::fromImage(std::move(logo_)));
-    QIcon icon;
-    for (QImage& picture : icons_)
-        icon.addPixmap(QPixmap::fromImage(std::move(picture)));
-    setWindowIcon(icon);
+    setWindowIcon(ProgramIcon::icon(std::move(icons_)));
 
     // A helper the system has not got round to yet would only hold us up.
     if (!fontsStarted_)
@@ -167,6 +148,7 @@ void frmMain::buildControls()
     imgArvoline_->setObjectName(QStringLiteral("imgArvoline"));
     imgArvoline_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     imgArvoline_->setGeometry(Twips::rect(0, 0, 4590, 1335));
+    imgArvoline_->setAccessibleName(QStringLiteral("Vadodozav logo"));
 
     auto* line = new QFrame(client);
     line->setObjectName(QStringLiteral("Line1"));
@@ -183,6 +165,7 @@ void frmMain::buildControls()
     filGames_ = new GameListView(client);
     filGames_->setObjectName(QStringLiteral("filGames"));
     filGames_->setGeometry(Twips::rect(120, 1920, 2295, 2790));
+    filGames_->setAccessibleName(QStringLiteral("Available Games"));
 
     lblPreview_ = new QLabel(QStringLiteral("Preview Of The Game"), client);
     lblPreview_->setObjectName(QStringLiteral("lblPreview"));
@@ -194,6 +177,7 @@ void frmMain::buildControls()
     imgPreview_->setLineWidth(1);
     imgPreview_->setAlignment(Qt::AlignCenter);
     imgPreview_->setGeometry(Twips::rect(2880, 2040, 3615, 2655));
+    imgPreview_->setAccessibleName(QStringLiteral("Preview Of The Game"));
 
     lblNotAvailable_ = new QLabel(QStringLiteral("PREVIEW NOT AVAILABLE"), client);
     lblNotAvailable_->setObjectName(QStringLiteral("lblNotAvailable"));
@@ -226,10 +210,12 @@ void frmMain::buildControls()
     // preview follows its picture.
     GameListModel& games = filGames_->games();
     folder_ = new GameFolder(games, this);
+    session_ = std::make_unique<CatalogSession>(*folder_, services_.programDir);
     connect(folder_, &GameFolder::listed, this, &frmMain::listed);
     connect(&games, &QAbstractItemModel::modelAboutToBeReset, this,
             [this] { reselect_ = filGames_->selectedName(); });
     connect(&games, &QAbstractItemModel::modelReset, this, &frmMain::restoreSelection);
+    connect(&games, &QAbstractItemModel::modelReset, this, &frmMain::showHint);
     connect(&games, &GameListModel::gameLeaving, this, [this](int row) {
         const QModelIndexList rows = filGames_->selectionModel()->selectedRows();
         removingSelected_ = !rows.isEmpty() && rows.first().row() == row;
@@ -319,7 +305,7 @@ void frmMain::Load()
         // Nothing can be stored; the run goes on with an empty game directory.
         completeWindow();  // messages are placed over the window's own size
         services_.messages.show(this, QStringLiteral("The options file %1 cannot be opened: %2")
-                                          .arg(fromPath(location), QString::fromLocal8Bit(file.error())));
+                                          .arg(DisplayText::ofPath(location), DisplayText::of(file.error())));
     } else if (file.length() == 0) {
         completeWindow();
         services_.messages.show(this, QStringLiteral("Adjust Arvoline emulator options!"));
@@ -339,70 +325,24 @@ void frmMain::Load()
 
 void frmMain::GetPath()
 {
-    OptionsFile file;
-    if (!file.open(OptionsFile::locate(services_.programDir))) {
-        storedPath_.clear();
-        pathEnd_ = -1;
-        gameDirectory_.clear();
-        return;
-    }
-    const OptionsFile::PathRead read = file.readPath();
-    storedPath_ = read.path;
-    pathEnd_ = read.position;
-    file.close();
-    gameDirectory_ = gameDirectoryOf(storedPath_);
+    session_->readPath();
 }
 
-std::string frmMain::gameDirectoryOf(const std::string& storedPath)
+const std::string& frmMain::gameDirectory() const
 {
-    awaitingTest_ = false;
-    const std::optional<std::string> folder = emulatorFolder(storedPath);
-    if (!folder)
-        return Emulator::gameDirectory(storedPath);
-    const std::string name = storedPath.substr(folder->size());
-    const bool covered = folder_->directory() == folder && folder_->lookFor() == name;
-    if (!listFilled_ && !covered) {
-        // The list is about to show this folder: its one pass tests the emulator too.
-        folder_->open(*folder, name);
-    } else if (!covered || !folder_->following()) {
-        return Emulator::gameDirectory(storedPath);
-    }
-    if (folder_->busy()) {
-        if (!listFilled_) {
-            awaitingTest_ = true;  // decided when the listing is in
-            return {};
-        }
-        folder_->wait();
-    }
-    return testedByListing(storedPath);
+    return session_->gameDirectory();
 }
 
-std::string frmMain::testedByListing(const std::string& storedPath) const
+const std::string& frmMain::switchString() const
 {
-    // The entry the case-insensitive lookup would pick, judged by the
-    // emulator test under its own spelling, which needs no folder scan.
-    const DirectoryListing& listing = filGames_->games().listing();
-    const std::optional<std::string> entry = listing.lookedFor();
-    if (listing.directory().empty() || !entry || !Emulator::isEmulatorPath((listing.directory() / *entry).string()))
-        return {};
-    return storedPath.substr(0, storedPath.size() - Emulator::kFileName.size());
-}
-
-void frmMain::settle()
-{
-    if (awaitingTest_)
-        folder_->wait();
+    return session_->switchString();
 }
 
 void frmMain::listed()
 {
-    if (!awaitingTest_)
-        return;
-    awaitingTest_ = false;
-    gameDirectory_ = testedByListing(storedPath_);
-    // No emulator there after all: the list shows nothing, as for any such path.
-    if (listedDirectory_ != gameDirectory_)
+    if (session_->listed())
         fillList();
+    showHint();
 }
 
 void frmMain::restoreSelection()
@@ -423,51 +363,28 @@ void frmMain::restoreSelection()
 void frmMain::refreshPreview(const std::string& upperPictureName)
 {
     const std::string game = filGames_->selectedName();
-    if (!game.empty() && PreviewPicture::nameFor(game) == upperPictureName)
+    if (!game.empty() && GameNames::pictureName(game) == upperPictureName)
         Preview();
 }
 
 void frmMain::GetOptions()
 {
-    OptionsFile file;
-    if (!file.open(OptionsFile::locate(services_.programDir))) {
-        switchString_.clear();
-        return;
-    }
-    switchString_ = file.readSwitches(pathEnd_);
+    session_->readSwitches();
 }
 
 void frmMain::fillList()
 {
-    listFilled_ = true;
     // A fresh list has no selection, so nothing is previewed.
     filGames_->selectionModel()->clear();
-    if (awaitingTest_) {
-        // The folder is being listed; the emulator test decides when it is in.
-        listedDirectory_ = folder_->directory();
-    } else {
-        if (folder_->directory() != gameDirectory_) {
-            const std::string emulatorName =
-                gameDirectory_.empty() ? std::string() : storedPath_.substr(gameDirectory_.size());
-            folder_->open(gameDirectory_, emulatorName);
-        }
-        listedDirectory_ = gameDirectory_;
-    }
-    otherDirectory_.reset();
-    otherListing_ = DirectoryListing();
+    session_->fillList();
     imgPreview_->clear();
     lblNotAvailable_->hide();
+    showHint();
 }
 
-const DirectoryListing& frmMain::currentListing()
+void frmMain::showHint()
 {
-    if (listedDirectory_ && *listedDirectory_ == gameDirectory_)
-        return filGames_->games().listing();
-    if (!otherDirectory_ || *otherDirectory_ != gameDirectory_) {
-        otherListing_ = DirectoryListing::scan(gameDirectory_);
-        otherDirectory_ = gameDirectory_;
-    }
-    return otherListing_;
+    filGames_->setPlaceholderText(DisplayText::of(session_->emptyListHint()));
 }
 
 void frmMain::showNotAvailable()
@@ -481,30 +398,32 @@ void frmMain::Preview()
     const std::string game = filGames_->selectedName();
     if (game.empty())
         return;
-    const DirectoryListing& listing = currentListing();
-    const std::optional<std::string> found = listing.find(PreviewPicture::nameFor(game));
-    if (!found) {
+    const std::optional<std::filesystem::path> file = session_->pictureFor(game);
+    if (!file) {
         showNotAvailable();
         return;
     }
-    const QImage picture = PreviewPicture::load(fromPath(listing.directory() / *found));
+    const QImage picture = PreviewPicture::load(DisplayText::ofPath(*file));
     if (picture.isNull()) {
         showNotAvailable();
         return;
     }
     lblNotAvailable_->hide();
-    const QSize frame = imgPreview_->contentsRect().size();
     imgPreview_->setPixmap(
-        QPixmap::fromImage(picture.scaled(frame, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+        DevicePicture::scaled(picture, imgPreview_->contentsRect().size(), imgPreview_->devicePixelRatioF()));
 }
 
 void frmMain::Play()
 {
-    settle();
-    const LaunchCommand command = LaunchCommand::build(gameDirectory_, filGames_->selectedName(), switchString_);
+    const std::string refusal = session_->playRefusal();
+    if (!refusal.empty()) {
+        services_.messages.show(this, DisplayText::of(refusal));
+        return;
+    }
+    const LaunchCommand command = session_->launchCommand(filGames_->selectedName());
     if (const std::optional<std::string> failure = services_.starter.start(command)) {
         services_.messages.show(this, QStringLiteral("Could not start %1: %2")
-                                          .arg(fromBytes(command.program), QString::fromLocal8Bit(*failure)));
+                                          .arg(DisplayText::of(command.program), DisplayText::of(*failure)));
     }
 }
 
@@ -534,30 +453,32 @@ QSize outerSize(const QWidget& window, QWidget& dialog)
 
 void frmMain::Options()
 {
-    settle();
+    session_->settle();
     completeWindow();
     {
-        frmOptions dialog(*this, services_);
-        dialog.move(centredOver(outerSize(*this, dialog)));
+        frmOptions dialog(services_, this);
+        // Whichever way it closed, the two values are read again.
+        connect(&dialog, &frmOptions::closed, this, [this] {
+            GetPath();
+            GetOptions();
+        });
+        const QSize size = outerSize(*this, dialog);
+        WindowPlacement::place(dialog, centredOver(size), size);
         dialog.exec();
-    }  // the dialog has gone, and made this window read its two values again
+    }
     // The list follows a changed game directory, so Play never joins the new
     // directory with a name from the old list.
-    if (listedDirectory_ && *listedDirectory_ != gameDirectory_)
+    if (session_->listIsStale())
         fillList();
+    showHint();
 }
 
 void frmMain::About()
 {
     completeWindow();
     frmAbout box(this);
-    const QFont times(QStringLiteral("Times New Roman"), 10, QFont::Normal, true);
-    box.lblCreator().setFont(times);
-    box.Label1().setFont(times);
-    box.lblYear().setFont(QFont(QStringLiteral("Symbol"), 9));
-    // Digits only: a symbol font shows letters as Greek ones.
-    box.lblYear().setText(QStringLiteral("2026"));
-    box.move(centredOver(outerSize(*this, box)));
+    const QSize size = outerSize(*this, box);
+    WindowPlacement::place(box, centredOver(size), size);
     box.exec();
 }
 

@@ -4,13 +4,12 @@
 #include <QMainWindow>
 
 #include <atomic>
-#include <cstdint>
-#include <optional>
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
-#include "platform/directory_listing.h"
-#include "platform/services.h"
+#include "assets/services.h"
 
 class QLabel;
 class QPushButton;
@@ -18,10 +17,12 @@ class QAction;
 
 namespace vdz {
 
+class CatalogSession;
 class GameFolder;
 class GameListView;
 
-// The catalog window: the list of games, the preview, Play, Options, About, Exit.
+// The catalog window: the list of games, the preview, Play, Options, About,
+// Exit. It builds, wires and shows; what it decides is its CatalogSession's.
 class frmMain : public QMainWindow {
     Q_OBJECT
 
@@ -40,10 +41,8 @@ public:
 
     // The two values kept for the run. While a large folder's first listing is
     // read the game directory stays empty: the emulator test comes with it.
-    const std::string& gameDirectory() const { return gameDirectory_; }
-    const std::string& switchString() const { return switchString_; }
-
-    const Services& services() const { return services_; }
+    const std::string& gameDirectory() const;
+    const std::string& switchString() const;
 
 signals:
     // Exit was chosen (button, menu, Escape or the close box): end the program.
@@ -71,43 +70,27 @@ private:
 
     // Points the list at the current game directory.
     void fillList();
-    // The game directory of a stored path; the list's listing answers the
-    // emulator test where it covers the folder.
-    std::string gameDirectoryOf(const std::string& storedPath);
-    std::string testedByListing(const std::string& storedPath) const;
-    // Decides the game directory if the emulator test still waits for the listing.
-    void settle();
     void listed();
     void restoreSelection();
-    // The listing to look preview pictures up in: the list's own while the game
-    // directory is the one it was filled from, else one of the current directory.
-    const DirectoryListing& currentListing();
     void refreshPreview(const std::string& upperPictureName);
     // Top-left of a window of the given outer size centred over this one.
     QPoint centredOver(const QSize& outerSize) const;
     void showNotAvailable();
+    // The empty list's words on what to do next.
+    void showHint();
 
     Services services_;
-    std::string gameDirectory_;
-    std::string switchString_;
-    std::int64_t pathEnd_ = 0;  // where GetPath left off in the options file
-    std::string storedPath_;
-
     GameFolder* folder_ = nullptr;
-    std::optional<std::string> listedDirectory_;  // game directory the list was filled from
-    bool listFilled_ = false;
-    bool awaitingTest_ = false;   // the game directory waits for the list's first listing
+    std::unique_ptr<CatalogSession> session_;
     std::string reselect_;        // the selected game across a fresh listing
     bool removingSelected_ = false;
     std::thread fontLoader_;
     std::atomic<bool> fontsStarted_ = false;
     std::thread pictureLoader_;
     QImage logo_;
-    QImage icons_[2];
+    std::vector<QImage> icons_;
     bool completed_ = false;
     bool painted_ = false;
-    DirectoryListing otherListing_;
-    std::optional<std::string> otherDirectory_;
     bool exiting_ = false;
 
     QLabel* imgArvoline_ = nullptr;

@@ -35,7 +35,7 @@ void GameFolder::open(const std::string& directory, const std::string& lookFor)
     // Never the old folder's names under the new folder's name, not even while
     // the new one is read.
     if (!sameFolder)
-        model_.setListing(DirectoryListing());
+        model_.setListing(GameListing());
     if (!directory.empty()) {
         // Watched before it is read, so no change can fall between the two.
         watcher_ = std::make_unique<DirectoryWatcher>(directory);
@@ -53,6 +53,11 @@ bool GameFolder::following() const
     return watcher_ && watcher_->descriptor() >= 0;
 }
 
+const GameListing& GameFolder::listing() const
+{
+    return model_.listing();
+}
+
 void GameFolder::wait()
 {
     if (!worker_.joinable())
@@ -67,7 +72,7 @@ void GameFolder::list()
         worker_.join();
     const std::filesystem::path where =
         watcher_ && !watcher_->watched().empty() ? watcher_->watched() : std::filesystem::path(*directory_);
-    DirectoryListing::Scan scan(where, lookFor_);
+    GameListing::Scan scan(where, lookFor_);
     if (scan.small()) {
         model_.setListing(scan.finish());
         emit listed();
@@ -77,7 +82,7 @@ void GameFolder::list()
     if (notifier_)
         notifier_->setEnabled(false);
     worker_ = std::thread([this, scan = std::move(scan)]() mutable {
-        DirectoryListing listing = scan.finish();
+        GameListing listing = scan.finish();
         {
             const std::lock_guard lock(resultMutex_);
             result_ = std::move(listing);
@@ -107,7 +112,7 @@ void GameFolder::holdListings(bool hold)
 
 void GameFolder::takeResult()
 {
-    std::optional<DirectoryListing> listing;
+    std::optional<GameListing> listing;
     {
         const std::lock_guard lock(resultMutex_);
         listing.swap(result_);

@@ -9,7 +9,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/directory_listing.h"
+#include "catalog/game_listing.h"
+#include "catalog/listed_folder.h"
 
 class QSocketNotifier;
 
@@ -23,25 +24,23 @@ class GameListModel;
 // worker thread, so the window never waits for it. Changes then come one name
 // at a time from the system's notifications; a fresh listing only when the
 // system lost count or the folder went or came back.
-class GameFolder : public QObject {
+class GameFolder : public QObject, public ListedFolder {
     Q_OBJECT
 
 public:
     GameFolder(GameListModel& model, QObject* parent);
     ~GameFolder() override;
 
-    // Lists `directory` (an empty one lists nothing) and follows it from then
-    // on; `lookFor` as DirectoryListing::scan takes it.
-    void open(const std::string& directory, const std::string& lookFor = {});
-    const std::optional<std::string>& directory() const { return directory_; }
-    const std::string& lookFor() const { return lookFor_; }
-    // Changes in the folder reach the model (the system gives notifications).
-    bool following() const;
-
+    void open(const std::string& directory, const std::string& lookFor = {}) override;
+    const std::optional<std::string>& directory() const override { return directory_; }
+    const std::string& lookFor() const override { return lookFor_; }
+    // The system gives notifications.
+    bool following() const override;
     // A listing is being read on the worker; the model shows the one before.
-    bool busy() const { return worker_.joinable(); }
+    bool busy() const override { return worker_.joinable(); }
     // Until the listing being read is in the model.
-    void wait();
+    void wait() override;
+    const GameListing& listing() const override;
     // A listing read while held waits (wait() takes it all the same).
     void holdListings(bool hold);
 
@@ -66,7 +65,7 @@ private:
 
     std::thread worker_;
     std::mutex resultMutex_;
-    std::optional<DirectoryListing> result_;  // from the worker, not yet in the model
+    std::optional<GameListing> result_;  // from the worker, not yet in the model
     bool held_ = false;
 };
 

@@ -1,14 +1,13 @@
 #include "catalog/game_list_model.h"
 
 #include "platform/ascii.h"
-
-#include <QFile>
+#include "platform/display_text.h"
 
 namespace vdz {
 
 GameListModel::GameListModel(QObject* parent) : QAbstractListModel(parent) {}
 
-void GameListModel::setListing(DirectoryListing listing)
+void GameListModel::setListing(GameListing listing)
 {
     beginResetModel();
     listing_ = std::move(listing);
@@ -90,10 +89,11 @@ int GameListModel::rowCount(const QModelIndex& parent) const
 
 QVariant GameListModel::data(const QModelIndex& index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount())
+    // A screen reader reads the whole name, however the row is cut on screen.
+    if ((role != Qt::DisplayRole && role != Qt::AccessibleTextRole) || !index.isValid() || index.row() >= rowCount())
         return {};
     const std::string_view bytes = name(index.row());
-    return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    return DisplayText::of(bytes);
 }
 
 }  // namespace vdz

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/directory_listing.h"
+#include "catalog/game_listing.h"
 
 namespace vdz {
 
@@ -18,8 +18,8 @@ class GameListModel : public QAbstractListModel {
 public:
     explicit GameListModel(QObject* parent);
 
-    void setListing(DirectoryListing listing);
-    const DirectoryListing& listing() const { return listing_; }
+    void setListing(GameListing listing);
+    const GameListing& listing() const { return listing_; }
     std::string_view name(int row) const { return listing_.game(static_cast<std::size_t>(row)); }
 
     // A name appeared in the folder, left it, or was renamed within it. A
@@ -44,7 +44,7 @@ private:
     void insertName(std::string_view name);
     void removeName(std::string_view name);
 
-    DirectoryListing listing_;
+    GameListing listing_;
 };
 
 }  // namespace vdz

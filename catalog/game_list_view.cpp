@@ -3,6 +3,10 @@
 #include "catalog/game_list_model.h"
 
 #include <QFocusEvent>
+#include <QHelpEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QToolTip>
 
 namespace vdz {
 
@@ -23,6 +27,56 @@ std::string GameListView::selectedName() const
     if (rows.isEmpty())
         return {};
     return std::string(games_->name(rows.first().row()));
+}
+
+QString GameListView::cutNameAt(const QPoint& viewportPoint) const
+{
+    const QModelIndex index = indexAt(viewportPoint);
+    if (!index.isValid())
+        return {};
+    // The row's natural width, whole text and margins, against the width it
+    // got and the part of it the list shows.
+    const QRect row = visualRect(index);
+    const int natural = sizeHintForIndex(index).width();
+    if (natural <= row.width() && row.left() >= 0 && row.left() + natural <= viewport()->width())
+        return {};
+    return index.data(Qt::DisplayRole).toString();
+}
+
+bool GameListView::viewportEvent(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QListView::viewportEvent(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QString name = cutNameAt(help->pos());
+    if (name.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), name, viewport(), visualRect(indexAt(help->pos())));
+    }
+    return true;
+}
+
+void GameListView::setPlaceholderText(const QString& text)
+{
+    if (text == placeholder_)
+        return;
+    placeholder_ = text;
+    setAccessibleDescription(text);
+    viewport()->update();
+}
+
+void GameListView::paintEvent(QPaintEvent* event)
+{
+    QListView::paintEvent(event);
+    if (placeholder_.isEmpty() || games_->rowCount() > 0)
+        return;
+    QPainter painter(viewport());
+    const int margin = fontMetrics().averageCharWidth();
+    style()->drawItemText(&painter, viewport()->rect().adjusted(margin, margin, -margin, -margin),
+                          Qt::AlignCenter | Qt::TextWordWrap, palette(), isEnabled(), placeholder_,
+                          QPalette::PlaceholderText);
 }
 
 void GameListView::focusInEvent(QFocusEvent* event)

@@ -1,30 +1,11 @@
 #include "catalog/preview_picture.h"
 
-#include "platform/ascii.h"
-
 #include <QFile>
 #include <QImageReader>
 
 #include <cstdlib>
 
 namespace vdz {
-
-std::string PreviewPicture::nameFor(std::string_view gameName)
-{
-    // Characters, not bytes: a UTF-8 character is never cut in two.
-    std::size_t end = 0;
-    int characters = 0;
-    while (end < gameName.size()) {
-        const auto byte = static_cast<unsigned char>(gameName[end]);
-        const bool continuation = (byte & 0xC0) == 0x80;
-        if (!continuation && characters == 6)
-            break;
-        if (!continuation)
-            ++characters;
-        ++end;
-    }
-    return ascii::toUpper(gameName.substr(0, end)) + "00.BMP";
-}
 
 namespace {
 

@@ -3,21 +3,14 @@
 #include <QImage>
 #include <QString>
 
-#include <string>
-#include <string_view>
-
 namespace vdz {
 
-// A game's preview picture: its name, and decoding it safely.
+// A game's preview picture, decoded safely (its name is GameNames::pictureName).
 class PreviewPicture {
 public:
     // Pictures larger than this are refused before anything is decoded.
     static constexpr int kMaxSide = 16384;
     static constexpr qint64 kMaxPixels = 32LL * 1024 * 1024;
-
-    // The first six characters of the game file's name (all of it when
-    // shorter), then "00.BMP", in upper case: ABCDEFGH.GCS gives ABCDEF00.BMP.
-    static std::string nameFor(std::string_view gameName);
 
     // The decoded picture, or a null image when the file is missing, no
     // picture, truncated or of absurd dimensions.

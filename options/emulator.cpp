@@ -5,13 +5,20 @@
 
 namespace vdz {
 
-bool Emulator::isEmulatorPath(std::string_view path)
+std::optional<std::string> Emulator::folderOf(std::string_view path)
 {
     // Only a full path can name the emulator's own folder.
     if (path.empty() || path.front() != '/')
-        return false;
+        return std::nullopt;
     const std::size_t slash = path.rfind('/');
     if (!ascii::iequals(path.substr(slash + 1), kFileName))
+        return std::nullopt;
+    return std::string(path.substr(0, slash + 1));
+}
+
+bool Emulator::isEmulatorPath(std::string_view path)
+{
+    if (!folderOf(path))
         return false;
     const auto found = PathResolver::resolve(std::filesystem::path(std::string(path)));
     return found && PathResolver::isOrdinaryFile(*found);
@@ -21,7 +28,7 @@ std::string Emulator::gameDirectory(std::string_view storedPath)
 {
     if (!isEmulatorPath(storedPath))
         return {};
-    return std::string(storedPath.substr(0, storedPath.size() - kFileName.size()));
+    return *folderOf(storedPath);
 }
 
 }  // namespace vdz

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,11 @@ class Emulator {
 public:
     static constexpr std::string_view kFileName = "arvoline.exe";
     static constexpr std::string_view kBaseName = "arvoline";
+
+    // The folder (ending with '/') of a path that has the shape of the
+    // emulator's: a full path whose last part is the emulator's file name in
+    // any letter case. Asks nothing of the file system.
+    static std::optional<std::string> folderOf(std::string_view path);
 
     // Passes when the path's last part is the emulator's file name (any letter
     // case) and the path resolves, matching every part without regard to

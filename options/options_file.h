@@ -1,5 +1,6 @@
 #pragma once
 
+#include "options/options_format.h"
 #include "options/options_record.h"
 
 #include <cstdint>
@@ -12,19 +13,12 @@
 namespace vdz {
 
 // The options file "options.arv": opened for reading and writing at any
-// position, created empty when absent, never truncated. Closed on destruction.
+// position, created empty when absent, never truncated, its writes durable and
+// made at its path even when the file was deleted or replaced while open.
+// Closed on destruction. The bytes' layout is OptionsFormat's.
 class OptionsFile {
 public:
     static constexpr std::string_view kFileName = "options.arv";
-
-    // Entry counts of the dialog's lists; the checked read rejects positions past them.
-    static constexpr int kFramesEntries = 10;
-    static constexpr int kSampleRateEntries = 3;
-    static constexpr int kSoundCardEntries = 8;
-    static constexpr int kIntEntries = 500;
-
-    // Longest text a 16-bit length field can describe.
-    static constexpr std::size_t kMaxTextLength = 32767;
 
     OptionsFile() = default;
     ~OptionsFile();
@@ -48,38 +42,25 @@ public:
     // Current length in bytes; -1 when closed or on error.
     std::int64_t length() const;
 
-    // Reads up to count bytes at offset; fewer at the end of the file.
-    std::vector<unsigned char> readAt(std::int64_t offset, std::size_t count) const;
-
     // Writes the record as laid out, starting at offset 0, in one write that is
     // flushed to disk. Gap bytes and bytes past the record keep what the file
-    // held. Refuses texts longer than kMaxTextLength. On failure returns false,
+    // held. Refuses texts longer than OptionsFormat::kMaxTextLength. On failure returns false,
     // error() tells why, and the file's earlier content is left as it was.
     bool write(const OptionsRecord& record);
 
-    // The full, checked read used by the Options dialog. Empty optional on any
-    // fault of the data; error() then says which.
+    // OptionsFormat's reads over the file's bytes: the Options dialog's checked
+    // read (error() says what is wrong), and the catalog window's two lenient reads.
     std::optional<OptionsRecord> readChecked();
-
-    // The catalog window's two reads. They never fail: an empty, short or
-    // inconsistent file gives an empty path and an empty switch string.
-    struct PathRead {
-        std::string path;
-        std::int64_t position = 0;  // 4 + N, where GetOptions goes on from
-    };
-    // position is -1 when the path cannot be read; readSwitches then gives "".
+    using PathRead = OptionsFormat::PathRead;
     PathRead readPath() const;
     std::string readSwitches(std::int64_t pathEnd) const;
 
-    // The bytes write() puts at each offset, overlaid on prior content.
-    // Exposed for tests and fuzzers: returns prior with the record written over it.
-    static std::vector<unsigned char> overlay(std::vector<unsigned char> prior,
-                                              const OptionsRecord& record);
-
 private:
+    // Reads up to count bytes at offset; fewer at the end of the file.
+    std::vector<unsigned char> readAt(std::int64_t offset, std::size_t count) const;
     void restoreLength(std::int64_t oldLength);
-    // The switch text of a consistent record whose path ends at pathEnd.
-    std::optional<std::string> readSwitchesAt(std::int64_t pathEnd) const;
+    // As far as any record could reach.
+    std::vector<unsigned char> readRecordBytes() const;
     bool followPath();
 
     int fd_ = -1;

@@ -21,6 +21,22 @@ struct OptionsRecord {
     std::int16_t Int = 0;
     std::string Switches;
 
+    // The settings where none are stored: what the Options dialog shows then.
+    // No path, and no switch string: saving makes it from the settings
+    // (SwitchSettings::of).
+    static OptionsRecord defaults()
+    {
+        OptionsRecord r;
+        r.Rx = 320;
+        r.Ry = 240;
+        r.RegSpeed = 15000;
+        r.SampleRate = 1;  // 22050
+        r.SoundCard = 1;
+        r.Frames = 0;
+        r.Int = 59;  // 60
+        return r;
+    }
+
     bool operator==(const OptionsRecord&) const = default;
 };
 

@@ -16,6 +16,22 @@ std::string signedNumber(int value)
 
 }  // namespace
 
+SwitchSettings SwitchSettings::of(const OptionsRecord& record)
+{
+    return {
+        .nordtsc = record.Nordtsc,
+        .vsync = record.Vsync,
+        .joy = record.Joy,
+        .rx = std::to_string(record.Rx),
+        .ry = std::to_string(record.Ry),
+        .regSpeed = std::to_string(record.RegSpeed),
+        .sampleRate = record.SampleRate,
+        .soundCard = record.SoundCard,
+        .frames = record.Frames,
+        .intPosition = record.Int,
+    };
+}
+
 std::string SwitchSettings::switchString() const
 {
     std::string s;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "options/options_record.h"
+
 namespace vdz {
 
 // The Options dialog's values at the moment of saving, as the switch string
@@ -18,6 +20,9 @@ struct SwitchSettings {
     int soundCard = -1;
     int frames = -1;
     int intPosition = -1;
+
+    // A stored record's settings, its numbers written as digits.
+    static SwitchSettings of(const OptionsRecord& record);
 
     // The emulator's command-line switches as one text beginning with a blank.
     std::string switchString() const;

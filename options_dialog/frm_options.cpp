@@ -1,6 +1,8 @@
 #include "options_dialog/frm_options.h"
 
-#include "platform/program_icon.h"
+#include "assets/device_picture.h"
+#include "assets/program_icon.h"
+#include "assets/window_placement.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -15,7 +17,7 @@
 #include <iterator>
 #include <optional>
 
-#include "catalog/frm_main.h"
+#include "assets/twips.h"
 #include "options/emulator.h"
 #include "options/switch_settings.h"
 #include "options_dialog/fitting_font.h"
@@ -23,9 +25,9 @@
 #include "options_dialog/select_all_line_edit.h"
 #include "options_dialog/stored_state_check_box.h"
 #include "platform/ascii.h"
+#include "platform/display_text.h"
 #include "platform/file_open_dialog.h"
 #include "platform/message_box.h"
-#include "platform/twips.h"
 
 namespace vdz {
 
@@ -54,7 +56,7 @@ std::optional<std::int16_t> resolutionOf(const QString& text)
 
 std::string bytesOf(const QString& text)
 {
-    return text.toUtf8().toStdString();
+    return DisplayText::bytesOf(text);
 }
 
 // Selects a stored list position; one the list does not hold is a load fault.
@@ -68,8 +70,7 @@ bool selectPosition(QComboBox* list, int position)
 
 }  // namespace
 
-frmOptions::frmOptions(frmMain& catalog, const Services& services)
-    : QDialog(&catalog), catalog_(catalog), services_(services)
+frmOptions::frmOptions(const Services& services, QWidget* parent) : QDialog(parent), services_(services)
 {
     createControls();
 
@@ -83,7 +84,7 @@ frmOptions::frmOptions(frmMain& catalog, const Services& services)
     const std::filesystem::path location = OptionsFile::locate(services_.programDir);
     if (!file_.open(location)) {
         tell(tr("The options file \"%1\" could not be opened: %2.\nDefault options are shown; they cannot be saved.")
-                 .arg(QString::fromStdString(location.string()), QString::fromStdString(file_.error())));
+                 .arg(DisplayText::ofPath(location), DisplayText::of(file_.error())));
         FillDefault();
     } else if (file_.length() == 0) {
         FillDefault();
@@ -107,6 +108,7 @@ void frmOptions::createControls()
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(Twips::size(4020, 5460));
+    WindowPlacement::keepOnScreen(*this);
 
     auto place = [](QWidget* widget, const char* name, const QRect& rect) {
         widget->setObjectName(QLatin1String(name));
@@ -144,7 +146,7 @@ void frmOptions::createControls()
     };
 
     imgLogo_ = new QLabel(this);
-    imgLogo_->setPixmap(QPixmap(QStringLiteral(":/logo.png")));
+    imgLogo_->setPixmap(QPixmap::fromImage(DevicePicture::load(QStringLiteral(":/logo.png"), devicePixelRatioF())));
     imgLogo_->setScaledContents(true);
     imgLogo_->setFrameShape(QFrame::Box);
     imgLogo_->setFrameShadow(QFrame::Plain);
@@ -193,6 +195,16 @@ void frmOptions::createControls()
     cmdCancel_ = new QPushButton(QStringLiteral("Cancel"), this);
     place(cmdCancel_, "cmdCancel", Twips::rect(2280, 5040, 1215, 375));
 
+    // What a screen reader calls the controls that carry no caption of their own.
+    const std::pair<QWidget*, const char*> names[] = {
+        {imgLogo_, "Vadodozav logo"}, {txtVSync_, "VSync state"}, {txtJoystic_, "Joystick state"},
+        {txtPath_, "Game Path"}, {txtRx_, "Horizontal Resolution"}, {txtRy_, "Vertical Resolution"},
+        {txtRegSpeed_, "Reg Speed"}, {cboSampleRate_, "Sampling Rate of Sound"}, {cboSoundCard_, "SoundCard"},
+        {cboFrames_, "Skip Frames"}, {cboInt_, "Int"},
+    };
+    for (const auto& [widget, name] : names)
+        widget->setAccessibleName(QLatin1String(name));
+
     QWidget* const order[] = {chkNordtsc_, chkVsync_, chkJoy_, txtPath_, txtRx_, txtRy_, txtRegSpeed_,
                               cboSampleRate_, cboSoundCard_, cboFrames_, cboInt_, cmdOK_, cmdCancel_};
     for (std::size_t i = 1; i < std::size(order); ++i)
@@ -209,7 +221,7 @@ void frmOptions::createControls()
 
 void frmOptions::FillcboFrames()
 {
-    for (int frames = 1; frames <= OptionsFile::kFramesEntries; ++frames)
+    for (int frames = 1; frames <= OptionsFormat::kFramesEntries; ++frames)
         cboFrames_->addItem(QString::number(frames));
 }
 
@@ -234,23 +246,24 @@ void frmOptions::FillcboSoundCard()
 
 void frmOptions::FillcboInt()
 {
-    for (int i = 1; i <= OptionsFile::kIntEntries; ++i)
+    for (int i = 1; i <= OptionsFormat::kIntEntries; ++i)
         cboInt_->addItem(QString::number(i));
 }
 
 void frmOptions::FillDefault()
 {
+    const OptionsRecord defaults = OptionsRecord::defaults();
     txtPath_->clear();
-    chkNordtsc_->setState(0);
-    chkVsync_->setState(0);
-    chkJoy_->setState(0);
-    txtRx_->setText(QStringLiteral("320"));
-    txtRy_->setText(QStringLiteral("240"));
-    txtRegSpeed_->setText(QStringLiteral("15000"));
-    cboSampleRate_->setCurrentIndex(1);
-    cboSoundCard_->setCurrentIndex(1);
-    cboFrames_->setCurrentIndex(0);
-    cboInt_->setCurrentIndex(59);
+    chkNordtsc_->setState(defaults.Nordtsc);
+    chkVsync_->setState(defaults.Vsync);
+    chkJoy_->setState(defaults.Joy);
+    txtRx_->setText(QString::number(defaults.Rx));
+    txtRy_->setText(QString::number(defaults.Ry));
+    txtRegSpeed_->setText(QString::number(defaults.RegSpeed));
+    cboSampleRate_->setCurrentIndex(defaults.SampleRate);
+    cboSoundCard_->setCurrentIndex(defaults.SoundCard);
+    cboFrames_->setCurrentIndex(defaults.Frames);
+    cboInt_->setCurrentIndex(defaults.Int);
 }
 
 void frmOptions::FillOptions()
@@ -260,7 +273,7 @@ void frmOptions::FillOptions()
     if (!record)
         return;
 
-    txtPath_->setText(QString::fromUtf8(record->Path));
+    txtPath_->setText(DisplayText::of(record->Path));
     const std::pair<StoredStateCheckBox*, int> checks[] = {
         {chkNordtsc_, record->Nordtsc}, {chkVsync_, record->Vsync}, {chkJoy_, record->Joy}};
     for (const auto& [box, state] : checks)
@@ -299,7 +312,7 @@ void frmOptions::SaveOptions()
     }
     if (!file_.isOpen()) {
         tell(tr("The options cannot be saved: the options file \"%1\" could not be opened (%2).")
-                 .arg(QString::fromStdString(file_.path().string()), QString::fromStdString(file_.error())));
+                 .arg(DisplayText::ofPath(file_.path()), DisplayText::of(file_.error())));
         return;
     }
 
@@ -331,7 +344,7 @@ void frmOptions::SaveOptions()
 
     if (!file_.write(record)) {
         tell(tr("The options could not be saved to \"%1\": %2")
-                 .arg(QString::fromStdString(file_.path().string()), QString::fromStdString(file_.error())));
+                 .arg(DisplayText::ofPath(file_.path()), DisplayText::of(file_.error())));
         return;
     }
     saved_ = true;
@@ -354,8 +367,7 @@ void frmOptions::done(int result)
     if (!unloaded_) {
         unloaded_ = true;
         file_.close();
-        catalog_.GetPath();
-        catalog_.GetOptions();
+        emit closed();
     }
     QDialog::done(result);
 }

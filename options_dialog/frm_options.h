@@ -3,7 +3,7 @@
 #include <QDialog>
 
 #include "options/options_file.h"
-#include "platform/services.h"
+#include "assets/services.h"
 
 class QComboBox;
 class QLabel;
@@ -12,20 +12,20 @@ class QLineEdit;
 
 namespace vdz {
 
-class frmMain;
 class RegSpeedBox;
 class SelectAllLineEdit;
 class StoredStateCheckBox;
 
 // The Options dialog: the emulator's path and settings. Created anew each time
 // it is shown; its constructor is the window load (lists, then the stored
-// options or the defaults), and it holds the options file open until it goes.
-// Whichever way it closes, it makes the catalog window run GetPath and GetOptions.
+// options or the defaults), and it holds the options file open until it closes.
+// Whichever way it closes, it closes the file and then emits closed(); the
+// messages of its load sit over its parent.
 class frmOptions : public QDialog {
     Q_OBJECT
 
 public:
-    frmOptions(frmMain& catalog, const Services& services);
+    explicit frmOptions(const Services& services, QWidget* parent = nullptr);
     ~frmOptions() override;
 
     void FillcboFrames();
@@ -36,6 +36,10 @@ public:
     void FillOptions();
     void SaveOptions();
     void CheckPath();
+
+signals:
+    // The dialog closed, by whichever way out, and the options file with it.
+    void closed();
 
 public slots:
     // Every way out (OK after saving, Cancel, Escape, the close box) ends here.
@@ -56,7 +60,6 @@ private:
     // Moves the focus to a text box, selecting its text as any focus move does.
     void focusBox(SelectAllLineEdit* box);
 
-    frmMain& catalog_;
     Services services_;
     OptionsFile file_;
 

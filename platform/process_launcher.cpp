@@ -90,28 +90,30 @@ void closePipe(int fds[2])
 
 }  // namespace
 
-std::optional<std::string> ProcessLauncher::startDetached(const LaunchCommand& command)
+std::optional<std::string> ProcessLauncher::startDetached(const std::string& program,
+                                                         const std::vector<std::string>& arguments,
+                                                         const std::string& workingDirectory)
 {
     // A name without a folder is one PATH did not have; execv would take it
     // relative to the working directory, which a command name never means.
-    if (command.program.find('/') == std::string::npos)
+    if (program.find('/') == std::string::npos)
         return std::strerror(ENOENT);
-    std::vector<std::string> arguments{command.program};
-    arguments.insert(arguments.end(), command.arguments.begin(), command.arguments.end());
+    std::vector<std::string> argvText{program};
+    argvText.insert(argvText.end(), arguments.begin(), arguments.end());
     // The child changes folder first: a relative program name would no longer hold.
-    if (!command.workingDirectory.empty()) {
+    if (!workingDirectory.empty()) {
         std::error_code ec;
-        arguments.front() = std::filesystem::absolute(command.program, ec).string();
+        argvText.front() = std::filesystem::absolute(program, ec).string();
     }
-    std::vector<char*> argv = pointersTo(arguments);
+    std::vector<char*> argv = pointersTo(argvText);
 
     // Where the kernel refuses a Windows program: [wine, program, arguments...].
-    const WineFallback fallback = WineFallback::prepare(arguments.front());
+    const WineFallback fallback = WineFallback::prepare(argvText.front());
     std::vector<std::string> wineArguments;
     std::vector<std::string> wineEnvironment;
     if (!fallback.wine().empty()) {
         wineArguments.push_back(fallback.wine());
-        wineArguments.insert(wineArguments.end(), arguments.begin(), arguments.end());
+        wineArguments.insert(wineArguments.end(), argvText.begin(), argvText.end());
         for (char** entry = environ; *entry; ++entry) {
             if (!fallback.needsUtf8Locale() || std::strncmp(*entry, "LC_CTYPE=", 9) != 0)
                 wineEnvironment.emplace_back(*entry);
@@ -124,7 +126,7 @@ std::optional<std::string> ProcessLauncher::startDetached(const LaunchCommand& c
     const ChildPlan plan{
         argv.front(),
         argv.data(),
-        command.workingDirectory.empty() ? nullptr : command.workingDirectory.c_str(),
+        workingDirectory.empty() ? nullptr : workingDirectory.c_str(),
         fallback.wine().empty() ? nullptr : fallback.wine().c_str(),
         wineArgv.data(),
         wineEnvp.data(),

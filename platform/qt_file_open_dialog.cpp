@@ -1,5 +1,7 @@
 #include "platform/qt_file_open_dialog.h"
 
+#include "platform/display_text.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -17,7 +19,7 @@ namespace {
 // names: without regard to letter case.
 bool folderExists(const QString& file)
 {
-    const std::filesystem::path folder = QFileInfo(file).absolutePath().toStdString();
+    const std::filesystem::path folder = DisplayText::bytesOf(QFileInfo(file).absolutePath());
     const auto found = PathResolver::resolve(folder);
     std::error_code ec;
     return found && std::filesystem::is_directory(*found, ec);

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds Vadodozav and runs every test: once as built, once under AddressSanitizer
-# and UndefinedBehaviorSanitizer, then the options-file fuzzers for a bounded time;
+# Builds Vadodozav and runs every test: first the layering check, then the suite
+# once as built, once under AddressSanitizer and UndefinedBehaviorSanitizer,
+# then the options-file fuzzers for a bounded time;
 # then the Release program with GCC (and its Debian package) and with clang.
 # The configurations are the presets of CMakePresets.json; warnings are errors here.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+bash "$root/tools/check_layers.sh"
 bash "$root/tools/install_dependencies.sh" test
 jobs="$(nproc)"
 cd "$root"

@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "about/frm_about.h"
-#include "platform/twips.h"
+#include "assets/twips.h"
 
 namespace vdz::test {
 namespace {

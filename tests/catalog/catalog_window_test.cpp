@@ -12,8 +12,8 @@
 #include "options/options_file.h"
 #include "options_dialog/frm_options.h"
 #include "platform/ascii.h"
-#include "platform/detached_program_starter.h"
-#include "platform/twips.h"
+#include "options/detached_program_starter.h"
+#include "assets/twips.h"
 #include "stand_in.h"
 
 #include <fstream>

@@ -278,8 +278,12 @@ TEST_F(LiveList, ALargeFolderWithoutTheEmulatorListsNothing)
     storeOptions(ascii::toUpper((gameDir_ / "arvoline.exe").string()));
 
     loadWindow();
-    EXPECT_EQ(played(), "");  // waits for the listing's emulator test
+    // Play waits for the listing's emulator test, then has no emulator to start.
+    EXPECT_EQ(played(), "(0 starts)");
 
+    ASSERT_EQ(messages_.texts.size(), 1);
+    EXPECT_TRUE(messages_.texts[0].startsWith(QStringLiteral("The Game Path in Options is not the emulator.")))
+        << messages_.texts[0].toStdString();
     EXPECT_EQ(window_->gameDirectory(), "");
     EXPECT_TRUE(shownGames().isEmpty());
 }

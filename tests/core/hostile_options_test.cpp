@@ -37,7 +37,7 @@ TEST(HostileOptions, EveryTruncationOfAValidFile)
 {
     test::TempDir dir;
     const OptionsRecord record = sample();
-    const Bytes full = OptionsFile::overlay({}, record);
+    const Bytes full = OptionsFormat::overlay({}, record);
     for (std::size_t length = 0; length <= full.size(); ++length) {
         writeBytes(dir / "options.arv", Bytes(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(length)));
         OptionsFile f;
@@ -70,7 +70,7 @@ TEST(HostileOptions, LengthsAtTheirExtremes)
         {"the 16-bit length negative", 50 + n, -1, 2},
     };
     for (const auto& c : cases) {
-        Bytes bytes = OptionsFile::overlay({}, record);
+        Bytes bytes = OptionsFormat::overlay({}, record);
         put(bytes, c.offset, c.value, c.width);
         writeBytes(dir / "options.arv", bytes);
         OptionsFile f;
@@ -91,7 +91,7 @@ TEST(HostileOptions, AFileDeletedWhileHeldIsWrittenAtItsPathAgain)
     fs::remove(file);
     const OptionsRecord changed = sample("/OTHER/ARVOLINE.EXE");
     ASSERT_TRUE(f.write(changed)) << f.error();
-    EXPECT_EQ(readBytes(file), OptionsFile::overlay({}, changed));
+    EXPECT_EQ(readBytes(file), OptionsFormat::overlay({}, changed));
 }
 
 TEST(HostileOptions, AFileReplacedWhileHeldGetsTheSave)
@@ -107,7 +107,7 @@ TEST(HostileOptions, AFileReplacedWhileHeldGetsTheSave)
     fs::rename(dir / "theirs.tmp", file);
     const OptionsRecord changed = sample("/OTHER/ARVOLINE.EXE");
     ASSERT_TRUE(f.write(changed)) << f.error();
-    EXPECT_EQ(readBytes(file), OptionsFile::overlay(theirs, changed));
+    EXPECT_EQ(readBytes(file), OptionsFormat::overlay(theirs, changed));
 }
 
 // A small file system of our own, where the machine lets us mount one.

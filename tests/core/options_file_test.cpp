@@ -124,7 +124,7 @@ TEST_F(OptionsFileTest, GapBytesMayHoldAnything)
 {
     OptionsRecord record = defaultsRecord("/EMU/ARVOLINE.EXE", kDefaultSwitches);
     record.SampleRate = -1;
-    const Bytes clean = OptionsFile::overlay({}, record);
+    const Bytes clean = OptionsFormat::overlay({}, record);
     Bytes garbage(clean.size() + 7, 0xEE);  // and a longer tail
     writeBytes(file(), garbage);
     const Bytes written = save(record);
@@ -206,7 +206,7 @@ void put32(Bytes& b, std::size_t at, std::int64_t v)
 TEST_P(CheckedRead, RejectsTheFile)
 {
     const OptionsRecord record = defaultsRecord("/EMU/ARVOLINE.EXE", kDefaultSwitches);
-    Bytes bytes = OptionsFile::overlay({}, record);
+    Bytes bytes = OptionsFormat::overlay({}, record);
     GetParam().spoil(bytes, record.Path.size());
     writeBytes(file(), bytes);
     std::string error;
@@ -259,7 +259,7 @@ TEST_F(OptionsFileTest, CheckedReadAcceptsEveryLegalValueAtTheEdges)
 
 TEST_F(OptionsFileTest, CatalogReadsGiveEmptyTextsForEmptyShortOrInconsistentFiles)
 {
-    const Bytes valid = OptionsFile::overlay({}, defaultsRecord("/EMU/ARVOLINE.EXE", kDefaultSwitches));
+    const Bytes valid = OptionsFormat::overlay({}, defaultsRecord("/EMU/ARVOLINE.EXE", kDefaultSwitches));
     const struct {
         const char* name;
         Bytes bytes;

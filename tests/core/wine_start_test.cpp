@@ -19,6 +19,12 @@ namespace fs = std::filesystem;
 using Args = std::vector<std::string>;
 using Kind = ProgramFormat::Kind;
 
+// The launcher takes plain strings; the commands are built as Play builds them.
+std::optional<std::string> startCommand(const LaunchCommand& command)
+{
+    return ProcessLauncher::startDetached(command.program, command.arguments, command.workingDirectory);
+}
+
 // A PE file: the DOS header with e_lfanew at 0x3c, then "PE\0\0" and the machine.
 std::string windowsProgram(std::uint16_t machine = ProgramFormat::kX8664)
 {
@@ -168,7 +174,7 @@ TEST_F(WineStart, AWindowsProgramTheKernelRefusesStartsThroughWine)
 
         const LaunchCommand play = command();
         ASSERT_EQ(play.program, program.string());
-        ASSERT_EQ(ProcessLauncher::startDetached(play), std::nullopt);
+        ASSERT_EQ(ProcessLauncher::startDetached(play.program, play.arguments, play.workingDirectory), std::nullopt);
         const fs::path recorder = dir_ / c.recorder;
         const auto seen = test::StandIn::waitForArguments(recorder);
         ASSERT_TRUE(seen);
@@ -194,7 +200,7 @@ TEST_F(WineStart, NativeProgramsStartDirectlyAndWineIsNeverInvolved)
             test::StandIn::install(games());
         }
         env_.set("LANG", "C");
-        ASSERT_EQ(ProcessLauncher::startDetached(command()), std::nullopt);
+        ASSERT_EQ(startCommand(command()), std::nullopt);
         const auto seen = test::StandIn::waitForArguments(games());
         ASSERT_TRUE(seen);
         EXPECT_EQ(*seen, (Args{kGame, "-JOY", "-int", "60"}));
@@ -240,7 +246,7 @@ TEST_F(WineStart, SaysWhyItCannotStart)
         writeProgram(c.bytes, true);
         env_.set("PATH", (dir_ / c.path).string());
         env_.set("WINE", c.wineVariable);
-        EXPECT_EQ(ProcessLauncher::startDetached(command()), c.reason);
+        EXPECT_EQ(startCommand(command()), c.reason);
         EXPECT_TRUE(noRecord(dir_ / "bin"));
     }
 
@@ -249,14 +255,14 @@ TEST_F(WineStart, SaysWhyItCannotStart)
     fs::permissions(dir_ / "debian/loader32", fs::perms::owner_all);
     const fs::path program = writeProgram(windowsProgram(ProgramFormat::kI386), true);
     env_.set("WINE", wrapper.string());
-    ASSERT_EQ(ProcessLauncher::startDetached(command()), std::nullopt);
+    ASSERT_EQ(startCommand(command()), std::nullopt);
     EXPECT_EQ(test::StandIn::waitForArguments(dir_ / "bin"), (Args{program.string(), kGame, "-JOY", "-int", "60"}));
 
     // Wine found but not executable in the end: its own reason.
     const fs::path broken = dir_.write("broken/wine", "#!/no/such/interpreter\n");
     fs::permissions(broken, fs::perms::owner_all);
     env_.set("WINE", broken.string());
-    EXPECT_EQ(ProcessLauncher::startDetached(command()),
+    EXPECT_EQ(startCommand(command()),
               "it is a Windows program, and Wine (" + broken.string() + ") did not start: No such file or directory");
 }
 
@@ -279,7 +285,7 @@ TEST_F(WineStart, OnlyTheWineChildGetsAUtf8CharacterSetAndOnlyWhenNeeded)
         env_.set("LC_ALL", c.lcAll);
         env_.set("LC_CTYPE", c.lcCtype);
         env_.set("LANG", c.lang);
-        ASSERT_EQ(ProcessLauncher::startDetached(command()), std::nullopt);
+        ASSERT_EQ(startCommand(command()), std::nullopt);
         ASSERT_TRUE(test::StandIn::waitForArguments(dir_ / "bin"));
         EXPECT_EQ(test::StandIn::recordedVariable(dir_ / "bin", "LC_CTYPE"), c.seen)
             << c.lcAll.value_or("-") << " " << c.lcCtype.value_or("-") << " " << c.lang.value_or("-");
@@ -293,7 +299,7 @@ TEST_F(WineStart, WithoutAGameDirectoryTheWorkingDirectoryIsInherited)
     LaunchCommand command;
     command.program = program.string();
     command.arguments = {"GAME.GCS"};
-    ASSERT_EQ(ProcessLauncher::startDetached(command), std::nullopt);
+    ASSERT_EQ(ProcessLauncher::startDetached(command.program, command.arguments, command.workingDirectory), std::nullopt);
     EXPECT_EQ(test::StandIn::waitForArguments(dir_ / "bin"), (Args{program.string(), "GAME.GCS"}));
     EXPECT_EQ(test::StandIn::recordedWorkingDirectory(dir_ / "bin"), fs::current_path().string());
 }

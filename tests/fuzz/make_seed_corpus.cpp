@@ -30,13 +30,13 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(dir);
 
     const vdz::OptionsRecord r = vdz::test::defaultsRecord("/HOME/USER/EMU/ARVOLINE.EXE");
-    const auto valid = vdz::OptionsFile::overlay({}, r);
+    const auto valid = vdz::OptionsFormat::overlay({}, r);
     const std::size_t n = r.Path.size();
     save(dir, "default", valid);
 
     vdz::OptionsRecord greyed = r;
     greyed.Vsync = 2;
-    save(dir, "greyed", vdz::OptionsFile::overlay({}, greyed));
+    save(dir, "greyed", vdz::OptionsFormat::overlay({}, greyed));
 
     auto spoiled = [&](const char* name, std::size_t at, int value) {
         auto b = valid;

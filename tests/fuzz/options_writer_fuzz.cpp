@@ -1,8 +1,6 @@
 // Any record written over any prior content reads back as the record written,
 // and every byte the record does not own keeps its prior value.
-#include "options/options_file.h"
-
-#include "fuzz_file.h"
+#include "options/options_format.h"
 
 #include <cstdlib>
 #include <set>
@@ -45,22 +43,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     record.Rx = in.int16();
     record.Ry = in.int16();
     record.RegSpeed = in.int32();
-    record.SampleRate = in.within(-1, vdz::OptionsFile::kSampleRateEntries - 1);
-    record.SoundCard = in.within(-1, vdz::OptionsFile::kSoundCardEntries - 1);
-    record.Frames = in.within(-1, vdz::OptionsFile::kFramesEntries - 1);
-    record.Int = static_cast<std::int16_t>(in.int16() % vdz::OptionsFile::kIntEntries);
+    record.SampleRate = in.within(-1, vdz::OptionsFormat::kSampleRateEntries - 1);
+    record.SoundCard = in.within(-1, vdz::OptionsFormat::kSoundCardEntries - 1);
+    record.Frames = in.within(-1, vdz::OptionsFormat::kFramesEntries - 1);
+    record.Int = static_cast<std::int16_t>(in.int16() % vdz::OptionsFormat::kIntEntries);
     if (record.Int < -1)
         record.Int = -1;
     record.Switches = in.text();
     const std::vector<unsigned char> prior = in.rest();
 
-    vdz::fuzz::writeScratch(prior.data(), prior.size());
-    vdz::OptionsFile file;
-    if (!file.open(vdz::fuzz::scratchFile()) || !file.write(record))
+    const std::vector<unsigned char> after = vdz::OptionsFormat::overlay(prior, record);
+    std::string error;
+    if (vdz::OptionsFormat::readChecked(after, error) != record)
         std::abort();
-    if (file.readChecked() != record)
-        std::abort();
-    const auto after = file.readAt(0, prior.size() + record.Path.size() + record.Switches.size() + 100);
 
     // The bytes the record owns: N, the path, the first half of each slot, RegSpeed, L, the tag, L16, the text.
     const std::size_t n = record.Path.size();

@@ -2,7 +2,8 @@
 // every kind, and a great many files. A listed game is started with its exact
 // bytes as one argument; nothing is ever interpreted.
 #include "options/launch_command.h"
-#include "platform/directory_listing.h"
+#include "catalog/game_listing.h"
+#include "catalog/natural_order.h"
 #include "platform/process_launcher.h"
 
 #include "stand_in.h"
@@ -42,7 +43,7 @@ TEST(HostileNames, AreListedAndStartedExactlyAsSpelt)
     for (const std::string& name : kHostileNames)
         dir.write(name, "game");
 
-    const DirectoryListing listing = DirectoryListing::scan(dir.path());
+    const GameListing listing = GameListing::scan(dir.path());
     std::vector<std::string> listed = listing.games();
     std::vector<std::string> expected = kHostileNames;
     std::sort(listed.begin(), listed.end());
@@ -54,7 +55,7 @@ TEST(HostileNames, AreListedAndStartedExactlyAsSpelt)
         const std::string name(listing.game(i));
         const LaunchCommand command = LaunchCommand::build(gameDir, name, " -JOY -int  60");
         ASSERT_EQ(command.program, emulator.string());
-        ASSERT_EQ(ProcessLauncher::startDetached(command), std::nullopt) << name;
+        ASSERT_EQ(ProcessLauncher::startDetached(command.program, command.arguments, command.workingDirectory), std::nullopt) << name;
         const auto arguments = test::StandIn::waitForArguments(dir.path());
         ASSERT_TRUE(arguments) << name;
         EXPECT_EQ(*arguments, (std::vector<std::string>{name, "-JOY", "-int", "60"}));
@@ -79,7 +80,7 @@ TEST(HostileNames, LinksAndFoldersAreListedAsOrdinaryFilesWouldBe)
     fs::create_symlink(dir / "Games", dir / "Games/self.gcs");
 
     const std::vector<std::string> expected = {"real.gcs", "to a game.gcs", "to outside.gcs"};
-    EXPECT_EQ(DirectoryListing::scan(dir / "Games").games(), expected);
+    EXPECT_EQ(GameListing::scan(dir / "Games").games(), expected);
 }
 
 TEST(HostileNames, AnUnreadableFolderListsNothing)
@@ -89,7 +90,7 @@ TEST(HostileNames, AnUnreadableFolderListsNothing)
     test::TempDir dir;
     dir.write("Locked/game.gcs");
     fs::permissions(dir / "Locked", fs::perms::none);
-    EXPECT_EQ(DirectoryListing::scan(dir / "Locked").gameCount(), 0u);
+    EXPECT_EQ(GameListing::scan(dir / "Locked").gameCount(), 0u);
 }
 
 TEST(HostileNames, TensOfThousandsOfNamesInNaturalOrder)
@@ -101,10 +102,10 @@ TEST(HostileNames, TensOfThousandsOfNamesInNaturalOrder)
         dir.write(stem + "-" + std::to_string(i) + (i % 2 ? ".gcs" : ".GCS"));
     }
     dir.write("not a game.txt");
-    const DirectoryListing listing = DirectoryListing::scan(dir.path());
+    const GameListing listing = GameListing::scan(dir.path());
     ASSERT_EQ(listing.gameCount(), static_cast<std::size_t>(kGames));
     for (std::size_t i = 1; i < listing.gameCount(); ++i)
-        ASSERT_TRUE(DirectoryListing::naturalLess(listing.game(i - 1), listing.game(i)))
+        ASSERT_TRUE(NaturalOrder::less(listing.game(i - 1), listing.game(i)))
             << listing.game(i - 1) << " before " << listing.game(i);
 }
 

@@ -88,7 +88,7 @@ TEST_F(ReadOnlyProgramFolder, StoredSettingsStillServeAndASaveSaysWhyItCannot)
     EXPECT_EQ(catalog.gameDirectory(), emulatorPath.substr(0, emulatorPath.size() - 12));
     EXPECT_EQ(catalog.switchString(), " -NOJOY");
 
-    frmOptions dialog(catalog, services);
+    frmOptions dialog(services, &catalog);
     EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("txtPath"))->text().toStdString(), emulatorPath);
     dialog.findChild<QLineEdit*>(QStringLiteral("txtRx"))->setText(QStringLiteral("640"));
     dialog.show();

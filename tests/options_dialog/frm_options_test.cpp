@@ -23,12 +23,13 @@
 #include <stdexcept>
 #include <variant>
 
-#include "catalog/frm_main.h"
+#include "catalog/catalog_session.h"
 #include "options/options_file.h"
 #include "platform/ascii.h"
-#include "platform/services.h"
+#include "assets/services.h"
 #include "qstring_printer.h"
 #include "recording_program_starter.h"
+#include "scanned_folder.h"
 #include "sample_options.h"
 #include "scripted_file_open_dialog.h"
 #include "scripted_message_box.h"
@@ -48,6 +49,28 @@ const QString kRegSpeedRange = QStringLiteral("RegSpeed Value is between 500 and
 const QString kLoadError = QStringLiteral("Error in loading options.Default options will be loaded instead");
 const QString kFindPath = QStringLiteral("Please find where the path of arvoline games is:");
 
+// The dialog's caller, as the catalog window is one: a window for the load's
+// messages to sit over, and a catalog session that reads the file again
+// (GetPath, then GetOptions) when the dialog tells it has closed.
+class Caller : public QWidget {
+public:
+    explicit Caller(const fs::path& programDir) : session_(folder_, programDir) {}
+
+    void hear(frmOptions& dialog)
+    {
+        QObject::connect(&dialog, &frmOptions::closed, this, [this] {
+            session_.readPath();
+            session_.readSwitches();
+        });
+    }
+    const std::string& gameDirectory() const { return session_.gameDirectory(); }
+    const std::string& switchString() const { return session_.switchString(); }
+
+private:
+    test::ScannedFolder folder_;
+    CatalogSession session_;
+};
+
 class FrmOptionsTest : public ::testing::Test {
 protected:
     fs::path optionsFile() const { return programDir / "options.arv"; }
@@ -57,7 +80,7 @@ protected:
         std::ofstream out(optionsFile(), std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
-    void store(const OptionsRecord& record) const { store(OptionsFile::overlay({}, record)); }
+    void store(const OptionsRecord& record) const { store(OptionsFormat::overlay({}, record)); }
 
     Bytes stored() const
     {
@@ -83,7 +106,8 @@ protected:
     // Constructs the dialog (its load), shows it and waits until it has the focus.
     std::unique_ptr<frmOptions> open()
     {
-        auto dialog = std::make_unique<frmOptions>(catalog, services);
+        auto dialog = std::make_unique<frmOptions>(services, &catalog);
+        catalog.hear(*dialog);
         dialog->show();
         QApplication::setActiveWindow(dialog.get());
         if (!QTest::qWaitForWindowActive(dialog.get()))
@@ -126,7 +150,7 @@ protected:
     test::ScriptedFileOpenDialog fileDialog;
     test::RecordingProgramStarter starter;
     Services services{messages, fileDialog, starter, programDir.path()};
-    frmMain catalog{services};
+    Caller catalog{programDir.path()};
 };
 
 TEST_F(FrmOptionsTest, EmptyFileShowsTheDefaultsWithoutAMessage)
@@ -334,10 +358,10 @@ TEST_F(FrmOptionsTest, RejectedFileFallsBackToAllDefaultsWithTheMessage)
     auto with = [&record](auto change) {
         OptionsRecord spoiled = record;
         change(spoiled);
-        return OptionsFile::overlay({}, spoiled);
+        return OptionsFormat::overlay({}, spoiled);
     };
     auto patched = [&record](std::size_t offset, Bytes patch) {
-        Bytes bytes = OptionsFile::overlay({}, record);
+        Bytes bytes = OptionsFormat::overlay({}, record);
         std::copy(patch.begin(), patch.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
         return bytes;
     };
@@ -631,7 +655,7 @@ TEST_F(FrmOptionsTest, OkWithAnEmptyPathBrowsesThenSavesTheFile)
 
     const std::string upper = ascii::toUpper(emulator);
     const OptionsRecord expected = defaultsRecord(upper);
-    EXPECT_EQ(stored(), OptionsFile::overlay({}, expected));
+    EXPECT_EQ(stored(), OptionsFormat::overlay({}, expected));
     EXPECT_EQ(stored().size(), 52 + upper.size() + 81);
     // The catalog window has re-read the file on the way out.
     EXPECT_EQ(catalog.gameDirectory(), upper.substr(0, upper.size() - 12));
@@ -683,7 +707,7 @@ TEST_F(FrmOptionsTest, EveryWayOutWithoutOkKeepsTheFileAndRefreshesTheCatalog)
 {
     const std::string emulator = installEmulator();
     const std::string upper = ascii::toUpper(emulator);
-    Bytes bytes = OptionsFile::overlay({}, defaultsRecord(upper, " -stored"));
+    Bytes bytes = OptionsFormat::overlay({}, defaultsRecord(upper, " -stored"));
     bytes.insert(bytes.end(), {'t', 'a', 'i', 'l'});
 
     const struct {
@@ -713,7 +737,7 @@ TEST_F(FrmOptionsTest, EveryWayOutWithoutOkKeepsTheFileAndRefreshesTheCatalog)
 TEST_F(FrmOptionsTest, SavingOverALongerFileKeepsItsTail)
 {
     const std::string emulator = installEmulator();
-    Bytes prior = OptionsFile::overlay({}, defaultsRecord(ascii::toUpper(emulator) + "/../" + std::string(40, 'X')));
+    Bytes prior = OptionsFormat::overlay({}, defaultsRecord(ascii::toUpper(emulator) + "/../" + std::string(40, 'X')));
     store(prior);
     auto dialog = open();
     EXPECT_TRUE(messages.texts.isEmpty());
@@ -728,7 +752,7 @@ TEST_F(FrmOptionsTest, SavingOverALongerFileKeepsItsTail)
         " -NORDTSC -NOJOY -RX 320 -RY 240 -REGSPEED 15000 -r 44100 -soundcard  2 -frame  1 -int  60");
     expected.Nordtsc = 1;
     expected.SampleRate = 2;
-    EXPECT_EQ(stored(), OptionsFile::overlay(prior, expected));
+    EXPECT_EQ(stored(), OptionsFormat::overlay(prior, expected));
     EXPECT_EQ(storedRecord(), expected);
 }
 

@@ -2,6 +2,8 @@
 // unless a display platform was asked for.
 #include <QApplication>
 
+#include "assets/focus_style.h"
+
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
@@ -9,6 +11,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    vdz::FocusStyle::install();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/program_starter.h"
+#include "options/program_starter.h"
 
 namespace vdz::test {
 

@@ -13,15 +13,8 @@ inline const std::string kDefaultSwitches =
 // The record the Options dialog saves with its default settings and this path.
 inline OptionsRecord defaultsRecord(std::string path, std::string switches = kDefaultSwitches)
 {
-    OptionsRecord r;
+    OptionsRecord r = OptionsRecord::defaults();
     r.Path = std::move(path);
-    r.Rx = 320;
-    r.Ry = 240;
-    r.RegSpeed = 15000;
-    r.SampleRate = 1;
-    r.SoundCard = 1;
-    r.Frames = 0;
-    r.Int = 59;
     r.Switches = std::move(switches);
     return r;
 }

@@ -56,7 +56,7 @@ QPainterPath spreadText(const QString& text, const QFont& font, double left, dou
 
 }  // namespace
 
-QImage LogoPainter::paint()
+QImage LogoPainter::paint(double scale)
 {
     const double markWidth = markHeight * CartridgeMark::aspect;
 
@@ -86,22 +86,26 @@ QImage LogoPainter::paint()
     const int taglineBaseline = qRound(nameBaseline + taglineGap + taglineCap);
     name.translate(nameLeft, nameBaseline);
 
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    QImage image(static_cast<int>(std::ceil(width * scale)), static_cast<int>(std::ceil(height * scale)),
+                 QImage::Format_ARGB32_Premultiplied);
     image.fill(bannerBottom);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, true);
+    // Everything is drawn in logo pixels, as vectors, at the device's own scale.
+    painter.scale(scale, scale);
+    const QRectF bannerArea(0, 0, width, height);
 
     QLinearGradient banner(0, 0, 0, height);
     banner.setColorAt(0.0, bannerTop);
     banner.setColorAt(1.0, bannerBottom);
-    painter.fillRect(image.rect(), banner);
+    painter.fillRect(bannerArea, banner);
 
     // A soft light behind the mark.
     const QRectF mark(markLeft, std::round((height - markHeight) / 2), markWidth, markHeight);
     QRadialGradient halo(mark.center(), 58);
     halo.setColorAt(0.0, glow);
     halo.setColorAt(1.0, QColor(glow.red(), glow.green(), glow.blue(), 0));
-    painter.fillRect(image.rect(), halo);
+    painter.fillRect(bannerArea, halo);
 
     CartridgeMark::paint(painter, mark);
 

@@ -10,7 +10,8 @@ public:
     static constexpr int width = 306;
     static constexpr int height = 89;
 
-    static QImage paint();
+    // Drawn for a device-pixel ratio: `scale` device pixels a logo pixel.
+    static QImage paint(double scale = 1.0);
 };
 
 }  // namespace vdz::assets

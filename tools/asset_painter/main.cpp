@@ -34,10 +34,14 @@ int main(int argc, char** argv)
     using namespace vdz::assets;
     std::vector<std::pair<QString, QImage>> files{
         {"logo.png", LogoPainter::paint()},
+        {"logo@1.5x.png", LogoPainter::paint(1.5)},
+        {"logo@2x.png", LogoPainter::paint(2)},
+        {"logo@3x.png", LogoPainter::paint(3)},
         {"icon16.png", PixelIcon::icon16()},
         {"icon32.png", PixelIcon::icon32()},
     };
-    for (const int size : {48, 64, 128, 256})
+    // 24 and 96 are the window icon's 16 and 32 at ratios 1.5 and 3.
+    for (const int size : {24, 48, 64, 96, 128, 256})
         files.emplace_back(QString("icon%1.png").arg(size), MarkIcon::paint(size));
 
     int status = 0;

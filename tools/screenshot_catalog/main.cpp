@@ -19,12 +19,11 @@
 #include <memory>
 #include <vector>
 
+#include "app/production_services.h"
 #include "catalog/frm_main.h"
+#include "assets/focus_style.h"
 #include "options/options_file.h"
 #include "platform/ascii.h"
-#include "platform/detached_program_starter.h"
-#include "platform/qt_file_open_dialog.h"
-#include "platform/qt_message_box.h"
 
 namespace {
 
@@ -76,6 +75,7 @@ void runSteps(std::vector<std::function<void()>> steps)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    vdz::FocusStyle::install();
     if (argc != 5) {
         std::fprintf(stderr, "usage: screenshot_catalog <game-folder> <output-folder> <game with a picture> <game without>\n");
         return 2;
@@ -106,10 +106,8 @@ int main(int argc, char** argv)
     }
     options.close();
 
-    vdz::QtMessageBox messages;
-    vdz::QtFileOpenDialog fileDialog;
-    vdz::DetachedProgramStarter starter;
-    const vdz::Services services{messages, fileDialog, starter, programPath};
+    const vdz::ProductionServices production(programPath);
+    const vdz::Services& services = production.services();
     vdz::frmMain window(services);
     window.Load();
     window.show();

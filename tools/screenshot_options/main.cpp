@@ -11,12 +11,10 @@
 #include <cstdio>
 #include <fstream>
 
-#include "catalog/frm_main.h"
+#include "app/production_services.h"
+#include "assets/focus_style.h"
 #include "options/options_file.h"
 #include "options_dialog/frm_options.h"
-#include "platform/detached_program_starter.h"
-#include "platform/qt_file_open_dialog.h"
-#include "platform/qt_message_box.h"
 
 namespace {
 
@@ -35,7 +33,7 @@ bool storeOptions(const std::filesystem::path& folder, bool greyed)
         record.Frames = 1;
         record.Int = 59;
         record.Switches = " -RX 640";
-        bytes = vdz::OptionsFile::overlay({}, record);
+        bytes = vdz::OptionsFormat::overlay({}, record);
     }
     std::ofstream out(folder / std::string(vdz::OptionsFile::kFileName), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -47,6 +45,7 @@ bool storeOptions(const std::filesystem::path& folder, bool greyed)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    vdz::FocusStyle::install();
     if (argc < 3) {
         std::fprintf(stderr, "usage: screenshot_options <program-folder> <output.png> [defaults|greyed]\n");
         return 2;
@@ -59,12 +58,9 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    vdz::QtMessageBox messages;
-    vdz::QtFileOpenDialog fileDialog;
-    vdz::DetachedProgramStarter starter;
-    const vdz::Services services{messages, fileDialog, starter, folder};
-    vdz::frmMain catalog(services);
-    vdz::frmOptions dialog(catalog, services);
+    const vdz::ProductionServices production(folder);
+    const vdz::Services& services = production.services();
+    vdz::frmOptions dialog(services);
     dialog.move(dialog.screen()->availableGeometry().center() - dialog.rect().center());
     dialog.show();
 

@@ -1,4 +1,5 @@
-#include "platform/directory_listing.h"
+#include "catalog/game_listing.h"
+#include "catalog/natural_order.h"
 #include "platform/directory_watcher.h"
 #include "platform/path_resolver.h"
 
@@ -18,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(DirectoryListing, ListsOrdinaryGameFilesInNaturalOrderIgnoringCase)
+TEST(GameListing, ListsOrdinaryGameFilesInNaturalOrderIgnoringCase)
 {
     test::TempDir dir;
     for (const char* name : {"game10.gcs", "GAME2.GCS", "game1.Gcs", "Alpha.gcs", "beta.gcs", "game02.gcs",
@@ -29,7 +30,7 @@ TEST(DirectoryListing, ListsOrdinaryGameFilesInNaturalOrderIgnoringCase)
     fs::create_symlink(dir / "Games/beta.gcs", dir / "Games/link.gcs");
     fs::create_symlink(dir / "Games/nowhere", dir / "Games/dangling.gcs");
 
-    const DirectoryListing listing = DirectoryListing::scan(dir / "GAMES/");
+    const GameListing listing = GameListing::scan(dir / "GAMES/");
     EXPECT_EQ(listing.directory(), dir / "Games");
     // Leading zeros count for nothing in the order.
     const std::vector<std::string> expected = {"Alpha.gcs",    "beta.gcs",   "Disk01.gcs",  "Disk1b.gcs",
@@ -38,16 +39,16 @@ TEST(DirectoryListing, ListsOrdinaryGameFilesInNaturalOrderIgnoringCase)
     EXPECT_EQ(listing.games(), expected);
 }
 
-TEST(DirectoryListing, MissingOrEmptyDirectoriesGiveNothing)
+TEST(GameListing, MissingOrEmptyDirectoriesGiveNothing)
 {
     test::TempDir dir;
-    EXPECT_TRUE(DirectoryListing::scan("").games().empty());
-    EXPECT_TRUE(DirectoryListing::scan(dir / "missing").games().empty());
-    EXPECT_TRUE(DirectoryListing::scan(dir.path()).games().empty());
-    EXPECT_TRUE(DirectoryListing::scan(dir.write("file.gcs")).games().empty());
+    EXPECT_TRUE(GameListing::scan("").games().empty());
+    EXPECT_TRUE(GameListing::scan(dir / "missing").games().empty());
+    EXPECT_TRUE(GameListing::scan(dir.path()).games().empty());
+    EXPECT_TRUE(GameListing::scan(dir.write("file.gcs")).games().empty());
 }
 
-TEST(DirectoryListing, FindsPicturesByUpperCaseName)
+TEST(GameListing, FindsPicturesByUpperCaseName)
 {
     test::TempDir dir;
     dir.write("abcdef00.bmp");
@@ -56,7 +57,7 @@ TEST(DirectoryListing, FindsPicturesByUpperCaseName)
     dir.write("TWICE00.BMP");
     dir.write("twice00.bmp");
     fs::create_directory(dir / "DIR00.BMP");
-    const DirectoryListing listing = DirectoryListing::scan(dir.path());
+    const GameListing listing = GameListing::scan(dir.path());
     EXPECT_EQ(listing.find("ABCDEF00.BMP"), "abcdef00.bmp");
     EXPECT_EQ(listing.find("AB.GCS00.BMP"), "AB.GCS00.bmp");
     EXPECT_EQ(listing.find("TWICE00.BMP"), "TWICE00.BMP");  // the exact spelling wins
@@ -64,7 +65,7 @@ TEST(DirectoryListing, FindsPicturesByUpperCaseName)
     EXPECT_EQ(listing.find("NONE00.BMP"), std::nullopt);
 }
 
-TEST(DirectoryListing, NaturalOrder)
+TEST(GameListing, NaturalOrder)
 {
     const struct {
         const char* a;
@@ -75,8 +76,8 @@ TEST(DirectoryListing, NaturalOrder)
         {"abc", "abcd"},     {"ABC", "abc"},      {"z00000000000000000000001", "z2"},
     };
     for (const auto& o : ordered) {
-        EXPECT_TRUE(DirectoryListing::naturalLess(o.a, o.b)) << o.a << " < " << o.b;
-        EXPECT_FALSE(DirectoryListing::naturalLess(o.b, o.a)) << o.b << " !< " << o.a;
+        EXPECT_TRUE(NaturalOrder::less(o.a, o.b)) << o.a << " < " << o.b;
+        EXPECT_FALSE(NaturalOrder::less(o.b, o.a)) << o.b << " !< " << o.a;
     }
 }
 
@@ -89,26 +90,26 @@ namespace vdz {
 namespace {
 
 // Takes a name that appeared into the listing as the game list does.
-void followAdded(DirectoryListing& listing, const std::string& name)
+void followAdded(GameListing& listing, const std::string& name)
 {
     listing.entryAdded(name);
     if (const auto row = listing.rowForNew(name))
         listing.insertGame(*row, name);
 }
 
-void followRemoved(DirectoryListing& listing, const std::string& name)
+void followRemoved(GameListing& listing, const std::string& name)
 {
     listing.entryRemoved(name);
     if (const auto row = listing.row(name))
         listing.eraseGame(*row);
 }
 
-TEST(DirectoryListingFollowing, NewNamesAreTakenOrLeftAsTheScanWould)
+TEST(GameListingFollowing, NewNamesAreTakenOrLeftAsTheScanWould)
 {
     test::TempDir dir;
     for (const char* name : {"game1.gcs", "Game2.GCS", "game10.gcs"})
         dir.write(name);
-    DirectoryListing listing = DirectoryListing::scan(dir.path());
+    GameListing listing = GameListing::scan(dir.path());
 
     const struct {
         const char* name;
@@ -130,16 +131,16 @@ TEST(DirectoryListingFollowing, NewNamesAreTakenOrLeftAsTheScanWould)
         c.make();
         EXPECT_EQ(listing.rowForNew(c.name), c.row) << c.name;
         followAdded(listing, c.name);
-        EXPECT_EQ(listing.games(), DirectoryListing::scan(dir.path()).games()) << "after " << c.name;
+        EXPECT_EQ(listing.games(), GameListing::scan(dir.path()).games()) << "after " << c.name;
     }
 }
 
-TEST(DirectoryListingFollowing, RemovalsAndRenamesKeepTheOrderOfAFreshScan)
+TEST(GameListingFollowing, RemovalsAndRenamesKeepTheOrderOfAFreshScan)
 {
     test::TempDir dir;
     for (const char* name : {"alpha.gcs", "beta.gcs", "game2.gcs", "game10.gcs", "zeta.gcs"})
         dir.write(name);
-    DirectoryListing listing = DirectoryListing::scan(dir.path());
+    GameListing listing = GameListing::scan(dir.path());
 
     const struct {
         const char* from;
@@ -168,34 +169,34 @@ TEST(DirectoryListingFollowing, RemovalsAndRenamesKeepTheOrderOfAFreshScan)
                 followAdded(listing, step.to);
             }
         }
-        EXPECT_EQ(listing.games(), DirectoryListing::scan(dir.path()).games()) << step.from;
+        EXPECT_EQ(listing.games(), GameListing::scan(dir.path()).games()) << step.from;
     }
     EXPECT_EQ(listing.games(), (std::vector<std::string>{"aardvark.gcs", "game4.gcs", "game10.gcs"}));
 }
 
-TEST(DirectoryListingFollowing, ManyChangesLeaveNoTraceOfTheNamesThatWent)
+TEST(GameListingFollowing, ManyChangesLeaveNoTraceOfTheNamesThatWent)
 {
     // Each rename leaves the old name's bytes behind until the arena is rebuilt.
     test::TempDir dir;
     for (int i = 0; i < 20; ++i)
         dir.write("steady" + std::to_string(i) + ".gcs");
     dir.write("moving-a-long-way-round-0.gcs");
-    DirectoryListing listing = DirectoryListing::scan(dir.path());
+    GameListing listing = GameListing::scan(dir.path());
     for (int i = 1; i <= 600; ++i) {
         const std::string from = "moving-a-long-way-round-" + std::to_string(i - 1) + ".gcs";
         const std::string to = "moving-a-long-way-round-" + std::to_string(i) + ".gcs";
         fs::rename(dir / from, dir / to);
         listing.renameGame(*listing.row(from), *listing.rowForNew(to), to);
     }
-    EXPECT_EQ(listing.games(), DirectoryListing::scan(dir.path()).games());
+    EXPECT_EQ(listing.games(), GameListing::scan(dir.path()).games());
     EXPECT_EQ(listing.row("moving-a-long-way-round-600.gcs"), std::optional<std::size_t>(0));
     EXPECT_EQ(listing.row("steady19.gcs"), std::optional<std::size_t>(20));
 }
 
-TEST(DirectoryListingFollowing, PicturesComeAndGoWithTheirPreferredSpelling)
+TEST(GameListingFollowing, PicturesComeAndGoWithTheirPreferredSpelling)
 {
     test::TempDir dir;
-    DirectoryListing listing = DirectoryListing::scan(dir.path());
+    GameListing listing = GameListing::scan(dir.path());
     const struct {
         const char* name;
         bool added;          // false: removed
@@ -230,7 +231,7 @@ TEST(DirectoryListingFollowing, PicturesComeAndGoWithTheirPreferredSpelling)
     EXPECT_EQ(listing.find("FOLDER00.BMP"), std::nullopt);
 }
 
-TEST(DirectoryListingFollowing, TheLookedForEntryIsTheOneACaseInsensitiveLookupPicks)
+TEST(GameListingFollowing, TheLookedForEntryIsTheOneACaseInsensitiveLookupPicks)
 {
     const struct {
         std::vector<const char*> files;
@@ -249,13 +250,13 @@ TEST(DirectoryListingFollowing, TheLookedForEntryIsTheOneACaseInsensitiveLookupP
             dir.write(name);
         for (const char* name : c.folders)
             fs::create_directory(dir / name);
-        const DirectoryListing listing = DirectoryListing::scan(dir.path(), "ARVOLINE.EXE");
+        const GameListing listing = GameListing::scan(dir.path(), "ARVOLINE.EXE");
         EXPECT_EQ(listing.lookedFor(), c.entry) << (c.entry ? *c.entry : "none");
         EXPECT_EQ(listing.lookedFor(), PathResolver::findEntry(dir.path(), "ARVOLINE.EXE"));
     }
 
     test::TempDir dir;
-    DirectoryListing listing = DirectoryListing::scan(dir.path(), "ARVOLINE.EXE");
+    GameListing listing = GameListing::scan(dir.path(), "ARVOLINE.EXE");
     dir.write("arvoline.exe");
     listing.entryAdded("arvoline.exe");
     EXPECT_EQ(listing.lookedFor(), std::optional<std::string>("arvoline.exe"));
@@ -264,7 +265,7 @@ TEST(DirectoryListingFollowing, TheLookedForEntryIsTheOneACaseInsensitiveLookupP
     EXPECT_EQ(listing.lookedFor(), std::nullopt);
 }
 
-TEST(DirectoryListingScan, ALargeFolderFinishesOnAnotherThreadAsInOneGo)
+TEST(GameListingScan, ALargeFolderFinishesOnAnotherThreadAsInOneGo)
 {
     const struct {
         int games;
@@ -277,16 +278,16 @@ TEST(DirectoryListingScan, ALargeFolderFinishesOnAnotherThreadAsInOneGo)
             if (i % 10 == 0)
                 dir.write("GAME " + std::to_string(i).substr(0, 1) + "00.bmp");
         }
-        DirectoryListing::Scan scan(dir.path(), "ARVOLINE.EXE");
+        GameListing::Scan scan(dir.path(), "ARVOLINE.EXE");
         EXPECT_EQ(scan.small(), c.small) << c.games;
-        DirectoryListing finished;
+        GameListing finished;
         std::thread([&] { finished = scan.finish(); }).join();
-        const DirectoryListing inOneGo = DirectoryListing::scan(dir.path());
+        const GameListing inOneGo = GameListing::scan(dir.path());
         ASSERT_EQ(finished.gameCount(), static_cast<std::size_t>(c.games));
         EXPECT_EQ(finished.games(), inOneGo.games());
         EXPECT_EQ(finished.find("GAME 100.BMP"), inOneGo.find("GAME 100.BMP"));
     }
-    DirectoryListing::Scan missing("/nowhere/at/all");
+    GameListing::Scan missing("/nowhere/at/all");
     EXPECT_TRUE(missing.small());
     EXPECT_EQ(missing.finish().gameCount(), 0u);
 }

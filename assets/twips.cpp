@@ -1,4 +1,4 @@
-#include "platform/twips.h"
+#include "assets/twips.h"
 
 #include <QGuiApplication>
 #include <QScreen>

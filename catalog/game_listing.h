@@ -2,12 +2,13 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/folder_reader.h"
 
 namespace vdz {
 
@@ -15,14 +16,14 @@ namespace vdz {
 // ordinary files only) in natural order ignoring case, and an index of the
 // preview pictures ("*00.bmp") by upper-cased name for the preview lookup.
 // It can then follow the folder one changed name at a time.
-class DirectoryListing {
+class GameListing {
 public:
     class Scan;
 
     // The directory is found matching every part without regard to ASCII
     // letter case. An empty, missing or unreadable directory gives an empty
     // listing. `lookFor`: a name to note the entry of, as lookedFor() gives it.
-    static DirectoryListing scan(const std::filesystem::path& directory, std::string_view lookFor = {});
+    static GameListing scan(const std::filesystem::path& directory, std::string_view lookFor = {});
 
     std::size_t gameCount() const { return order_.size(); }
     // The i-th game in natural order.
@@ -33,6 +34,8 @@ public:
     // The folder as it is spelt on disk (empty when it was not found); join
     // find()'s names to it to open a picture.
     const std::filesystem::path& directory() const { return directory_; }
+    // Why a named directory could not be listed (an errno value); 0 when it was.
+    int readError() const { return readError_; }
 
     // The stored name of the picture whose upper-cased name is upperName,
     // exact spelling first, then the first in byte order.
@@ -42,10 +45,6 @@ public:
     // that exact spelling, else the first in byte order of the names equal to
     // it ignoring case, whatever kind of entry it is.
     std::optional<std::string> lookedFor() const;
-
-    // Natural order ignoring ASCII case: runs of digits compare by value (GAME2
-    // before GAME10); ties fall back to byte order so the order is total.
-    static bool naturalLess(std::string_view a, std::string_view b);
 
     // ---- Following the folder, one name at a time. A name is taken or left
     // as the scan would; a game's change comes in two steps so that a model
@@ -79,6 +78,7 @@ private:
     void compactIfWasteful();
 
     std::filesystem::path directory_;
+    int readError_ = 0;
     // Names, end to end; starts_ has one more entry than names. Names of games
     // that left stay behind until they outweigh the rest.
     std::string names_;
@@ -95,21 +95,20 @@ private:
 // A scan in two steps, so that a large folder can be finished on another
 // thread: the constructor finds and opens the folder and reads its first
 // buffer; finish() reads the rest and sorts. Move it to the thread that finishes it.
-class DirectoryListing::Scan {
+class GameListing::Scan {
 public:
     explicit Scan(const std::filesystem::path& directory, std::string_view lookFor = {});
-    ~Scan();
-    Scan(Scan&& other) noexcept;
-    Scan& operator=(Scan&& other) noexcept;
 
     // The whole folder came in the first buffer: finish() reads no more and
     // costs little.
-    bool small() const;
-    DirectoryListing finish();
+    bool small() const { return reader_.small(); }
+    GameListing finish();
 
 private:
-    struct State;
-    std::unique_ptr<State> state_;
+    class Sorter;
+
+    FolderReader reader_;
+    std::string lookFor_;
 };
 
 }  // namespace vdz

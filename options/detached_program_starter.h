@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/program_starter.h"
+#include "options/program_starter.h"
 
 namespace vdz {
 

@@ -1,4 +1,4 @@
-#include "platform/program_starter.h"
+#include "options/program_starter.h"
 
 namespace vdz {
 

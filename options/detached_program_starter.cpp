@@ -1,4 +1,4 @@
-#include "platform/detached_program_starter.h"
+#include "options/detached_program_starter.h"
 
 #include "platform/process_launcher.h"
 
@@ -6,7 +6,7 @@ namespace vdz {
 
 std::optional<std::string> DetachedProgramStarter::start(const LaunchCommand& command)
 {
-    return ProcessLauncher::startDetached(command);
+    return ProcessLauncher::startDetached(command.program, command.arguments, command.workingDirectory);
 }
 
 }  // namespace vdz

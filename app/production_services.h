@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+
+#include "assets/services.h"
+#include "options/detached_program_starter.h"
+#include "platform/qt_file_open_dialog.h"
+#include "platform/qt_message_box.h"
+
+namespace vdz {
+
+// The platform layers the program runs with, made in this one place for the
+// program, the benchmark and the screenshot tools.
+class ProductionServices {
+public:
+    // programDir: where the options file lives (the program's own folder in a real run).
+    explicit ProductionServices(const std::filesystem::path& programDir);
+    ProductionServices(const ProductionServices&) = delete;
+    ProductionServices& operator=(const ProductionServices&) = delete;
+
+    const Services& services() const { return services_; }
+
+    // The folder of the running executable.
+    static std::filesystem::path programFolder();
+
+private:
+    QtMessageBox messages_;
+    QtFileOpenDialog fileDialog_;
+    DetachedProgramStarter starter_;
+    Services services_;
+};
+
+}  // namespace vdz

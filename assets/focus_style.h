@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QProxyStyle>
+
+namespace vdz {
+
+// The desktop's own style, with its focus indication on every control: the
+// toolkit's focus frame on a focused push button too (the default button
+// keeps its own look beside it), and its focused-field frame around a
+// focused list. Nothing is drawn here; the base style draws what it is asked.
+class FocusStyle : public QProxyStyle {
+    Q_OBJECT
+
+public:
+    FocusStyle();
+
+    // Makes it the application's style.
+    static void install();
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget = nullptr) const override;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget = nullptr) const override;
+};
+
+}  // namespace vdz

@@ -1,0 +1,156 @@
+#include "catalog/catalog_session.h"
+
+#include "catalog/game_names.h"
+#include "catalog/list_hint.h"
+#include "catalog/listed_folder.h"
+#include "options/emulator.h"
+#include "options/options_file.h"
+
+#include <utility>
+
+namespace vdz {
+
+CatalogSession::CatalogSession(ListedFolder& folder, std::filesystem::path programDir)
+    : folder_(folder), programDir_(std::move(programDir))
+{
+}
+
+void CatalogSession::readPath()
+{
+    OptionsFile file;
+    if (!file.open(OptionsFile::locate(programDir_))) {
+        storedPath_.clear();
+        pathEnd_ = -1;
+        gameDirectory_.clear();
+        return;
+    }
+    const OptionsFile::PathRead read = file.readPath();
+    storedPath_ = read.path;
+    pathEnd_ = read.position;
+    file.close();
+    gameDirectory_ = gameDirectoryOf(storedPath_);
+}
+
+void CatalogSession::readSwitches()
+{
+    OptionsFile file;
+    if (!file.open(OptionsFile::locate(programDir_))) {
+        switchString_.clear();
+        return;
+    }
+    switchString_ = file.readSwitches(pathEnd_);
+}
+
+std::string CatalogSession::gameDirectoryOf(const std::string& storedPath)
+{
+    awaitingTest_ = false;
+    const std::optional<std::string> folder = Emulator::folderOf(storedPath);
+    if (!folder)
+        return Emulator::gameDirectory(storedPath);
+    const std::string name = storedPath.substr(folder->size());
+    const bool covered = folder_.directory() == folder && folder_.lookFor() == name;
+    if (!listFilled_ && !covered) {
+        // The list is about to show this folder: its one pass tests the emulator too.
+        folder_.open(*folder, name);
+    } else if (!covered || !folder_.following()) {
+        return Emulator::gameDirectory(storedPath);
+    }
+    if (folder_.busy()) {
+        if (!listFilled_) {
+            awaitingTest_ = true;  // decided when the listing is in
+            return {};
+        }
+        folder_.wait();
+    }
+    return testedByListing(storedPath);
+}
+
+std::string CatalogSession::testedByListing(const std::string& storedPath) const
+{
+    // The entry the case-insensitive lookup would pick, judged by the
+    // emulator test under its own spelling, which needs no folder scan.
+    const GameListing& listing = folder_.listing();
+    const std::optional<std::string> entry = listing.lookedFor();
+    if (listing.directory().empty() || !entry || !Emulator::isEmulatorPath((listing.directory() / *entry).string()))
+        return {};
+    return Emulator::folderOf(storedPath).value_or(std::string());
+}
+
+void CatalogSession::settle()
+{
+    if (awaitingTest_)
+        folder_.wait();
+}
+
+bool CatalogSession::listed()
+{
+    if (!awaitingTest_)
+        return false;
+    awaitingTest_ = false;
+    gameDirectory_ = testedByListing(storedPath_);
+    // No emulator there after all: the list shows nothing, as for any such path.
+    return listedDirectory_ != gameDirectory_;
+}
+
+void CatalogSession::fillList()
+{
+    listFilled_ = true;
+    if (awaitingTest_) {
+        // The folder is being listed; the emulator test decides when it is in.
+        listedDirectory_ = folder_.directory();
+    } else {
+        if (folder_.directory() != gameDirectory_) {
+            const std::string emulatorName =
+                gameDirectory_.empty() ? std::string() : storedPath_.substr(gameDirectory_.size());
+            folder_.open(gameDirectory_, emulatorName);
+        }
+        listedDirectory_ = gameDirectory_;
+    }
+    otherDirectory_.reset();
+    otherListing_ = GameListing();
+}
+
+bool CatalogSession::listIsStale() const
+{
+    return listedDirectory_ && *listedDirectory_ != gameDirectory_;
+}
+
+const GameListing& CatalogSession::pictureListing()
+{
+    if (listedDirectory_ && *listedDirectory_ == gameDirectory_)
+        return folder_.listing();
+    if (!otherDirectory_ || *otherDirectory_ != gameDirectory_) {
+        otherListing_ = GameListing::scan(gameDirectory_);
+        otherDirectory_ = gameDirectory_;
+    }
+    return otherListing_;
+}
+
+std::optional<std::filesystem::path> CatalogSession::pictureFor(std::string_view game)
+{
+    const GameListing& listing = pictureListing();
+    const std::optional<std::string> found = listing.find(GameNames::pictureName(game));
+    if (!found)
+        return std::nullopt;
+    return listing.directory() / *found;
+}
+
+std::string CatalogSession::playRefusal()
+{
+    settle();
+    return ListHint::forPlay(storedPath_, gameDirectory_);
+}
+
+std::string CatalogSession::emptyListHint() const
+{
+    const bool reading = awaitingTest_ || (folder_.busy() && folder_.listing().gameCount() == 0);
+    return ListHint::forEmptyList(storedPath_, gameDirectory_, reading, folder_.listing().readError());
+}
+
+LaunchCommand CatalogSession::launchCommand(std::string_view game)
+{
+    settle();
+    return LaunchCommand::build(gameDirectory_, game, switchString_);
+}
+
+}  // namespace vdz

@@ -1,0 +1,69 @@
+#include "assets/device_picture.h"
+
+#include <QIcon>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "assets/program_icon.h"
+
+namespace vdz::test {
+namespace {
+
+TEST(DevicePicture, ChoosesTheDrawnRatioThatCoversTheScreens)
+{
+    const struct {
+        double screen;
+        double drawn;
+        const char* file;
+    } cases[] = {
+        {1.0, 1.0, ":/logo.png"},   {1.25, 1.5, ":/logo@1.5x.png"}, {1.5, 1.5, ":/logo@1.5x.png"},
+        {1.75, 2.0, ":/logo@2x.png"}, {2.0, 2.0, ":/logo@2x.png"},  {2.5, 3.0, ":/logo@3x.png"},
+        {3.0, 3.0, ":/logo@3x.png"},  {4.0, 3.0, ":/logo@3x.png"},  {0.5, 1.0, ":/logo.png"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DevicePicture::chosenRatio(c.screen), c.drawn) << c.screen;
+        EXPECT_EQ(DevicePicture::fileFor(QStringLiteral(":/logo.png"), c.screen), QLatin1String(c.file)) << c.screen;
+    }
+}
+
+TEST(DevicePicture, EveryRatiosLogoIsDrawnAtItsOwnSizeAndShowsAtTheLogosSize)
+{
+    for (const double ratio : DevicePicture::kDrawnRatios) {
+        const QImage logo = DevicePicture::load(QStringLiteral(":/logo.png"), ratio);
+        ASSERT_FALSE(logo.isNull()) << ratio;
+        EXPECT_EQ(logo.size(), QSize(static_cast<int>(std::ceil(306 * ratio)), static_cast<int>(std::ceil(89 * ratio))))
+            << ratio;
+        EXPECT_EQ(logo.devicePixelRatio(), ratio);
+        EXPECT_NEAR(logo.deviceIndependentSize().width(), 306, 0.5) << ratio;
+        EXPECT_NEAR(logo.deviceIndependentSize().height(), 89, 0.5) << ratio;
+    }
+}
+
+TEST(DevicePicture, APreviewIsScaledOnceToTheDevicePixelsOfItsFrame)
+{
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    for (const double ratio : {1.0, 1.5, 2.0}) {
+        const QPixmap shown = DevicePicture::scaled(picture, QSize(239, 175), ratio);
+        EXPECT_EQ(shown.size(), QSize(qRound(239 * ratio), qRound(175 * ratio))) << ratio;
+        EXPECT_EQ(shown.devicePixelRatio(), ratio);
+    }
+}
+
+TEST(ProgramIcon, HasADrawnPictureForBothSizesAtEveryRatio)
+{
+    const QIcon icon = ProgramIcon::icon();
+    for (const int size : {16, 32}) {
+        for (const double ratio : DevicePicture::kDrawnRatios) {
+            const int device = qRound(size * ratio);
+            // Every size is one of the icon's own: nothing is stretched.
+            EXPECT_TRUE(icon.availableSizes().contains(QSize(device, device))) << size << " at " << ratio;
+            EXPECT_EQ(icon.pixmap(QSize(size, size), ratio).size(), QSize(device, device)) << size << " at " << ratio;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vdz::test
