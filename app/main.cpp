@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QTimer>
 
 #include <cstdlib>
 
@@ -7,6 +8,8 @@
 #include "app/production_services.h"
 #include "assets/focus_style.h"
 #include "catalog/frm_main.h"
+#include "catalog/gamepad_actions.h"
+#include "platform/sdl_gamepad.h"
 
 namespace {
 
@@ -42,5 +45,10 @@ int main(int argc, char** argv)
                      Qt::QueuedConnection);
     window.Load();
     window.show();
+    // Controllers are looked for once the window is on its way, on the
+    // gamepad layer's own thread.
+    vdz::SdlGamepad gamepad;
+    vdz::GamepadActions pad(window, gamepad);
+    QTimer::singleShot(0, &pad, &vdz::GamepadActions::start);
     return app.exec();
 }

@@ -1,8 +1,9 @@
 // Measures the catalog against the floors it is judged by, side by side in one
 // run, and prints one table of medians and ratios.
-//   catalog_bench [--sizes 1000,10000,100000] [--runs 5] [--dir FOLDER]
+//   catalog_bench [--sizes 1000,10000,100000] [--find-sizes 100000,1000000] [--runs 5] [--dir FOLDER]
 #include "bench_table.h"
 #include "collection_maker.h"
+#include "find_bench.h"
 #include "process_probe.h"
 #include "readdir_loop.h"
 
@@ -10,7 +11,7 @@
 #include "catalog/game_names.h"
 #include "catalog/preview_picture.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QPixmap>
@@ -44,6 +45,7 @@ double millisecondsOf(const std::function<void()>& work)
 
 struct Options {
     std::vector<std::size_t> sizes{1000, 10000, 100000};
+    std::vector<std::size_t> findSizes{100000, 1000000};
     int runs = 5;
     fs::path dir = fs::temp_directory_path() / "vadodozav-bench";
 };
@@ -58,11 +60,12 @@ Options parse(int argc, char** argv)
             options.runs = std::max(1, std::stoi(value));
         } else if (flag == "--dir") {
             options.dir = value;
-        } else if (flag == "--sizes") {
-            options.sizes.clear();
+        } else if (flag == "--sizes" || flag == "--find-sizes") {
+            std::vector<std::size_t>& sizes = flag == "--sizes" ? options.sizes : options.findSizes;
+            sizes.clear();
             std::stringstream list(value);
             for (std::string item; std::getline(list, item, ',');)
-                options.sizes.push_back(std::stoul(item));
+                sizes.push_back(std::stoul(item));
         }
     }
     return options;
@@ -200,7 +203,7 @@ int main(int argc, char** argv)
 
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     const Options options = parse(argc, argv);
     fs::create_directories(options.dir);
 
@@ -216,6 +219,9 @@ int main(int argc, char** argv)
         benchPreviewLookup(table, folders[i], options.sizes[i]);
     benchPreviewLoad(table, options.dir, options.runs);
     benchAbsurdHeader(table, options.dir);
+    for (std::size_t games : options.findSizes)
+        FindBench::run(table, games, options.runs);
+    GamepadIdleBench::run(table);
     ProcessProbe::bench(table, argv[0], options.dir, folders, options.sizes, options.runs);
     table.print();
     std::printf("\n%s\n", table.allMet() ? "every target met" : "some targets MISSED");

@@ -4,9 +4,11 @@
 
 #include "app/production_services.h"
 #include "catalog/frm_main.h"
+#include "catalog/gamepad_actions.h"
 #include "options/options_file.h"
 #include "options/switch_settings.h"
 #include "platform/ascii.h"
+#include "platform/sdl_gamepad.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -152,6 +154,10 @@ int runCatalog(int argc, char** argv, const fs::path& programDir, int games)
             scroll();
         });
     window.show();
+    // As the program does.
+    vdz::SdlGamepad gamepad;
+    vdz::GamepadActions pad(window, gamepad);
+    QTimer::singleShot(0, &pad, &vdz::GamepadActions::start);
     return app.exec();
 }
 

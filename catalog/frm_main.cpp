@@ -6,6 +6,7 @@
 #include "assets/twips.h"
 #include "assets/window_placement.h"
 #include "catalog/catalog_session.h"
+#include "catalog/find_field.h"
 #include "catalog/game_folder.h"
 #include "catalog/game_list_model.h"
 #include "catalog/game_list_view.h"
@@ -167,6 +168,8 @@ void frmMain::buildControls()
     filGames_->setGeometry(Twips::rect(120, 1920, 2295, 2790));
     filGames_->setAccessibleName(QStringLiteral("Available Games"));
 
+    txtFind_ = new FindField(*filGames_, client);
+
     lblPreview_ = new QLabel(QStringLiteral("Preview Of The Game"), client);
     lblPreview_->setObjectName(QStringLiteral("lblPreview"));
     lblPreview_->setGeometry(Twips::rect(2880, 1680, 1935, 255));
@@ -205,6 +208,11 @@ void frmMain::buildControls()
     filGames_->setFocus();
 
     connect(filGames_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &frmMain::Preview);
+    // Nothing found: no game selected, so none previewed.
+    connect(txtFind_, &FindField::selectionLost, this, [this] {
+        imgPreview_->clear();
+        lblNotAvailable_->hide();
+    });
 
     // The list follows its folder; the selected game stays selected, and its
     // preview follows its picture.
@@ -216,10 +224,8 @@ void frmMain::buildControls()
             [this] { reselect_ = filGames_->selectedName(); });
     connect(&games, &QAbstractItemModel::modelReset, this, &frmMain::restoreSelection);
     connect(&games, &QAbstractItemModel::modelReset, this, &frmMain::showHint);
-    connect(&games, &GameListModel::gameLeaving, this, [this](int row) {
-        const QModelIndexList rows = filGames_->selectionModel()->selectedRows();
-        removingSelected_ = !rows.isEmpty() && rows.first().row() == row;
-    });
+    connect(&games, &GameListModel::gameLeaving, this,
+            [this](int row) { removingSelected_ = filGames_->selectedGame() == row; });
     connect(&games, &QAbstractItemModel::rowsRemoved, this, [this] {
         if (removingSelected_)
             showNotAvailable();
@@ -227,8 +233,8 @@ void frmMain::buildControls()
     });
     connect(&games, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& first, const QModelIndex& last) {
         // A renamed selected game: its picture's name may have changed with it.
-        const QModelIndexList rows = filGames_->selectionModel()->selectedRows();
-        if (!rows.isEmpty() && rows.first().row() >= first.row() && rows.first().row() <= last.row())
+        const std::optional<int> row = filGames_->selectedGame();
+        if (row && *row >= first.row() && *row <= last.row())
             Preview();
     });
     connect(&games, &GameListModel::pictureChanged, this, &frmMain::refreshPreview);
@@ -252,6 +258,11 @@ void frmMain::buildMenu()
     play->setObjectName(QStringLiteral("mnuPlay"));
     play->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     connect(play, &QAction::triggered, this, &frmMain::Play);
+
+    QAction* find = file->addAction(QStringLiteral("&Find Game..."));
+    find->setObjectName(QStringLiteral("mnuFind"));
+    find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    connect(find, &QAction::triggered, txtFind_, &FindField::open);
 
     file->addSeparator()->setObjectName(QStringLiteral("mnuSep2"));
 
@@ -293,7 +304,9 @@ void frmMain::buildKeys()
     auto* escape = new QAction(this);
     escape->setObjectName(QStringLiteral("cancelButtonKey"));
     escape->setShortcut(QKeySequence(Qt::Key_Escape));
-    connect(escape, &QAction::triggered, cmdExit_, &QPushButton::click);
+    // An open find field takes Escape first.
+    connect(escape, &QAction::triggered, this,
+            [this] { txtFind_->isOpen() ? txtFind_->dismiss() : cmdExit_->click(); });
     addAction(escape);
 }
 
@@ -351,13 +364,9 @@ void frmMain::restoreSelection()
     reselect_.clear();
     if (name.empty())
         return;
-    if (const std::optional<std::size_t> row = filGames_->games().listing().row(name)) {
-        const QModelIndex index = filGames_->games().index(static_cast<int>(*row));
-        filGames_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-        filGames_->scrollTo(index);
-    } else {
+    const std::optional<std::size_t> row = filGames_->games().listing().row(name);
+    if (!row || !filGames_->selectGame(static_cast<int>(*row)))
         showNotAvailable();
-    }
 }
 
 void frmMain::refreshPreview(const std::string& upperPictureName)

@@ -18,6 +18,7 @@ class QAction;
 namespace vdz {
 
 class CatalogSession;
+class FindField;
 class GameFolder;
 class GameListView;
 
@@ -96,6 +97,7 @@ private:
     QLabel* imgArvoline_ = nullptr;
     QLabel* lblListGames_ = nullptr;
     GameListView* filGames_ = nullptr;
+    FindField* txtFind_ = nullptr;
     QLabel* lblPreview_ = nullptr;
     QLabel* imgPreview_ = nullptr;
     QLabel* lblNotAvailable_ = nullptr;

@@ -1,5 +1,6 @@
 #include "catalog/game_list_view.h"
 
+#include "catalog/game_filter_model.h"
 #include "catalog/game_list_model.h"
 
 #include <QFocusEvent>
@@ -10,9 +11,10 @@
 
 namespace vdz {
 
-GameListView::GameListView(QWidget* parent) : QListView(parent), games_(new GameListModel(this))
+GameListView::GameListView(QWidget* parent)
+    : QListView(parent), games_(new GameListModel(this)), shown_(new GameFilterModel(*games_, this))
 {
-    setModel(games_);
+    setModel(shown_);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -23,10 +25,27 @@ GameListView::GameListView(QWidget* parent) : QListView(parent), games_(new Game
 
 std::string GameListView::selectedName() const
 {
+    const std::optional<int> row = selectedGame();
+    return row ? std::string(games_->name(*row)) : std::string();
+}
+
+std::optional<int> GameListView::selectedGame() const
+{
     const QModelIndexList rows = selectionModel()->selectedRows();
     if (rows.isEmpty())
-        return {};
-    return std::string(games_->name(rows.first().row()));
+        return std::nullopt;
+    return shown_->sourceRow(rows.first().row());
+}
+
+bool GameListView::selectGame(int gameRow)
+{
+    const std::optional<int> row = shown_->rowOf(gameRow);
+    if (!row)
+        return false;
+    const QModelIndex index = shown_->index(*row);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    scrollTo(index);
+    return true;
 }
 
 QString GameListView::cutNameAt(const QPoint& viewportPoint) const
@@ -104,8 +123,8 @@ QModelIndex GameListView::moveCursor(CursorAction cursorAction, Qt::KeyboardModi
 {
     // Without a current row the base class answers every move with the first
     // row; End should still go to the last.
-    if (cursorAction == MoveEnd && !currentIndex().isValid() && games_->rowCount() > 0)
-        return games_->index(games_->rowCount() - 1);
+    if (cursorAction == MoveEnd && !currentIndex().isValid() && shown_->rowCount() > 0)
+        return shown_->index(shown_->rowCount() - 1);
     return QListView::moveCursor(cursorAction, modifiers);
 }
 

@@ -2,10 +2,12 @@
 
 #include <QListView>
 
+#include <optional>
 #include <string>
 
 namespace vdz {
 
+class GameFilterModel;
 class GameListModel;
 
 // The game list (`filGames`): one column of names, one selected at most. No
@@ -17,9 +19,19 @@ public:
     explicit GameListView(QWidget* parent);
 
     GameListModel& games() const { return *games_; }
+    // What of the games the list shows (all, or those a find text matches).
+    GameFilterModel& shown() const { return *shown_; }
 
     // The selected game's file name; empty when none is selected.
     std::string selectedName() const;
+    // The selected game's row in games(); nothing when none is selected.
+    std::optional<int> selectedGame() const;
+    // Selects the game in that row of games() and scrolls to it; false when
+    // the list does not show it.
+    bool selectGame(int gameRow);
+
+    // Keeps that many pixels at the bottom free for something laid over the list.
+    void reserveBottom(int pixels) { setViewportMargins(0, 0, 0, pixels); }
 
     // The whole name of the row at that viewport point when the row cuts it;
     // empty otherwise. It is the row's tooltip.
@@ -38,6 +50,7 @@ protected:
 
 private:
     GameListModel* games_;
+    GameFilterModel* shown_;
     QString placeholder_;
 };
 

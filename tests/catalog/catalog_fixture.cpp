@@ -1,11 +1,14 @@
 #include "catalog_fixture.h"
 
+#include <QDeadlineTimer>
 #include <QTest>
 
 #include "catalog/game_list_model.h"
 #include "options/options_file.h"
 #include "platform/ascii.h"
 #include "stand_in.h"
+
+#include <sstream>
 
 namespace vdz::test {
 
@@ -104,6 +107,23 @@ void CatalogFixture::doubleClickRow(int row) const
     const QRect place = list().visualRect(list().model()->index(row, 0));
     QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, place.center());
     QTest::mouseDClick(list().viewport(), Qt::LeftButton, {}, place.center());
+}
+
+bool CatalogFixture::eventually(const std::function<bool()>& done, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!done() && !deadline.hasExpired())
+        QTest::qWait(5);
+    return done();
+}
+
+std::vector<std::string> CatalogFixture::playArguments(const std::string& game)
+{
+    std::vector<std::string> arguments{game};
+    std::istringstream switches(kSwitches);
+    for (std::string word; switches >> word;)
+        arguments.push_back(word);
+    return arguments;
 }
 
 }  // namespace vdz::test

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +56,11 @@ public:  // the tables of cases reach in through a reference
     // A double-click on the row: the events a real one brings (press and
     // release, then the double-click), as QTest's double-click sends only the last.
     void doubleClickRow(int row) const;
+
+    // Runs the event loop until done() holds, for `ms` at most.
+    static bool eventually(const std::function<bool()>& done, int ms = 5000);
+    // The arguments Play passes for that game with kSwitches stored.
+    static std::vector<std::string> playArguments(const std::string& game);
 
     TempDir root_;
     std::filesystem::path programDir_;

@@ -530,6 +530,7 @@ TEST_F(CatalogWindow, MenusCarryTheirCaptionsAndShortcuts)
         QKeySequence shortcut;
     } items[] = {
         {"mnuPlay", "&Play Game", QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {"mnuFind", "&Find Game...", QKeySequence(Qt::CTRL | Qt::Key_F)},
         {"mnuOptions", "&Options...", QKeySequence(Qt::CTRL | Qt::Key_O)},
         {"mnuExit", "E&xit", QKeySequence()},
         {"mnuAbout", "About...", QKeySequence(Qt::Key_F1)},
@@ -548,7 +549,7 @@ TEST_F(CatalogWindow, MenusCarryTheirCaptionsAndShortcuts)
     QStringList fileItems;
     for (const QAction* action : file->actions())
         fileItems.append(action->objectName() + (action->isSeparator() ? QStringLiteral(" -") : QString()));
-    EXPECT_EQ(fileItems, QStringList({"mnuPlay", "mnuSep2 -", "mnuOptions", "mnusep1 -", "mnuExit"}));
+    EXPECT_EQ(fileItems, QStringList({"mnuPlay", "mnuFind", "mnuSep2 -", "mnuOptions", "mnusep1 -", "mnuExit"}));
 }
 
 }  // namespace

@@ -19,14 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs the event loop until done() holds, for a few seconds at most.
-bool eventually(const std::function<bool()>& done)
-{
-    QDeadlineTimer deadline(5000);
-    while (!done() && !deadline.hasExpired())
-        QTest::qWait(10);
-    return done();
-}
 
 const std::vector<std::string> kSwitchArgs = {"-NOJOY", "-RX", "320", "-RY", "240", "-REGSPEED", "15000", "-r",
                                               "22050"};

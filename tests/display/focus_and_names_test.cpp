@@ -141,7 +141,7 @@ public:
         storeOptions(installEmulator(gameDir_));
         openWindow();
     }
-    QPoint rowCentre(int row) const { return list().visualRect(list().games().index(row)).center(); }
+    QPoint rowCentre(int row) const { return list().visualRect(list().model()->index(row, 0)).center(); }
 };
 
 TEST_F(LongNames, OnlyARowThatCutsItsNameHasATooltipWithTheWholeName)

@@ -1,5 +1,6 @@
 // Shows the catalog window over a game folder and saves screenshots of the
-// screen around it: with a preview, without one, and with the About box.
+// screen around it: with a preview, without one, with the About box, and with
+// the find field over a filtered list.
 //   screenshot_catalog <game-folder> <output-folder> <game with a picture> <game without>
 // The game folder must hold arvoline.exe (tools/make_demo lays one out). Run on
 // a real display (an X server such as Xvfb with a window manager) to see the frames.
@@ -8,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QListView>
 #include <QPixmap>
 #include <QScreen>
@@ -130,6 +133,16 @@ int main(int argc, char** argv)
             });
             window.findChild<QAction*>(QStringLiteral("mnuAbout"))->trigger();
         },
+        [&] {
+            // Ctrl+F and a few letters, as typed.
+            window.findChild<QAction*>(QStringLiteral("mnuFind"))->trigger();
+            auto* field = window.findChild<QLineEdit*>(QStringLiteral("txtFind"));
+            for (const QChar c : QStringLiteral("er")) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(field, &press);
+            }
+        },
+        [&] { failures += !grab(window, out.filePath(QStringLiteral("catalog_find.png"))); },
         [&] { app.exit(failures == 0 ? 0 : 1); },
     });
     return app.exec();

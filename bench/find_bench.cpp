@@ -1,0 +1,154 @@
+#include "find_bench.h"
+
+#include "bench_table.h"
+
+#include "catalog/find_field.h"
+#include "catalog/folded_names.h"
+#include "catalog/game_filter_model.h"
+#include "catalog/game_list_model.h"
+#include "catalog/game_list_view.h"
+#include "catalog/game_listing.h"
+#include "platform/sdl_gamepad.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include <SDL2/SDL.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Distinct names at any size, in the list's natural order: eight stems, each
+// with its run of numbers.
+vdz::GameListing listingOf(std::size_t games)
+{
+    static const char* const kStems[] = {"Castle", "Dragon", "Galaxy", "Maze", "Orbit", "Rocket", "Tank", "Tower"};
+    vdz::GameListing listing;
+    const std::size_t perStem = (games + 7) / 8;
+    for (const char* stem : kStems) {
+        for (std::size_t n = 1; n <= perStem && listing.gameCount() < games; ++n)
+            listing.insertGame(listing.gameCount(), std::string(stem) + " " + std::to_string(n) + ".gcs");
+    }
+    return listing;
+}
+
+}  // namespace
+
+void FindBench::run(BenchTable& table, std::size_t games, int runs)
+{
+    QWidget host;
+    host.resize(200, 300);
+    auto* list = new vdz::GameListView(&host);
+    list->setGeometry(8, 8, 153, 186);  // the catalog's list
+    auto* field = new vdz::FindField(*list, &host);
+    list->games().setListing(listingOf(games));
+    host.show();
+    QApplication::processEvents();
+
+    // Key to new row count, the list repainted.
+    auto key = [&](Qt::Key code, const QString& text) {
+        const Clock::time_point start = Clock::now();
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+        QApplication::sendEvent(field, &press);
+        const int rows = list->model()->rowCount();
+        list->viewport()->repaint();
+        const double ms = msSince(start);
+        if (rows < 0)
+            std::abort();
+        return ms;
+    };
+
+    std::vector<double> first;
+    std::vector<double> slowest;
+    std::vector<double> bare;
+    for (int r = 0; r < runs * 3; ++r) {
+        field->open();
+        first.push_back(key(Qt::Key_5, QStringLiteral("5")));
+        double worst = 0;
+        for (const char c : std::string("89"))
+            worst = std::max(worst, key(static_cast<Qt::Key>(c), QString(QLatin1Char(c))));
+        for (int i = 0; i < 3; ++i)
+            worst = std::max(worst, key(Qt::Key_Backspace, QString()));
+        slowest.push_back(worst);
+        field->dismiss();
+
+        // The floor: one plain pass over the folded names.
+        vdz::FoldedNames folded;
+        folded.assign(list->games().listing());
+        const Clock::time_point start = Clock::now();
+        std::size_t found = 0;
+        for (std::size_t row = 0; row < folded.size(); ++row)
+            found += folded.contains(row, "5");
+        bare.push_back(msSince(start));
+        if (found == 0)
+            std::abort();
+    }
+    const std::string n = std::to_string(games);
+    table.addAbsolute("find, first key, " + n + " games (ms)", BenchTable::median(first), 16,
+                      "key to new row count, repainted; one frame");
+    table.addAbsolute("find, slowest key typing and erasing 589, " + n + " games (ms)", BenchTable::median(slowest),
+                      16, "one frame");
+    table.addInfo("find, first key vs one plain pass, " + n + " games (ms)", BenchTable::median(first),
+                  BenchTable::median(bare), "substring test of every folded name, one thread");
+}
+
+namespace {
+
+double cpuSeconds()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// CPU over a few seconds of nothing pressed, as a percentage of one core.
+double idlePercent()
+{
+    const double before = cpuSeconds();
+    const Clock::time_point start = Clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    return 100.0 * (cpuSeconds() - before) / (msSince(start) / 1000.0);
+}
+
+}  // namespace
+
+void GamepadIdleBench::run(BenchTable& table)
+{
+    vdz::SdlGamepad gamepad;
+    gamepad.start([](vdz::GamepadAction) {});
+    if (!gamepad.waitUntilReady(std::chrono::seconds(5))) {
+        table.addInfo("gamepad layer idle (% CPU)", 0, 1, "no controller support here");
+        return;
+    }
+    table.addAbsolute("gamepad layer idle, no controller (% of a core)", idlePercent(), 0.5, "3 s, nothing pressed");
+
+    SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "bench pad";
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    table.addAbsolute("gamepad layer idle, virtual controller (% of a core)", idlePercent(), 1.0,
+                      "looked at every 10 ms: it has no device to wake on");
+    SDL_JoystickDetachVirtual(index);
+    gamepad.stop();
+    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+}

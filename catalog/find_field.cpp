@@ -1,0 +1,111 @@
+#include "catalog/find_field.h"
+
+#include "catalog/game_filter_model.h"
+#include "catalog/game_list_view.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+
+namespace vdz {
+
+namespace {
+
+constexpr int kLayoutBatch = 20000;
+
+}  // namespace
+
+FindField::FindField(GameListView& list, QWidget* parent)
+    : QLineEdit(parent), list_(list), noMatch_(new QLabel(list.viewport()))
+{
+    setObjectName(QStringLiteral("txtFind"));
+    setPlaceholderText(QStringLiteral("Find a game"));
+    hide();
+    noMatch_->setObjectName(QStringLiteral("lblNoMatch"));
+    noMatch_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    noMatch_->setWordWrap(true);
+    noMatch_->hide();
+    connect(this, &QLineEdit::textChanged, this, &FindField::filter);
+}
+
+void FindField::open()
+{
+    if (!open_) {
+        open_ = true;
+        list_.shown().prepare(true);
+        // Each key may change the rows by the hundred thousand: the list is
+        // laid out a batch at a time, the rows in sight first.
+        list_.setLayoutMode(QListView::Batched);
+        list_.setBatchSize(kLayoutBatch);
+        // Over the list's bottom edge: nothing else moves.
+        const QRect area = list_.geometry();
+        const int height = sizeHint().height();
+        setGeometry(area.left(), area.bottom() + 1 - height, area.width(), height);
+        list_.reserveBottom(height - list_.frameWidth());
+        raise();
+        show();
+    }
+    setFocus(Qt::ShortcutFocusReason);
+    selectAll();
+}
+
+void FindField::dismiss()
+{
+    if (!open_)
+        return;
+    open_ = false;
+    clear();
+    list_.shown().prepare(false);
+    list_.setLayoutMode(QListView::SinglePass);
+    hide();
+    list_.reserveBottom(0);
+    list_.setFocus(Qt::OtherFocusReason);
+    if (list_.currentIndex().isValid())
+        list_.scrollTo(list_.currentIndex());
+}
+
+void FindField::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        QCoreApplication::sendEvent(&list_, event);
+        return;
+    default:
+        QLineEdit::keyPressEvent(event);
+    }
+}
+
+void FindField::filter(const QString& text)
+{
+    GameFilterModel& shown = list_.shown();
+    const bool hadSelection = list_.selectionModel()->hasSelection();
+    shown.setFilterText(text);
+    // The selected game stays selected while it matches; else the first match.
+    if (!list_.selectionModel()->hasSelection() && shown.rowCount() > 0) {
+        list_.selectGame(shown.sourceRow(0));
+    } else if (list_.currentIndex().isValid()) {
+        // A long list is laid out a batch at a time, from the top: a kept game
+        // beyond the first batch needs the whole layout to be scrolled to.
+        const bool far = list_.currentIndex().row() >= list_.batchSize();
+        if (far)
+            list_.setLayoutMode(QListView::SinglePass);
+        list_.scrollTo(list_.currentIndex());
+        if (far)
+            list_.setLayoutMode(QListView::Batched);
+    }
+
+    if (hadSelection && !list_.selectionModel()->hasSelection())
+        emit selectionLost();
+
+    const bool none = !text.isEmpty() && shown.rowCount() == 0;
+    if (none) {
+        noMatch_->setText(QStringLiteral("No game name contains \"%1\"").arg(text));
+        noMatch_->setGeometry(list_.viewport()->rect().adjusted(4, 4, -4, -4));
+    }
+    noMatch_->setVisible(none);
+}
+
+}  // namespace vdz

@@ -1,0 +1,243 @@
+#include "catalog/game_filter_model.h"
+
+#include "catalog/game_list_model.h"
+
+#include <algorithm>
+
+namespace vdz {
+
+GameFilterModel::GameFilterModel(GameListModel& games, QObject* parent) : QAbstractListModel(parent), games_(games)
+{
+    connect(&games, &QAbstractItemModel::modelAboutToBeReset, this, &GameFilterModel::sourceAboutToBeReset);
+    connect(&games, &QAbstractItemModel::modelReset, this, &GameFilterModel::sourceReset);
+    connect(&games, &QAbstractItemModel::rowsAboutToBeInserted, this, &GameFilterModel::sourceAboutToInsert);
+    connect(&games, &QAbstractItemModel::rowsInserted, this, &GameFilterModel::sourceInserted);
+    connect(&games, &QAbstractItemModel::rowsAboutToBeRemoved, this, &GameFilterModel::sourceAboutToRemove);
+    connect(&games, &QAbstractItemModel::rowsRemoved, this, &GameFilterModel::sourceRemoved);
+    connect(&games, &QAbstractItemModel::rowsAboutToBeMoved, this, &GameFilterModel::sourceAboutToMove);
+    connect(&games, &QAbstractItemModel::rowsMoved, this, &GameFilterModel::sourceMoved);
+    connect(&games, &QAbstractItemModel::dataChanged, this, &GameFilterModel::sourceDataChanged);
+}
+
+std::optional<int> GameFilterModel::rowOf(int sourceRow) const
+{
+    if (!filtering_) {
+        if (sourceRow < 0 || sourceRow >= games_.rowCount())
+            return std::nullopt;
+        return sourceRow;
+    }
+    const auto at = std::lower_bound(rows_.begin(), rows_.end(), sourceRow);
+    if (at == rows_.end() || *at != sourceRow)
+        return std::nullopt;
+    return static_cast<int>(at - rows_.begin());
+}
+
+QModelIndex GameFilterModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (row < 0 || column != 0 || parent.isValid() || row >= rowCount())
+        return {};
+    return createIndex(row, column);
+}
+
+int GameFilterModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.isValid())
+        return 0;
+    return filtering_ ? static_cast<int>(rows_.size()) : games_.rowCount();
+}
+
+QVariant GameFilterModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    return games_.data(games_.index(sourceRow(index.row())), role);
+}
+
+void GameFilterModel::setFilterText(const QString& text)
+{
+    if (text == text_)
+        return;
+    const std::string previous = filtering_ ? needle_ : std::string();
+    beginRelayout();
+    text_ = text;
+    needle_ = FoldedNames::fold(text);
+    if (text.isEmpty()) {
+        filtering_ = false;
+        rows_.clear();
+    } else {
+        if (!indexed_)
+            folded_.assign(games_.listing());
+        indexed_ = true;
+        filtering_ = true;
+        refilter(previous);
+    }
+    endRelayout();
+}
+
+void GameFilterModel::prepare(bool finding)
+{
+    indexed_ = finding;
+    if (finding)
+        folded_.assign(games_.listing());
+    else
+        folded_.clear();
+}
+
+void GameFilterModel::refilter(const std::string& previousNeedle)
+{
+    // Text typed on to the end (or anywhere) narrows: only the games shown
+    // can still match.
+    if (!previousNeedle.empty() && needle_.find(previousNeedle) != std::string::npos)
+        rows_ = folded_.matching(needle_, rows_);
+    else
+        rows_ = folded_.matching(needle_);
+}
+
+void GameFilterModel::beginRelayout()
+{
+    emit layoutAboutToBeChanged();
+    kept_.clear();
+    for (const QModelIndex& ours : persistentIndexList())
+        kept_.emplace_back(ours, ours.isValid() ? games_.index(sourceRow(ours.row())) : QModelIndex());
+}
+
+void GameFilterModel::endRelayout()
+{
+    QModelIndexList from;
+    QModelIndexList to;
+    for (const auto& [ours, game] : kept_) {
+        from.append(ours);
+        const std::optional<int> row = game.isValid() ? rowOf(game.row()) : std::nullopt;
+        to.append(row ? index(*row) : QModelIndex());
+    }
+    kept_.clear();
+    changePersistentIndexList(from, to);
+    emit layoutChanged();
+}
+
+void GameFilterModel::sourceAboutToBeReset()
+{
+    beginResetModel();
+}
+
+void GameFilterModel::sourceReset()
+{
+    if (indexed_)
+        folded_.assign(games_.listing());
+    if (filtering_)
+        rows_ = folded_.matching(needle_);
+    endResetModel();
+}
+
+void GameFilterModel::sourceAboutToInsert(const QModelIndex&, int first, int last)
+{
+    if (!filtering_)
+        beginInsertRows(QModelIndex(), first, last);
+}
+
+void GameFilterModel::sourceInserted(const QModelIndex&, int first, int last)
+{
+    if (indexed_) {
+        for (int row = first; row <= last; ++row)
+            folded_.insert(static_cast<std::size_t>(row), games_.name(row));
+    }
+    if (!filtering_) {
+        endInsertRows();
+        return;
+    }
+    const int count = last - first + 1;
+    auto from = std::lower_bound(rows_.begin(), rows_.end(), first);
+    for (auto row = from; row != rows_.end(); ++row)
+        *row += count;
+    for (int row = first; row <= last; ++row) {
+        if (!folded_.contains(static_cast<std::size_t>(row), needle_))
+            continue;
+        const auto at = std::lower_bound(rows_.begin(), rows_.end(), row);
+        const int shown = static_cast<int>(at - rows_.begin());
+        beginInsertRows(QModelIndex(), shown, shown);
+        rows_.insert(at, row);
+        endInsertRows();
+    }
+}
+
+void GameFilterModel::sourceAboutToRemove(const QModelIndex&, int first, int last)
+{
+    if (!filtering_) {
+        beginRemoveRows(QModelIndex(), first, last);
+        return;
+    }
+    // Ours go first, while the list still holds the games behind them.
+    const auto begin = std::lower_bound(rows_.begin(), rows_.end(), first);
+    const auto end = std::upper_bound(begin, rows_.end(), last);
+    if (begin == end)
+        return;
+    beginRemoveRows(QModelIndex(), static_cast<int>(begin - rows_.begin()), static_cast<int>(end - rows_.begin()) - 1);
+    rows_.erase(begin, end);
+    endRemoveRows();
+}
+
+void GameFilterModel::sourceRemoved(const QModelIndex&, int first, int last)
+{
+    if (indexed_)
+        folded_.erase(static_cast<std::size_t>(first), static_cast<std::size_t>(last));
+    if (!filtering_) {
+        endRemoveRows();
+        return;
+    }
+    const int count = last - first + 1;
+    for (auto row = std::upper_bound(rows_.begin(), rows_.end(), last); row != rows_.end(); ++row)
+        *row -= count;
+}
+
+void GameFilterModel::sourceAboutToMove(const QModelIndex&, int first, int last, const QModelIndex&, int row)
+{
+    if (!filtering_)
+        beginMoveRows(QModelIndex(), first, last, QModelIndex(), row);
+    else
+        beginRelayout();
+}
+
+void GameFilterModel::sourceMoved(const QModelIndex&, int first, int last, const QModelIndex&, int row)
+{
+    // The list moves one renamed game at a time.
+    for (int from = first; indexed_ && from <= last; ++from) {
+        const int to = row > from ? row - 1 : row;
+        folded_.move(static_cast<std::size_t>(from), static_cast<std::size_t>(to), games_.name(to));
+    }
+    if (!filtering_) {
+        endMoveRows();
+        return;
+    }
+    rows_ = folded_.matching(needle_);
+    endRelayout();
+}
+
+void GameFilterModel::sourceDataChanged(const QModelIndex& first, const QModelIndex& last, const QList<int>& roles)
+{
+    for (int row = first.row(); indexed_ && row <= last.row(); ++row)
+        folded_.refold(static_cast<std::size_t>(row), games_.name(row));
+    if (!filtering_) {
+        emit dataChanged(index(first.row()), index(last.row()), roles);
+        return;
+    }
+    // A renamed game may start or stop matching.
+    for (int row = first.row(); row <= last.row(); ++row) {
+        const bool matches = folded_.contains(static_cast<std::size_t>(row), needle_);
+        const auto at = std::lower_bound(rows_.begin(), rows_.end(), row);
+        const int shown = static_cast<int>(at - rows_.begin());
+        const bool listed = at != rows_.end() && *at == row;
+        if (listed && matches) {
+            emit dataChanged(index(shown), index(shown), roles);
+        } else if (listed) {
+            beginRemoveRows(QModelIndex(), shown, shown);
+            rows_.erase(at);
+            endRemoveRows();
+        } else if (matches) {
+            beginInsertRows(QModelIndex(), shown, shown);
+            rows_.insert(at, row);
+            endInsertRows();
+        }
+    }
+}
+
+}  // namespace vdz

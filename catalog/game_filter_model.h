@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QPersistentModelIndex>
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "catalog/folded_names.h"
+
+namespace vdz {
+
+class GameListModel;
+
+// What the game list shows of its games: all of them, or while a find text is
+// set the games whose names contain it anywhere, ignoring case, in the list's
+// order. It follows the games as they come and go; a game keeps its row's
+// identity (and so a selection) while the filter changes around it.
+class GameFilterModel : public QAbstractListModel {
+    Q_OBJECT
+
+public:
+    GameFilterModel(GameListModel& games, QObject* parent);
+
+    // While finding, the names are kept folded, ready for the first key.
+    void prepare(bool finding);
+    // Empty shows every game.
+    void setFilterText(const QString& text);
+    const QString& filterText() const { return text_; }
+    bool filtering() const { return filtering_; }
+
+    // The game's row in the list's model, and back.
+    int sourceRow(int row) const { return filtering_ ? rows_[static_cast<std::size_t>(row)] : row; }
+    std::optional<int> rowOf(int sourceRow) const;
+
+    // The view asks for every row's index when it lays the list out.
+    QModelIndex index(int row, int column = 0, const QModelIndex& parent = QModelIndex()) const override;
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+private:
+    // A change of what is shown that keeps the rows' identities: the filter's,
+    // or a game that moved in the list while filtering.
+    void beginRelayout();
+    void endRelayout();
+    void refilter(const std::string& previousNeedle);
+
+    void sourceAboutToBeReset();
+    void sourceReset();
+    void sourceAboutToInsert(const QModelIndex& parent, int first, int last);
+    void sourceInserted(const QModelIndex& parent, int first, int last);
+    void sourceAboutToRemove(const QModelIndex& parent, int first, int last);
+    void sourceRemoved(const QModelIndex& parent, int first, int last);
+    void sourceAboutToMove(const QModelIndex& parent, int first, int last, const QModelIndex& to, int row);
+    void sourceMoved(const QModelIndex& parent, int first, int last, const QModelIndex& to, int row);
+    void sourceDataChanged(const QModelIndex& first, const QModelIndex& last, const QList<int>& roles);
+
+    GameListModel& games_;
+    QString text_;
+    std::string needle_;  // the text case-folded
+    bool filtering_ = false;
+    bool indexed_ = false;
+    FoldedNames folded_;     // every game's, while prepared or filtering
+    std::vector<int> rows_;  // the games shown, ascending, while filtering
+    std::vector<std::pair<QPersistentModelIndex, QPersistentModelIndex>> kept_;  // ours, the game's
+};
+
+}  // namespace vdz

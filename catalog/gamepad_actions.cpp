@@ -1,0 +1,112 @@
+#include "catalog/gamepad_actions.h"
+
+#include "catalog/find_field.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace vdz {
+
+namespace {
+
+void pressKey(QWidget* widget, Qt::Key key)
+{
+    if (!widget)
+        return;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &press);
+}
+
+void trigger(QWidget& window, const char* name)
+{
+    if (auto* action = window.findChild<QAction*>(QLatin1String(name)); action && action->isEnabled())
+        action->trigger();
+}
+
+}  // namespace
+
+GamepadActions::GamepadActions(QWidget& catalog, Gamepad& gamepad, QObject* parent)
+    : QObject(parent), catalog_(catalog), gamepad_(gamepad)
+{
+}
+
+GamepadActions::~GamepadActions()
+{
+    gamepad_.stop();
+}
+
+void GamepadActions::start()
+{
+    // From the layer's thread to ours; stop() in our destructor ends the calls.
+    gamepad_.start([this](GamepadAction action) {
+        QMetaObject::invokeMethod(this, [this, action] { act(action); }, Qt::QueuedConnection);
+    });
+}
+
+void GamepadActions::act(GamepadAction action)
+{
+    QWidget* active = QApplication::activeWindow();
+    if (!active)
+        return;
+    if (active == &catalog_) {
+        actInCatalog(action);
+        return;
+    }
+    // A dialog over the catalog (or over one of its dialogs): its default
+    // and cancel buttons, no more.
+    auto* dialog = qobject_cast<QDialog*>(active);
+    QWidget* owner = dialog ? dialog->parentWidget() : nullptr;
+    while (owner && owner->window() != &catalog_)
+        owner = owner->window()->parentWidget();
+    if (!owner)
+        return;
+    if (action == GamepadAction::Accept) {
+        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+            if (button->isDefault() && button->isVisible()) {
+                if (button->isEnabled())
+                    button->click();
+                return;
+            }
+        }
+    } else if (action == GamepadAction::Cancel) {
+        pressKey(dialog, Qt::Key_Escape);
+    }
+}
+
+void GamepadActions::actInCatalog(GamepadAction action)
+{
+    auto* list = catalog_.findChild<QAbstractItemView*>(QStringLiteral("filGames"));
+    switch (action) {
+    case GamepadAction::Up:
+        pressKey(list, Qt::Key_Up);
+        break;
+    case GamepadAction::Down:
+        pressKey(list, Qt::Key_Down);
+        break;
+    case GamepadAction::PageUp:
+        pressKey(list, Qt::Key_PageUp);
+        break;
+    case GamepadAction::PageDown:
+        pressKey(list, Qt::Key_PageDown);
+        break;
+    case GamepadAction::Accept:
+        trigger(catalog_, "mnuPlay");
+        break;
+    case GamepadAction::Options:
+        trigger(catalog_, "mnuOptions");
+        break;
+    case GamepadAction::Find:
+        trigger(catalog_, "mnuFind");
+        break;
+    case GamepadAction::Cancel:
+        if (auto* find = catalog_.findChild<FindField*>(QStringLiteral("txtFind")); find && find->isOpen())
+            find->dismiss();
+        break;
+    }
+}
+
+}  // namespace vdz

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+
+#include "platform/gamepad.h"
+
+class QWidget;
+
+namespace vdz {
+
+// Turns a gamepad's actions into the catalog's own, on the window's thread,
+// and only while one of the catalog's windows is active: in the catalog window
+// they move in the list, page, play, open Options or Find (Cancel closes an
+// open find field); in a dialog over it only Accept and Cancel act, as its
+// default and cancel buttons. A game played with the same gamepad in the
+// emulator's window moves nothing here.
+class GamepadActions : public QObject {
+    Q_OBJECT
+
+public:
+    GamepadActions(QWidget& catalog, Gamepad& gamepad, QObject* parent = nullptr);
+    ~GamepadActions() override;
+
+    // Starts the gamepad layer (its set-up runs on its own thread).
+    void start();
+
+private:
+    void act(GamepadAction action);
+    void actInCatalog(GamepadAction action);
+
+    QWidget& catalog_;
+    Gamepad& gamepad_;
+};
+
+}  // namespace vdz

@@ -1,0 +1,332 @@
+#include "platform/sdl_gamepad.h"
+
+#include <SDL2/SDL.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace vdz {
+
+namespace {
+
+// The stick counts as pushed past half way and as let go below a quarter.
+constexpr int kStickPressed = 16384;
+constexpr int kStickReleased = 8192;
+// How often a controller without an event device of its own is looked at.
+constexpr std::chrono::milliseconds kVirtualPoll{10};
+constexpr std::chrono::milliseconds kIdleLook{1000};
+// SDL notices a device some time after it appears in /dev/input (udev, then
+// permissions): look again a few times after a change there.
+constexpr std::array<std::chrono::milliseconds, 5> kRescans{std::chrono::milliseconds(0),
+                                                            std::chrono::milliseconds(100),
+                                                            std::chrono::milliseconds(500),
+                                                            std::chrono::milliseconds(1000),
+                                                            std::chrono::milliseconds(3500)};
+constexpr int kNoDevice = -1;    // nothing of its own to wait on: looked at often
+constexpr int kDeviceGone = -2;  // its device went; SDL tells of the removal soon
+
+void drain(int fd)
+{
+    char buffer[4096];
+    while (::read(fd, buffer, sizeof buffer) > 0) {
+    }
+}
+
+}  // namespace
+
+struct SdlGamepad::Controller {
+    SDL_GameController* handle = nullptr;
+    int fd = kNoDevice;  // our own reader of its device, to wake on
+    bool dpadUp = false;
+    bool dpadDown = false;
+    int stick = 0;  // -1 up, 1 down
+};
+
+SdlGamepad::SdlGamepad() = default;
+
+SdlGamepad::~SdlGamepad()
+{
+    stop();
+}
+
+void SdlGamepad::start(Handler handler)
+{
+    if (thread_.joinable())
+        return;
+    handler_ = std::move(handler);
+    stopping_ = false;
+    wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    thread_ = std::thread([this] { run(); });
+}
+
+void SdlGamepad::stop()
+{
+    if (!thread_.joinable())
+        return;
+    stopping_ = true;
+    const std::uint64_t one = 1;
+    if (::write(wakeFd_, &one, sizeof one) < 0) {
+        // The thread still sees stopping_ within one wait.
+    }
+    thread_.join();
+    ::close(wakeFd_);
+    wakeFd_ = -1;
+}
+
+bool SdlGamepad::waitUntilReady(std::chrono::milliseconds timeout)
+{
+    std::unique_lock lock(mutex_);
+    readyChanged_.wait_for(lock, timeout, [this] { return ready_.has_value(); });
+    return ready_.value_or(false);
+}
+
+void SdlGamepad::run()
+{
+    // Ours are the program's signals; which window is active is ours to judge;
+    // A, B, X, Y by their place on the pad (south, east, west, north).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
+    const bool up = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    {
+        std::lock_guard lock(mutex_);
+        ready_ = up;
+    }
+    readyChanged_.notify_all();
+    if (!up) {
+        finish();
+        return;
+    }
+
+    inotifyFd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    constexpr std::uint32_t kChanges = IN_CREATE | IN_DELETE | IN_ATTRIB | IN_MOVED_TO;
+    if (inotifyFd_ >= 0 && ::inotify_add_watch(inotifyFd_, "/dev/input", kChanges) < 0) {
+        ::close(inotifyFd_);
+        inotifyFd_ = -1;
+    }
+
+    while (!stopping_) {
+        handleEvents();
+        const Clock::time_point now = Clock::now();
+        if (held_ != Direction::None && now >= nextRepeat_) {
+            deliver(held_ == Direction::Up ? GamepadAction::Up : GamepadAction::Down);
+            nextRepeat_ = std::max(nextRepeat_ + kRepeatInterval, now);
+        }
+        std::erase_if(rescans_, [&](Clock::time_point at) { return at <= now; });
+        wait();
+    }
+
+    for (auto& [instance, controller] : controllers_) {
+        if (controller->fd >= 0)
+            ::close(controller->fd);
+        SDL_GameControllerClose(controller->handle);
+    }
+    controllers_.clear();
+    if (inotifyFd_ >= 0)
+        ::close(inotifyFd_);
+    inotifyFd_ = -1;
+    finish();
+}
+
+void SdlGamepad::finish()
+{
+    // SDL is ours alone in this program: all of it goes, its hints and this
+    // thread's own storage too.
+    SDL_Quit();
+    SDL_TLSCleanup();
+}
+
+void SdlGamepad::handleEvents()
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+        case SDL_CONTROLLERDEVICEADDED:
+            openController(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            closeController(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const auto found = controllers_.find(event.cbutton.which);
+            if (found == controllers_.end())
+                break;
+            Controller& controller = *found->second;
+            const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+            switch (event.cbutton.button) {
+            case SDL_CONTROLLER_BUTTON_DPAD_UP:
+                controller.dpadUp = down;
+                directionChanged();
+                break;
+            case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+                controller.dpadDown = down;
+                directionChanged();
+                break;
+            case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+                if (down)
+                    deliver(GamepadAction::PageUp);
+                break;
+            case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+                if (down)
+                    deliver(GamepadAction::PageDown);
+                break;
+            case SDL_CONTROLLER_BUTTON_A:
+                if (down)
+                    deliver(GamepadAction::Accept);
+                break;
+            case SDL_CONTROLLER_BUTTON_B:
+                if (down)
+                    deliver(GamepadAction::Cancel);
+                break;
+            case SDL_CONTROLLER_BUTTON_Y:
+                if (down)
+                    deliver(GamepadAction::Find);
+                break;
+            case SDL_CONTROLLER_BUTTON_START:
+                if (down)
+                    deliver(GamepadAction::Options);
+                break;
+            default:
+                break;
+            }
+            break;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            const auto found = controllers_.find(event.caxis.which);
+            if (found == controllers_.end() || event.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY)
+                break;
+            Controller& controller = *found->second;
+            const int value = event.caxis.value;
+            const int before = controller.stick;
+            if (value <= -kStickPressed)
+                controller.stick = -1;
+            else if (value >= kStickPressed)
+                controller.stick = 1;
+            else if (std::abs(value) < kStickReleased)
+                controller.stick = 0;
+            if (controller.stick != before)
+                directionChanged();
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+void SdlGamepad::openController(int deviceIndex)
+{
+    SDL_GameController* handle = SDL_GameControllerOpen(deviceIndex);
+    if (!handle)
+        return;
+    const int instance = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(handle));
+    if (controllers_.count(instance)) {
+        SDL_GameControllerClose(handle);
+        return;
+    }
+    auto controller = std::make_unique<Controller>();
+    controller->handle = handle;
+    // Each reader of an input device gets every event: one of our own wakes
+    // us when the controller has something to say.
+    const char* path = SDL_JoystickPath(SDL_GameControllerGetJoystick(handle));
+    if (path && std::string_view(path).starts_with("/dev/"))
+        controller->fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (controller->fd < 0)
+        controller->fd = kNoDevice;
+    controllers_[instance] = std::move(controller);
+}
+
+void SdlGamepad::closeController(int instance)
+{
+    const auto found = controllers_.find(instance);
+    if (found == controllers_.end())
+        return;
+    if (found->second->fd >= 0)
+        ::close(found->second->fd);
+    SDL_GameControllerClose(found->second->handle);
+    controllers_.erase(found);
+    // A pulled controller lets go of what it held.
+    directionChanged();
+}
+
+void SdlGamepad::directionChanged()
+{
+    bool up = false;
+    bool down = false;
+    for (const auto& [instance, controller] : controllers_) {
+        up = up || controller->dpadUp || controller->stick < 0;
+        down = down || controller->dpadDown || controller->stick > 0;
+    }
+    const Direction now = up == down ? Direction::None : up ? Direction::Up : Direction::Down;
+    if (now == held_)
+        return;
+    held_ = now;
+    if (now == Direction::None)
+        return;
+    deliver(now == Direction::Up ? GamepadAction::Up : GamepadAction::Down);
+    nextRepeat_ = Clock::now() + kRepeatDelay;
+}
+
+void SdlGamepad::wait()
+{
+    std::vector<pollfd> fds{{wakeFd_, POLLIN, 0}};
+    if (inotifyFd_ >= 0)
+        fds.push_back({inotifyFd_, POLLIN, 0});
+    bool lookOften = false;
+    std::vector<Controller*> watched;
+    for (const auto& [instance, controller] : controllers_) {
+        if (controller->fd >= 0) {
+            fds.push_back({controller->fd, POLLIN, 0});
+            watched.push_back(controller.get());
+        } else if (controller->fd == kNoDevice) {
+            lookOften = true;
+        }
+    }
+
+    // Once a second at least: SDL's own look for new devices where it has
+    // no notifications, and virtual controllers, which wake nothing.
+    const Clock::time_point now = Clock::now();
+    Clock::time_point until = now + kIdleLook;
+    auto sooner = [&](Clock::time_point at) { until = std::min(until, at); };
+    if (lookOften)
+        sooner(now + kVirtualPoll);
+    if (held_ != Direction::None)
+        sooner(nextRepeat_);
+    for (const Clock::time_point at : rescans_)
+        sooner(at);
+    const int timeout = static_cast<int>(
+        std::max<long long>(0, std::chrono::ceil<std::chrono::milliseconds>(until - now).count()));
+
+    if (::poll(fds.data(), fds.size(), timeout) <= 0)
+        return;
+    std::size_t next = 1;
+    if (inotifyFd_ >= 0) {
+        if (fds[next].revents & POLLIN) {
+            drain(inotifyFd_);
+            const Clock::time_point changed = Clock::now();
+            rescans_.clear();
+            for (const auto after : kRescans)
+                rescans_.push_back(changed + after);
+        }
+        ++next;
+    }
+    for (Controller* controller : watched) {
+        const short revents = fds[next++].revents;
+        if (revents & (POLLERR | POLLHUP | POLLNVAL)) {
+            ::close(controller->fd);
+            controller->fd = kDeviceGone;
+        } else if (revents & POLLIN) {
+            drain(controller->fd);
+        }
+    }
+}
+
+}  // namespace vdz

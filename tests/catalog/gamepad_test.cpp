@@ -1,0 +1,282 @@
+// The gamepad layer over SDL's virtual joystick (no hardware) driving the
+// catalog's windows.
+#include "catalog_fixture.h"
+#include "modal_dialog_watcher.h"
+
+#include <QAction>
+#include <QTest>
+
+#include <SDL2/SDL.h>
+
+#include "about/frm_about.h"
+#include "catalog/gamepad_actions.h"
+#include "options_dialog/frm_options.h"
+#include "platform/sdl_gamepad.h"
+
+#include <functional>
+
+namespace vdz::test {
+namespace {
+
+// A game controller that exists only in SDL.
+class VirtualPad {
+public:
+    VirtualPad()
+    {
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.name = "virtual pad";
+        const int index = SDL_JoystickAttachVirtualEx(&desc);
+        EXPECT_GE(index, 0) << SDL_GetError();
+        joystick_ = SDL_JoystickOpen(index);
+        EXPECT_NE(joystick_, nullptr) << SDL_GetError();
+        id_ = SDL_JoystickInstanceID(joystick_);
+        // Until the layer has taken it up as a game controller.
+        EXPECT_TRUE(CatalogFixture::eventually([&] { return SDL_GameControllerFromInstanceID(id_) != nullptr; }));
+    }
+    ~VirtualPad() { unplug(); }
+
+    void hold(SDL_GameControllerButton button) { SDL_JoystickSetVirtualButton(joystick_, button, 1); }
+    void release(SDL_GameControllerButton button) { SDL_JoystickSetVirtualButton(joystick_, button, 0); }
+    void press(SDL_GameControllerButton button)
+    {
+        hold(button);
+        // The layer sees the button down before it goes up again.
+        QTest::qWait(40);
+        release(button);
+        QTest::qWait(40);
+    }
+    void stick(Sint16 y) { SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_LEFTY, y); }
+    void unplug()
+    {
+        if (!joystick_)
+            return;
+        SDL_JoystickClose(joystick_);
+        joystick_ = nullptr;
+        for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+            if (SDL_JoystickGetDeviceInstanceID(i) == id_)
+                SDL_JoystickDetachVirtual(i);
+        }
+    }
+
+private:
+    SDL_Joystick* joystick_ = nullptr;
+    SDL_JoystickID id_ = -1;
+};
+
+class GamepadTest : public CatalogFixture {
+public:
+    GamepadTest()
+    {
+        // The test's own hold on SDL, so the virtual pad can be made before
+        // and after the layer's.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+    }
+    ~GamepadTest() override
+    {
+        pad_.reset();
+        actions_.reset();
+        window_.reset();
+        SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    }
+
+    void start(int games = 30)
+    {
+        std::vector<std::string> names;
+        for (int i = 1; i <= games; ++i)
+            names.push_back("GAME" + std::to_string(i) + ".GCS");
+        addFiles(names);
+        storeOptions(installEmulator(gameDir_));
+        openWindow();
+        actions_ = std::make_unique<GamepadActions>(*window_, gamepad_);
+        actions_->start();
+        ASSERT_TRUE(gamepad_.waitUntilReady(std::chrono::seconds(5)));
+        pad_ = std::make_unique<VirtualPad>();
+    }
+    // Row of the selected game, -1 for none.
+    int selectedRow() const { return shownGames().indexOf(selectedGame()); }
+    bool settlesAt(int row) { return eventually([&] { return selectedRow() == row; }); }
+
+    SdlGamepad gamepad_;
+    std::unique_ptr<GamepadActions> actions_;
+    std::unique_ptr<VirtualPad> pad_;
+};
+
+TEST_F(GamepadTest, DpadAndStickMoveShouldersPage)
+{
+    start();
+    const struct {
+        const char* what;
+        std::function<void(VirtualPad&)> act;
+        int row;
+    } steps[] = {
+        {"d-pad down", [](VirtualPad& p) { p.press(SDL_CONTROLLER_BUTTON_DPAD_DOWN); }, 0},
+        {"d-pad down", [](VirtualPad& p) { p.press(SDL_CONTROLLER_BUTTON_DPAD_DOWN); }, 1},
+        {"d-pad up", [](VirtualPad& p) { p.press(SDL_CONTROLLER_BUTTON_DPAD_UP); }, 0},
+        {"stick down",
+         [](VirtualPad& p) {
+             p.stick(32767);
+             QTest::qWait(40);
+             p.stick(0);
+         },
+         1},
+        {"stick a little down (no move)",
+         [](VirtualPad& p) {
+             p.stick(6000);
+             QTest::qWait(40);
+             p.stick(0);
+         },
+         1},
+        {"right shoulder", [](VirtualPad& p) { p.press(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER); }, -2},
+        {"left shoulder (a page back)", [](VirtualPad& p) { p.press(SDL_CONTROLLER_BUTTON_LEFTSHOULDER); }, 1},
+    };
+    for (const auto& step : steps) {
+        const int before = selectedRow();
+        step.act(*pad_);
+        if (step.row == -2)
+            EXPECT_TRUE(eventually([&] { return selectedRow() > before + 3; })) << step.what;
+        else
+            EXPECT_TRUE(settlesAt(step.row)) << step.what << ": at " << selectedRow();
+    }
+}
+
+TEST_F(GamepadTest, AHeldDirectionRepeatsAfterADelayAndStopsWhenLetGo)
+{
+    start();
+    pad_->hold(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    ASSERT_TRUE(settlesAt(0));
+    // Nothing more before the first delay is over.
+    QTest::qWait(static_cast<int>(SdlGamepad::kRepeatDelay.count()) / 2);
+    EXPECT_EQ(selectedRow(), 0);
+    EXPECT_TRUE(eventually([&] { return selectedRow() >= 5; }, 3000));
+    pad_->release(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    QTest::qWait(100);
+    const int stopped = selectedRow();
+    QTest::qWait(static_cast<int>(SdlGamepad::kRepeatInterval.count()) * 6);
+    EXPECT_EQ(selectedRow(), stopped);
+}
+
+TEST_F(GamepadTest, SouthPlaysTheSelectedGameWithItsExactArguments)
+{
+    start(3);
+    pad_->press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    pad_->press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    ASSERT_TRUE(settlesAt(1));
+    pad_->press(SDL_CONTROLLER_BUTTON_A);
+    ASSERT_TRUE(eventually([&] { return starter_.commands.size() == 1; }));
+    EXPECT_EQ(starter_.commands[0].arguments, playArguments("GAME2.GCS"));
+    EXPECT_EQ(starter_.commands[0].program, (gameDir_ / "arvoline.exe").string());
+    QTest::qWait(100);
+    EXPECT_EQ(starter_.commands.size(), 1u);
+}
+
+TEST_F(GamepadTest, NorthOpensFindAndEastClosesIt)
+{
+    start(3);
+    pad_->press(SDL_CONTROLLER_BUTTON_Y);
+    QWidget* field = window_->findChild<QWidget*>(QStringLiteral("txtFind"));
+    ASSERT_TRUE(eventually([&] { return field->isVisible(); }));
+    pad_->press(SDL_CONTROLLER_BUTTON_B);
+    EXPECT_TRUE(eventually([&] { return !field->isVisible(); }));
+    EXPECT_TRUE(window_->isVisible());
+}
+
+TEST_F(GamepadTest, InTheDialogsOnlyTheDefaultAndCancelButtonsAct)
+{
+    start(3);
+    auto openOptions = [](GamepadTest& t) { t.pad_->press(SDL_CONTROLLER_BUTTON_START); };
+    auto openAbout = [](GamepadTest& t) { t.window_->findChild<QAction*>("mnuAbout")->trigger(); };
+    const struct {
+        const char* what;
+        std::function<void(GamepadTest&)> open;
+        SDL_GameControllerButton button;
+        QStringList clicked;  // the dialog's buttons the pad clicked
+        bool rejected;
+    } cases[] = {
+        {"Options, south", openOptions, SDL_CONTROLLER_BUTTON_A, {"cmdOK"}, false},
+        {"Options, east", openOptions, SDL_CONTROLLER_BUTTON_B, {}, true},
+        {"About, south", openAbout, SDL_CONTROLLER_BUTTON_A, {"cmdOK"}, false},
+        {"About, east", openAbout, SDL_CONTROLLER_BUTTON_B, {}, true},
+    };
+    for (const auto& c : cases) {
+        QStringList clicked;
+        bool rejected = false;
+        ModalDialogWatcher watcher([&](QDialog& dialog) {
+            for (QPushButton* button : dialog.findChildren<QPushButton*>())
+                QObject::connect(button, &QPushButton::clicked, [&, button] { clicked.append(button->objectName()); });
+            QObject::connect(&dialog, &QDialog::rejected, [&] { rejected = true; });
+            // As the window manager would make it.
+            QApplication::setActiveWindow(&dialog);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            // Nothing else of the pad does anything here.
+            for (auto button : {SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+                                SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_BUTTON_Y, SDL_CONTROLLER_BUTTON_X})
+                pad_->press(button);
+            QTest::qWait(50);
+            EXPECT_TRUE(dialog.isVisible()) << c.what;
+            EXPECT_TRUE(clicked.isEmpty()) << c.what;
+            EXPECT_FALSE(list().selectionModel()->hasSelection()) << c.what;
+            pad_->press(c.button);
+            eventually([&] { return !clicked.isEmpty() || rejected; });
+        });
+        QTimer::singleShot(0, [&] { c.open(*this); });
+        ASSERT_TRUE(eventually([&] { return watcher.seen.size() == 1 && !QApplication::activeModalWidget(); }))
+            << c.what;
+        EXPECT_EQ(clicked, c.clicked) << c.what;
+        if (c.rejected) {
+            EXPECT_TRUE(rejected) << c.what;
+        }
+        EXPECT_TRUE(starter_.commands.empty()) << c.what;
+        QApplication::setActiveWindow(window_.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    }
+}
+
+TEST_F(GamepadTest, ControllersComeAndGoAtAnyTime)
+{
+    start(5);
+    pad_->press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    ASSERT_TRUE(settlesAt(0));
+    // Pulled while held: the direction lets go with it.
+    pad_->hold(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    ASSERT_TRUE(settlesAt(1));
+    pad_->unplug();
+    QTest::qWait(static_cast<int>(SdlGamepad::kRepeatDelay.count() + SdlGamepad::kRepeatInterval.count() * 4));
+    EXPECT_EQ(selectedRow(), 1);
+
+    pad_ = std::make_unique<VirtualPad>();
+    QTest::qWait(50);
+    pad_->press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    EXPECT_TRUE(settlesAt(2));
+}
+
+TEST_F(GamepadTest, NothingHappensWhileAnotherWindowIsActive)
+{
+    start(5);
+    QWidget other;
+    other.setObjectName(QStringLiteral("emulatorStandIn"));
+    other.show();
+    QApplication::setActiveWindow(&other);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+
+    for (auto button : {SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_START,
+                        SDL_CONTROLLER_BUTTON_Y, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER})
+        pad_->press(button);
+    QTest::qWait(100);
+    EXPECT_TRUE(starter_.commands.empty());
+    EXPECT_FALSE(list().selectionModel()->hasSelection());
+    EXPECT_EQ(QApplication::activeWindow(), &other);
+
+    // Back in the catalog, the pad acts again.
+    QApplication::setActiveWindow(window_.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    pad_->press(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_TRUE(eventually([&] { return starter_.commands.size() == 1; }));
+}
+
+}  // namespace
+}  // namespace vdz::test

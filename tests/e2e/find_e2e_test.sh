@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Find in the real program, in a real X server with a window manager and real
+# input events: Ctrl+F, a few letters, Enter plays the match; Escape closes the
+# field and keeps the selection; a second Escape ends the program.
+#   find_e2e_test.sh <vadodozav-binary> <stand-in-emulator-binary>
+set -euo pipefail
+program="$1"
+stand_in="$2"
+
+work="$(mktemp -d)"
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+step() { echo "--- $*"; }
+
+# A bounded wait for a condition; never a fixed sleep standing in for an assertion.
+wait_until() {
+  local what="$1"; shift
+  local deadline=$((SECONDS + 20))
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "timed out waiting for $what"
+    sleep 0.05
+  done
+}
+
+# --- the X server and a window manager
+exec 3< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>"$work/xvfb.log")
+read -r -t 20 display <&3 || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+pids+=($!)
+export DISPLAY=":$display"
+unset QT_QPA_PLATFORM
+openbox --sm-disable >"$work/wm.log" 2>&1 &
+pids+=($!)
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wait_until "the window manager" wm_ready
+
+window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
+has_window() { [ -n "$(window_named "$1")" ]; }
+no_window() { [ -z "$(window_named "$1")" ]; }
+focus() {
+  local id
+  id="$(window_named "$1")"
+  xdotool windowactivate --sync "$id" >/dev/null 2>&1 || xdotool windowfocus --sync "$id"
+}
+client_size() { xwininfo -id "$(window_named "$1")" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
+
+# --- a fresh program folder and a game folder
+mkdir -p "$work/prog" "$work/Emu Games" "$work/elsewhere"
+cp "$program" "$work/prog/vadodozav"
+cp "$stand_in" "$work/Emu Games/arvoline.exe"
+chmod +x "$work/Emu Games/arvoline.exe"
+for game in "Castle 12.gcs" "Castle 589.gcs" "Dungeon 7.gcs" "Space Race.GCS" "Tower 5890.gcs"; do
+  printf 'game' > "$work/Emu Games/$game"
+done
+
+step "first start: the emulator's path through the Options dialog"
+(cd "$work/elsewhere" && exec "$work/prog/vadodozav") >"$work/program.log" 2>&1 &
+app=$!
+pids+=("$app")
+wait_until "the first-start message" has_window "Arvoline Catalog"
+focus "Arvoline Catalog"
+xdotool key Return
+wait_until "the Options dialog" has_window "Options"
+focus "Options"
+xdotool key Tab Tab Tab   # chkNordtsc -> chkVsync -> chkJoy -> txtPath
+xdotool type --delay 2 "$(printf '%s' "$work/Emu Games/arvoline.exe" | tr 'a-z' 'A-Z')"
+xdotool key Return
+wait_until "the catalog window" has_window "Arvoline. The ultimate game collection"
+size="$(client_size "Arvoline. The ultimate game collection")"
+
+step "Ctrl+F, a few letters, Enter: the match is played"
+focus "Arvoline. The ultimate game collection"
+xdotool key ctrl+f
+xdotool type --delay 20 "589"
+xdotool key Return
+record="$work/Emu Games/arvoline.args"
+wait_until "the emulator to start" test -e "$record"
+expected="Castle 589.gcs|-NOJOY|-RX|320|-RY|240|-REGSPEED|15000|-r|22050|-soundcard|2|-frame|1|-int|60|"
+actual="$(tr '\0' '|' < "$record")"
+[ "$actual" = "$expected" ] || fail "the emulator got '$actual', expected '$expected'"
+[ "$(client_size "Arvoline. The ultimate game collection")" = "$size" ] || fail "the window changed its size"
+rm -f "$record"
+
+step "Escape closes the field and keeps the selection; Ctrl+P plays it again"
+focus "Arvoline. The ultimate game collection"
+xdotool key Escape
+xdotool key ctrl+p
+wait_until "the emulator to start again" test -e "$record"
+actual="$(tr '\0' '|' < "$record")"
+[ "$actual" = "$expected" ] || fail "after Escape the emulator got '$actual', expected '$expected'"
+kill -0 "$app" 2>/dev/null || fail "Escape in the find field ended the program"
+rm -f "$record"
+
+step "with the field closed, Escape ends the program"
+xdotool key Escape
+program_gone() { ! kill -0 "$app" 2>/dev/null; }
+wait_until "the program to end" program_gone
+wait "$app" || fail "the program exited with an error: $(cat "$work/program.log")"
+[ ! -e "$record" ] || fail "the emulator was started again"
+echo "find end-to-end ok"
