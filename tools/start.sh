@@ -7,4 +7,4 @@ cd "$root"
 cmake --preset release >/dev/null
 cmake --build --preset release --target vadodozav demo
 echo "Demo collection: point the Options dialog's Game Path at $root/build-release/demo/Arvoline/arvoline.exe"
-exec "$root/build-release/vadodozav" "$@"
+exec "$root/build-release/app/vadodozav" "$@"
