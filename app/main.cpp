@@ -9,6 +9,8 @@
 #include "assets/focus_style.h"
 #include "catalog/frm_main.h"
 #include "catalog/gamepad_actions.h"
+#include "platform/display_text.h"
+#include "platform/qt_message_box.h"
 #include "platform/sdl_gamepad.h"
 
 namespace {
@@ -38,8 +40,18 @@ int main(int argc, char** argv)
     answerCommandLine(argc, argv);
     QApplication app(argc, argv);
     vdz::FocusStyle::install();
-    const vdz::ProductionServices production(vdz::OptionsLocation::prepare(
-        vdz::ProductionServices::programFolder(), std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));
+    // The options file lies beside the executable or, for a system install, in
+    // the user's config folder: the program's folder as the file system spells
+    // it, or no start at all.
+    std::string why;
+    const std::optional<std::filesystem::path> programDir = vdz::ProductionServices::programFolder(why);
+    if (!programDir) {
+        vdz::QtMessageBox().show(nullptr, QStringLiteral("The program's own folder cannot be found: %1")
+                                              .arg(vdz::DisplayText::of(why)));
+        return 1;
+    }
+    const vdz::ProductionServices production(
+        vdz::OptionsLocation::prepare(*programDir, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));
     vdz::frmMain window(production.services());
     QObject::connect(&window, &vdz::frmMain::exitRequested, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);

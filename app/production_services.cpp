@@ -1,9 +1,6 @@
 #include "app/production_services.h"
 
-#include <QCoreApplication>
-#include <QFile>
-
-#include <system_error>
+#include "platform/program_location.h"
 
 namespace vdz {
 
@@ -12,14 +9,9 @@ ProductionServices::ProductionServices(const std::filesystem::path& programDir)
 {
 }
 
-std::filesystem::path ProductionServices::programFolder()
+std::optional<std::filesystem::path> ProductionServices::programFolder(std::string& error)
 {
-    // The kernel's own link, as bytes.
-    std::error_code ec;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec && !self.empty())
-        return self.parent_path();
-    return QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
+    return ProgramLocation::folder(error);
 }
 
 }  // namespace vdz

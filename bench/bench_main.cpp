@@ -2,6 +2,7 @@
 // run, and prints one table of medians and ratios.
 //   catalog_bench [--sizes 1000,10000,100000] [--find-sizes 100000,1000000] [--runs 5] [--dir FOLDER]
 #include "bench_table.h"
+#include "held_key_bench.h"
 #include "collection_maker.h"
 #include "find_bench.h"
 #include "process_probe.h"
@@ -222,6 +223,7 @@ int main(int argc, char** argv)
     for (std::size_t games : options.findSizes)
         FindBench::run(table, games, options.runs);
     GamepadIdleBench::run(table);
+    HeldKeyBench::run(table, options.dir);
     ProcessProbe::bench(table, argv[0], options.dir, folders, options.sizes, options.runs);
     table.print();
     std::printf("\n%s\n", table.allMet() ? "every target met" : "some targets MISSED");

@@ -11,8 +11,24 @@
 namespace vdz {
 
 CatalogSession::CatalogSession(ListedFolder& folder, std::filesystem::path programDir)
-    : folder_(folder), programDir_(std::move(programDir))
+    : folder_(folder),
+      emulatorTest_([](const std::string& file) { return std::optional<bool>(Emulator::isEmulatorPath(file)); }),
+      programDir_(std::move(programDir))
 {
+}
+
+void CatalogSession::setEmulatorTest(EmulatorTest test)
+{
+    emulatorTest_ = std::move(test);
+}
+
+bool CatalogSession::passesEmulatorTest(const std::string& file, const std::string& storedPath)
+{
+    if (const std::optional<bool> passed = emulatorTest_(file))
+        return *passed;
+    // What the session had stays while its folder does not answer.
+    return !gameDirectory_.empty() && storedPath.starts_with(gameDirectory_)
+        && storedPath.size() == gameDirectory_.size() + Emulator::kFileName.size();
 }
 
 void CatalogSession::readPath()
@@ -53,7 +69,7 @@ std::string CatalogSession::gameDirectoryOf(const std::string& storedPath)
         // The list is about to show this folder: its one pass tests the emulator too.
         folder_.open(*folder, name);
     } else if (!covered || !folder_.following()) {
-        return Emulator::gameDirectory(storedPath);
+        return passesEmulatorTest(storedPath, storedPath) ? *folder : std::string();
     }
     if (folder_.busy()) {
         if (!listFilled_) {
@@ -65,13 +81,14 @@ std::string CatalogSession::gameDirectoryOf(const std::string& storedPath)
     return testedByListing(storedPath);
 }
 
-std::string CatalogSession::testedByListing(const std::string& storedPath) const
+std::string CatalogSession::testedByListing(const std::string& storedPath)
 {
     // The entry the case-insensitive lookup would pick, judged by the
     // emulator test under its own spelling, which needs no folder scan.
     const GameListing& listing = folder_.listing();
     const std::optional<std::string> entry = listing.lookedFor();
-    if (listing.directory().empty() || !entry || !Emulator::isEmulatorPath((listing.directory() / *entry).string()))
+    if (listing.directory().empty() || !entry
+        || !passesEmulatorTest((listing.directory() / *entry).string(), storedPath))
         return {};
     return Emulator::folderOf(storedPath).value_or(std::string());
 }
@@ -133,6 +150,20 @@ std::optional<std::filesystem::path> CatalogSession::pictureFor(std::string_view
     if (!found)
         return std::nullopt;
     return listing.directory() / *found;
+}
+
+CatalogSession::PictureSource CatalogSession::pictureSource(std::string_view game) const
+{
+    PictureSource source;
+    if (listedDirectory_ && *listedDirectory_ == gameDirectory_) {
+        const GameListing& listing = folder_.listing();
+        source.directory = listing.directory();
+        source.entry = listing.find(GameNames::pictureName(game));
+        source.known = true;
+    } else {
+        source.directory = gameDirectory_;
+    }
+    return source;
 }
 
 std::string CatalogSession::playRefusal()

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,11 @@ public:
     // programDir: where the options file lives.
     CatalogSession(ListedFolder& folder, std::filesystem::path programDir);
 
+    // The emulator test of a file, which may wait on its file system: empty
+    // when it gave no answer in time. By default the plain test, answered here.
+    using EmulatorTest = std::function<std::optional<bool>(const std::string& file)>;
+    void setEmulatorTest(EmulatorTest test);
+
     // GetPath: the stored path and from it the game directory. Where the list
     // is about to show the emulator's folder, its listing tests the emulator
     // too; while a large folder's first listing is read the game directory
@@ -40,6 +46,8 @@ public:
     bool listed();
     // The emulator test, if it waits for the listing, decided now.
     void settle();
+    // The emulator test waits for the listing being read.
+    bool awaitingListing() const { return awaitingTest_; }
     // The list was filled from another directory than the game directory.
     bool listIsStale() const;
 
@@ -47,6 +55,17 @@ public:
     // up in the list's listing while the game directory is the one it was
     // filled from, else in a listing of the current game directory.
     std::optional<std::filesystem::path> pictureFor(std::string_view game);
+
+    // Where a game's preview picture is to be read, without touching the file
+    // system: the list's listing names it (or knows there is none) while it
+    // covers the game directory; else the game directory is to be looked
+    // through by whoever reads the picture.
+    struct PictureSource {
+        std::filesystem::path directory;
+        std::optional<std::string> entry;  // the stored name, when the listing knows it
+        bool known = false;                // the listing answered: no entry means no picture
+    };
+    PictureSource pictureSource(std::string_view game) const;
 
     // The command Play starts for that game (empty: none selected).
     LaunchCommand launchCommand(std::string_view game);
@@ -57,10 +76,14 @@ public:
 
 private:
     std::string gameDirectoryOf(const std::string& storedPath);
-    std::string testedByListing(const std::string& storedPath) const;
+    std::string testedByListing(const std::string& storedPath);
+    // The emulator test of `file`; with no answer, a game directory the
+    // session already has for this stored path stays.
+    bool passesEmulatorTest(const std::string& file, const std::string& storedPath);
     const GameListing& pictureListing();
 
     ListedFolder& folder_;
+    EmulatorTest emulatorTest_;
     std::filesystem::path programDir_;
     std::string storedPath_;
     std::int64_t pathEnd_ = 0;  // where readPath() left off in the options file

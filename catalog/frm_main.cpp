@@ -11,11 +11,14 @@
 #include "catalog/game_list_model.h"
 #include "catalog/game_list_view.h"
 #include "catalog/game_names.h"
+#include "catalog/preview_loader.h"
 #include "catalog/preview_picture.h"
 #include "options/launch_command.h"
 #include "options/options_file.h"
 #include "options/program_starter.h"
+#include "options/emulator.h"
 #include "options_dialog/frm_options.h"
+#include "platform/bounded_call.h"
 #include "platform/display_text.h"
 #include "platform/message_box.h"
 
@@ -208,8 +211,25 @@ void frmMain::buildControls()
     filGames_->setFocus();
 
     connect(filGames_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &frmMain::Preview);
+    previews_ = new PreviewLoader(this);
+    previews_->setObjectName(QStringLiteral("previewLoader"));
+    connect(previews_, &PreviewLoader::answered, this, &frmMain::previewAnswered);
+    previewClear_ = new QTimer(this);
+    previewClear_->setObjectName(QStringLiteral("previewClear"));
+    previewClear_->setSingleShot(true);
+    previewClear_->setInterval(100);
+    connect(previewClear_, &QTimer::timeout, imgPreview_, &QLabel::clear);
+    previewBound_ = new QTimer(this);
+    previewBound_->setObjectName(QStringLiteral("previewBound"));
+    previewBound_->setSingleShot(true);
+    previewBound_->setInterval(BoundedCall::kBound);
+    connect(previewBound_, &QTimer::timeout, this, [this] {
+        imgPreview_->clear();
+        lblNotAvailable_->show();
+    });
     // Nothing found: no game selected, so none previewed.
     connect(txtFind_, &FindField::selectionLost, this, [this] {
+        stopPreview();
         imgPreview_->clear();
         lblNotAvailable_->hide();
     });
@@ -219,6 +239,16 @@ void frmMain::buildControls()
     GameListModel& games = filGames_->games();
     folder_ = new GameFolder(games, this);
     session_ = std::make_unique<CatalogSession>(*folder_, services_.programDir);
+    // The emulator test may wait on the game folder's file system: off this
+    // thread, within the bound, and told when it does not answer.
+    session_->setEmulatorTest([this](const std::string& file) {
+        const std::optional<bool> passed =
+            BoundedCall::wait<bool>([file] { return Emulator::isEmulatorPath(file); });
+        if (!passed)
+            services_.messages.show(this, QStringLiteral("The game folder %1 does not answer.")
+                                              .arg(DisplayText::of(file.substr(0, file.rfind('/') + 1))));
+        return passed;
+    });
     connect(folder_, &GameFolder::listed, this, &frmMain::listed);
     connect(&games, &QAbstractItemModel::modelAboutToBeReset, this,
             [this] { reselect_ = filGames_->selectedName(); });
@@ -356,6 +386,10 @@ void frmMain::listed()
     if (session_->listed())
         fillList();
     showHint();
+    if (!session_->awaitingListing()) {
+        for (; playsAwaitingListing_ > 0; --playsAwaitingListing_)
+            startGame();
+    }
 }
 
 void frmMain::restoreSelection()
@@ -386,6 +420,7 @@ void frmMain::fillList()
     // A fresh list has no selection, so nothing is previewed.
     filGames_->selectionModel()->clear();
     session_->fillList();
+    stopPreview();
     imgPreview_->clear();
     lblNotAvailable_->hide();
     showHint();
@@ -396,8 +431,16 @@ void frmMain::showHint()
     filGames_->setPlaceholderText(DisplayText::of(session_->emptyListHint()));
 }
 
+void frmMain::stopPreview()
+{
+    previews_->cancel();
+    previewClear_->stop();
+    previewBound_->stop();
+}
+
 void frmMain::showNotAvailable()
 {
+    stopPreview();
     imgPreview_->clear();
     lblNotAvailable_->show();
 }
@@ -405,35 +448,94 @@ void frmMain::showNotAvailable()
 void frmMain::Preview()
 {
     const std::string game = filGames_->selectedName();
-    if (game.empty())
+    if (game.empty()) {
+        stopPreview();
         return;
-    const std::optional<std::filesystem::path> file = session_->pictureFor(game);
-    if (!file) {
+    }
+    // The picture is looked up in the list's index where it covers the game
+    // directory; opening and decoding it happen off this thread.
+    const CatalogSession::PictureSource source = session_->pictureSource(game);
+    if (source.known && !source.entry) {
         showNotAvailable();
         return;
     }
-    const QImage picture = PreviewPicture::load(DisplayText::ofPath(*file));
+    PreviewLoader::Request request;
+    request.directory = source.directory;
+    request.entry = source.entry;
+    request.upperName = GameNames::pictureName(game);
+    // Scaled on the reading thread to the device pixels the frame covers.
+    const QSize frame = imgPreview_->contentsRect().size();
+    const double ratio = imgPreview_->devicePixelRatioF();
+    request.frame = QSize(static_cast<int>(std::lround(frame.width() * ratio)),
+                          static_cast<int>(std::lround(frame.height() * ratio)));
+    previews_->load(std::move(request));
+    previewClear_->start();
+    previewBound_->start();
+}
+
+void frmMain::previewAnswered(std::uint64_t, const QImage& picture)
+{
+    previewClear_->stop();
+    previewBound_->stop();
     if (picture.isNull()) {
-        showNotAvailable();
+        imgPreview_->clear();
+        lblNotAvailable_->show();
         return;
     }
     lblNotAvailable_->hide();
+    // Read at the frame's device size already: no second scaling here.
     imgPreview_->setPixmap(
         DevicePicture::scaled(picture, imgPreview_->contentsRect().size(), imgPreview_->devicePixelRatioF()));
 }
 
+bool frmMain::awaitingAnswers() const
+{
+    return previews_->pending() || playsAwaitingListing_ > 0 || BoundedCall::inFlight() > 0;
+}
+
 void frmMain::Play()
+{
+    if (session_->awaitingListing()) {
+        // The game directory comes with the listing being read; the game is
+        // started then, never by blocking here.
+        ++playsAwaitingListing_;
+        return;
+    }
+    startGame();
+}
+
+void frmMain::startGame()
 {
     const std::string refusal = session_->playRefusal();
     if (!refusal.empty()) {
         services_.messages.show(this, DisplayText::of(refusal));
         return;
     }
-    const LaunchCommand command = session_->launchCommand(filGames_->selectedName());
-    if (const std::optional<std::string> failure = services_.starter.start(command)) {
-        services_.messages.show(this, QStringLiteral("Could not start %1: %2")
-                                          .arg(DisplayText::of(command.program), DisplayText::of(*failure)));
-    }
+    const std::string directory = session_->gameDirectory();
+    const std::string game = filGames_->selectedName();
+    const std::string switches = session_->switchString();
+    ProgramStarter* starter = &services_.starter;
+    MessageBox* messages = &services_.messages;
+    BoundedCall::start(
+        this,
+        [this, directory, game, switches, starter, messages](const std::atomic<bool>& givenUp)
+            -> BoundedCall::Continuation {
+            LaunchCommand command = LaunchCommand::build(directory, game, switches);
+            // The user was told the folder does not answer: no start out of the blue.
+            if (givenUp)
+                return {};
+            std::optional<std::string> failure = starter->start(command);
+            if (!failure)
+                return {};
+            return [this, messages, program = std::move(command.program), failure = std::move(*failure)] {
+                messages->show(this, QStringLiteral("Could not start %1: %2")
+                                         .arg(DisplayText::of(program), DisplayText::of(failure)));
+            };
+        },
+        BoundedCall::kBound,
+        [this, messages, directory] {
+            messages->show(this, QStringLiteral("The game folder %1 does not answer.").arg(DisplayText::of(directory)));
+        });
 }
 
 QPoint frmMain::centredOver(const QSize& outerSize) const

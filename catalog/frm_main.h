@@ -4,6 +4,7 @@
 #include <QMainWindow>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <thread>
@@ -14,6 +15,7 @@
 class QLabel;
 class QPushButton;
 class QAction;
+class QTimer;
 
 namespace vdz {
 
@@ -21,6 +23,7 @@ class CatalogSession;
 class FindField;
 class GameFolder;
 class GameListView;
+class PreviewLoader;
 
 // The catalog window: the list of games, the preview, Play, Options, About,
 // Exit. It builds, wires and shows; what it decides is its CatalogSession's.
@@ -44,6 +47,10 @@ public:
     // read the game directory stays empty: the emulator test comes with it.
     const std::string& gameDirectory() const;
     const std::string& switchString() const;
+
+    // Work on the file system not answered yet: a preview being read, a Play
+    // whose lookups or start have not come back, a Play waiting for the listing.
+    bool awaitingAnswers() const;
 
 signals:
     // Exit was chosen (button, menu, Escape or the close box): end the program.
@@ -74,6 +81,10 @@ private:
     void listed();
     void restoreSelection();
     void refreshPreview(const std::string& upperPictureName);
+    void previewAnswered(std::uint64_t id, const QImage& picture);
+    void stopPreview();
+    // Play's lookups and start, off this thread; a late answer is dropped.
+    void startGame();
     // Top-left of a window of the given outer size centred over this one.
     QPoint centredOver(const QSize& outerSize) const;
     void showNotAvailable();
@@ -92,6 +103,10 @@ private:
     std::vector<QImage> icons_;
     bool completed_ = false;
     bool painted_ = false;
+    PreviewLoader* previews_ = nullptr;
+    QTimer* previewClear_ = nullptr;  // the last game's picture goes if the new one is slow
+    QTimer* previewBound_ = nullptr;  // no answer: told as not available
+    int playsAwaitingListing_ = 0;
     bool exiting_ = false;
 
     QLabel* imgArvoline_ = nullptr;

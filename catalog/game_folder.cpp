@@ -2,6 +2,7 @@
 
 #include "catalog/game_list_model.h"
 #include "platform/directory_watcher.h"
+#include "platform/path_identity_watch.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -29,6 +30,7 @@ void GameFolder::open(const std::string& directory, const std::string& lookFor)
     delete notifier_;
     notifier_ = nullptr;
     watcher_.reset();
+    identity_.reset();
     const bool sameFolder = directory_ == directory;
     directory_ = directory;
     lookFor_ = lookFor;
@@ -44,6 +46,9 @@ void GameFolder::open(const std::string& directory, const std::string& lookFor)
                                             this);
             connect(notifier_, &QSocketNotifier::activated, this, &GameFolder::readChanges);
         }
+        identity_ = std::make_unique<PathIdentityWatch>(directory, std::chrono::seconds(1), [this] {
+            QCoreApplication::postEvent(this, new QEvent(replacedEvent()));
+        });
     }
     list();
 }
@@ -97,8 +102,19 @@ QEvent::Type GameFolder::listedEvent()
     return type;
 }
 
+QEvent::Type GameFolder::replacedEvent()
+{
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
 void GameFolder::customEvent(QEvent* event)
 {
+    // Another folder is at the path now: follow it, listed afresh.
+    if (event->type() == replacedEvent() && directory_) {
+        open(std::string(*directory_), std::string(lookFor_));
+        return;
+    }
     if (event->type() == listedEvent() && !held_)
         takeResult();
 }

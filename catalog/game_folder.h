@@ -18,6 +18,7 @@ namespace vdz {
 
 class DirectoryWatcher;
 class GameListModel;
+class PathIdentityWatch;
 
 // Lists a game folder into the list's model and keeps it in step with the
 // folder. A folder that fits one read is listed at once; a larger one on a
@@ -53,6 +54,7 @@ protected:
 
 private:
     static QEvent::Type listedEvent();
+    static QEvent::Type replacedEvent();
     void list();
     void takeResult();
     void readChanges();
@@ -62,6 +64,8 @@ private:
     std::string lookFor_;
     std::unique_ptr<DirectoryWatcher> watcher_;
     QSocketNotifier* notifier_ = nullptr;
+    // The folder at the path may be swapped for another without a notification.
+    std::unique_ptr<PathIdentityWatch> identity_;
 
     std::thread worker_;
     std::mutex resultMutex_;

@@ -3,6 +3,10 @@
 #include <QFile>
 #include <QImageReader>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 
 namespace vdz {
@@ -52,9 +56,26 @@ bool bmpIsWhole(QFile& file)
 
 QImage PreviewPicture::load(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    return load(std::filesystem::path(QFile::encodeName(fileName).toStdString()));
+}
+
+QImage PreviewPicture::load(const std::filesystem::path& name)
+{
+    // Non-blocking, so a FIFO or a device put in the picture's place cannot
+    // hold the open; no controlling terminal from a tty either.
+    const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
         return {};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxFileBytes) {
+        ::close(fd);
+        return {};
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return {};
+    }
     if (!bmpIsWhole(file))
         return {};
     QImageReader reader(&file);

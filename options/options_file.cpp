@@ -1,12 +1,16 @@
 #include "options/options_file.h"
 
 #include "options/options_format.h"
+#include "platform/atomic_replace.h"
 #include "platform/path_resolver.h"
+#include "platform/save_steps.h"
+#include "platform/user_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -53,7 +57,8 @@ OptionsFile::OptionsFile(OptionsFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       readOnlyError_(other.readOnlyError_),
       path_(std::move(other.path_)),
-      error_(std::move(other.error_))
+      error_(std::move(other.error_)),
+      steps_(std::move(other.steps_))
 {
 }
 
@@ -65,8 +70,14 @@ OptionsFile& OptionsFile::operator=(OptionsFile&& other) noexcept
         readOnlyError_ = other.readOnlyError_;
         path_ = std::move(other.path_);
         error_ = std::move(other.error_);
+        steps_ = std::move(other.steps_);
     }
     return *this;
+}
+
+void OptionsFile::setSaveSteps(std::shared_ptr<SaveSteps> steps)
+{
+    steps_ = std::move(steps);
 }
 
 fs::path OptionsFile::locate(const fs::path& programDir)
@@ -81,25 +92,11 @@ bool OptionsFile::open(const fs::path& file)
     close();
     path_ = file;
     error_.clear();
-    readOnlyError_ = 0;
-    fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd_ < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
-        // A file the user made read-only still gives its settings; saving will say why it cannot.
-        const int writeError = errno;
-        fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd_ >= 0)
-            readOnlyError_ = writeError;
-        else
-            errno = writeError;
-    }
+    UserFile::Opened opened = UserFile::open(file);
+    fd_ = opened.fd;
+    readOnlyError_ = opened.readOnlyError;
     if (fd_ < 0) {
-        error_ = systemError(errno);
-        return false;
-    }
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-        error_ = S_ISDIR(st.st_mode) ? systemError(EISDIR) : "Not a regular file";
-        close();
+        error_ = std::move(opened.error);
         return false;
     }
     return true;
@@ -151,7 +148,7 @@ bool OptionsFile::followPath()
     const fs::path file = path_;
     if (open(file))
         return true;
-    error_ = "The options file " + file.string() + " went away and cannot be created again: " + error_;
+    error_ = "The options file " + file.string() + " was removed or replaced and cannot be opened again: " + error_;
     return false;
 }
 
@@ -188,13 +185,57 @@ bool OptionsFile::write(const OptionsRecord& record)
         return false;
     }
 
+    std::string refusal;
+    const std::optional<fs::path> target = UserFile::target(path_, refusal);
+    if (!target) {
+        error_ = "The options file " + path_.string() + " is not saved: " + refusal;
+        return false;
+    }
+
+    // The record, then the old file's tail byte for byte.
     const std::int64_t oldLength = length();
-    const std::size_t end = OptionsFormat::length(record);
-    const std::vector<unsigned char> prior = readAt(0, end);
+    const std::vector<unsigned char> prior = readAt(0, static_cast<std::size_t>(std::max<std::int64_t>(oldLength, 0)));
+    if (static_cast<std::int64_t>(prior.size()) != oldLength) {
+        error_ = "The options file could not be read back: " + systemError(errno);
+        return false;
+    }
     const std::vector<unsigned char> bytes = OptionsFormat::overlay(prior, record);
 
-    // Reserve the room first, so a full disk fails before any old byte is touched.
-    if (static_cast<std::int64_t>(end) > oldLength) {
+    struct stat old {};
+    if (::fstat(fd_, &old) != 0) {
+        error_ = systemError(errno);
+        return false;
+    }
+    if (!steps_)
+        steps_ = std::make_shared<SaveSteps>();
+    const AtomicReplace::Outcome outcome = AtomicReplace::replace(*target, bytes, &old, *steps_);
+    using Stage = AtomicReplace::Stage;
+    if (outcome.stage == Stage::Create && (outcome.error == EACCES || outcome.error == EPERM))
+        return writeInPlace(prior, bytes, oldLength);
+    if (!outcome.ok()) {
+        std::string why = systemError(outcome.error);
+        if (outcome.stage == Stage::FolderFlush) {
+            why += "; the new settings are in place but may not survive a power loss";
+            open(fs::path(path_));
+        }
+        error_ = std::move(why);
+        return false;
+    }
+    // Hold the new file from now on.
+    const fs::path file = path_;
+    if (!open(file)) {
+        error_ = "The options were saved, but the file cannot be opened again: " + error_;
+        return false;
+    }
+    return true;
+}
+
+bool OptionsFile::writeInPlace(const std::vector<unsigned char>& prior, const std::vector<unsigned char>& bytes,
+                               std::int64_t oldLength)
+{
+    // A folder that takes no new file: the old way, one write flushed in place.
+    const std::int64_t end = static_cast<std::int64_t>(bytes.size());
+    if (end > oldLength) {
         const int reserved = ::posix_fallocate(fd_, 0, static_cast<off_t>(end));
         if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL) {
             error_ = systemError(reserved);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,8 +13,11 @@
 
 namespace vdz {
 
+class SaveSteps;
+
 // The options file "options.arv": opened for reading and writing at any
-// position, created empty when absent, never truncated, its writes durable and
+// position, created empty when absent (never through a link, never writable
+// by others), never truncated, its writes durable and
 // made at its path even when the file was deleted or replaced while open.
 // Closed on destruction. The bytes' layout is OptionsFormat's.
 class OptionsFile {
@@ -42,11 +46,17 @@ public:
     // Current length in bytes; -1 when closed or on error.
     std::int64_t length() const;
 
-    // Writes the record as laid out, starting at offset 0, in one write that is
-    // flushed to disk. Gap bytes and bytes past the record keep what the file
-    // held. Refuses texts longer than OptionsFormat::kMaxTextLength. On failure returns false,
-    // error() tells why, and the file's earlier content is left as it was.
+    // Writes the record as laid out, starting at offset 0; gap bytes and bytes
+    // past the record keep what the file held. The new content goes to a
+    // temporary file that replaces the old one, so a crash or a power loss
+    // leaves the old file or the new one, whole (where the folder takes no new
+    // file, the record is written in place instead). A link is saved through
+    // only when it and its target are the user's. Refuses texts longer than
+    // OptionsFormat::kMaxTextLength. On failure returns false, error() tells
+    // why, and the file's earlier content is left as it was.
     bool write(const OptionsRecord& record);
+    // The system calls write() is made of; tests make them fail.
+    void setSaveSteps(std::shared_ptr<SaveSteps> steps);
 
     // OptionsFormat's reads over the file's bytes: the Options dialog's checked
     // read (error() says what is wrong), and the catalog window's two lenient reads.
@@ -62,11 +72,14 @@ private:
     // As far as any record could reach.
     std::vector<unsigned char> readRecordBytes() const;
     bool followPath();
+    bool writeInPlace(const std::vector<unsigned char>& prior, const std::vector<unsigned char>& bytes,
+                      std::int64_t oldLength);
 
     int fd_ = -1;
     int readOnlyError_ = 0;  // why the file could only be opened for reading
     std::filesystem::path path_;
     std::string error_;
+    std::shared_ptr<SaveSteps> steps_;
 };
 
 }  // namespace vdz

@@ -18,6 +18,7 @@
 #include <optional>
 
 #include "assets/twips.h"
+#include "platform/bounded_call.h"
 #include "options/emulator.h"
 #include "options/switch_settings.h"
 #include "options_dialog/fitting_font.h"
@@ -273,7 +274,9 @@ void frmOptions::FillOptions()
     if (!record)
         return;
 
-    txtPath_->setText(DisplayText::of(record->Path));
+    loadedPath_ = record->Path;
+    loadedPathText_ = DisplayText::of(record->Path);
+    txtPath_->setText(loadedPathText_);
     const std::pair<StoredStateCheckBox*, int> checks[] = {
         {chkNordtsc_, record->Nordtsc}, {chkVsync_, record->Vsync}, {chkJoy_, record->Joy}};
     for (const auto& [box, state] : checks)
@@ -317,7 +320,7 @@ void frmOptions::SaveOptions()
     }
 
     OptionsRecord record;
-    record.Path = ascii::toUpper(bytesOf(txtPath_->text()));
+    record.Path = ascii::toUpper(pathBytes());
     record.Nordtsc = static_cast<std::int16_t>(chkNordtsc_->state());
     record.Vsync = static_cast<std::int16_t>(chkVsync_->state());
     record.Joy = static_cast<std::int16_t>(chkJoy_->state());
@@ -352,7 +355,24 @@ void frmOptions::SaveOptions()
 
 void frmOptions::CheckPath()
 {
-    if (Emulator::isEmulatorPath(bytesOf(txtPath_->text()))) {
+    pathAccepted_ = false;
+    if (checking_)
+        return;
+    // The path may lie on a file system that does not answer: the check runs
+    // off this thread, and the dialog keeps painting meanwhile.
+    const std::string path = pathBytes();
+    checking_ = true;
+    const std::optional<bool> passed =
+        BoundedCall::wait<bool>([path] { return Emulator::isEmulatorPath(path); });
+    checking_ = false;
+    if (unloaded_)
+        return;  // the dialog went while the check ran
+    if (!passed) {
+        tell(QStringLiteral("The emulator path %1 does not answer.").arg(txtPath_->text()));
+        focusBox(txtPath_);
+        return;
+    }
+    if (*passed) {
         pathAccepted_ = true;
         return;
     }
@@ -360,6 +380,12 @@ void frmOptions::CheckPath()
     focusBox(txtPath_);
     Browse();
     pathAccepted_ = false;
+}
+
+std::string frmOptions::pathBytes() const
+{
+    const QString text = txtPath_->text();
+    return text == loadedPathText_ && !loadedPath_.empty() ? loadedPath_ : bytesOf(text);
 }
 
 void frmOptions::done(int result)
@@ -384,6 +410,8 @@ void frmOptions::chkJoyClick()
 
 void frmOptions::cmdOKClick()
 {
+    if (checking_)
+        return;
     CheckPath();
     if (!pathAccepted_)
         return;

@@ -59,6 +59,9 @@ private:
     void tell(const QString& text);
     // Moves the focus to a text box, selecting its text as any focus move does.
     void focusBox(SelectAllLineEdit* box);
+    // The path box's bytes: the stored ones while the text is as loaded, so a
+    // path that is no valid UTF-8 survives a save unedited.
+    std::string pathBytes() const;
 
     Services services_;
     OptionsFile file_;
@@ -68,6 +71,9 @@ private:
     bool loadFailed_ = false;
     bool saved_ = false;
     bool unloaded_ = false;
+    bool checking_ = false;  // the path check waits for its file system
+    std::string loadedPath_;
+    QString loadedPathText_;
 
     QLabel* imgLogo_ = nullptr;
     StoredStateCheckBox* chkNordtsc_ = nullptr;

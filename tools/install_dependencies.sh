@@ -15,6 +15,8 @@ test_packages=(
   desktop-file-utils file
   clang libclang-rt-14-dev
   lintian appstream man-db clang-format
+  # The stalling file system of the window tests
+  libfuse3-dev fuse3
   # Play through real Wine, and the compiler of the Windows program that test starts
   wine gcc-mingw-w64-x86-64-win32
 )

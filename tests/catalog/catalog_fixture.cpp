@@ -3,6 +3,8 @@
 #include <QDeadlineTimer>
 #include <QTest>
 
+#include "platform/bounded_call.h"
+
 #include "catalog/game_list_model.h"
 #include "options/options_file.h"
 #include "platform/ascii.h"
@@ -25,7 +27,21 @@ CatalogFixture::CatalogFixture()
     fs::create_directories(gameDir_);
 }
 
-CatalogFixture::~CatalogFixture() = default;
+CatalogFixture::~CatalogFixture()
+{
+    window_.reset();
+    // A call given up on may still use the scripted layers; they go only after it.
+    QDeadlineTimer deadline(10000);
+    while (BoundedCall::threadsRunning() > 0 && !deadline.hasExpired())
+        QTest::qWait(5);
+}
+
+void CatalogFixture::settle() const
+{
+    QDeadlineTimer deadline(5000);
+    while (window_ && window_->awaitingAnswers() && !deadline.hasExpired())
+        QTest::qWait(1);
+}
 
 std::string CatalogFixture::installEmulator(const fs::path& dir) const
 {
@@ -100,6 +116,7 @@ void CatalogFixture::clickRow(int row) const
 {
     const QRect place = list().visualRect(list().model()->index(row, 0));
     QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, place.center());
+    settle();
 }
 
 void CatalogFixture::doubleClickRow(int row) const
@@ -107,6 +124,7 @@ void CatalogFixture::doubleClickRow(int row) const
     const QRect place = list().visualRect(list().model()->index(row, 0));
     QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, place.center());
     QTest::mouseDClick(list().viewport(), Qt::LeftButton, {}, place.center());
+    settle();
 }
 
 bool CatalogFixture::eventually(const std::function<bool()>& done, int ms)

@@ -51,6 +51,9 @@ public:  // the tables of cases reach in through a reference
     QPushButton& button(const char* name) const;
     QStringList shownGames() const;
     QString selectedGame() const;
+    // Runs events until the window has every answer from the file system it
+    // waits for (previews, Play), for a few seconds at most.
+    void settle() const;
     // A click on the row, as the user would.
     void clickRow(int row) const;
     // A double-click on the row: the events a real one brings (press and

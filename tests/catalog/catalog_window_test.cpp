@@ -302,8 +302,10 @@ TEST_F(CatalogWindow, PreviewFollowsKeys)
     openWindow();
 
     QTest::keyClick(&list(), Qt::Key_Down);
+    settle();
     EXPECT_TRUE(label("lblNotAvailable").isVisible());
     QTest::keyClick(&list(), Qt::Key_Down);
+    settle();
     EXPECT_FALSE(label("lblNotAvailable").isVisible());
     EXPECT_FALSE(label("imgPreview").pixmap().isNull());
 }
@@ -350,6 +352,7 @@ TEST_F(CatalogWindow, EveryPlayTriggerStartsTheSelectedGameOnce)
         openWindow();
         clickRow(1);
         c.act(*this);
+        settle();
         ASSERT_EQ(starter_.commands.size(), 1u) << c.trigger;
         EXPECT_EQ(starter_.commands[0].program, emulator()) << c.trigger;
         EXPECT_EQ(starter_.commands[0].arguments, withGame("Beta Game.gcs")) << c.trigger;
@@ -379,6 +382,7 @@ TEST_F(CatalogWindow, PlayWithNoGameSelectedPassesOnlyTheSwitches)
     openWindow();
 
     QTest::keyClick(&list(), Qt::Key_Return);
+    settle();
 
     ASSERT_EQ(starter_.commands.size(), 1u);
     EXPECT_EQ(starter_.commands[0].arguments, kSwitchArgs);
@@ -404,6 +408,7 @@ TEST_F(CatalogWindow, StartThatFailsNamesTheProgramAndTheReason)
     openWindow();
 
     QTest::mouseClick(&button("cmdPlay"), Qt::LeftButton);
+    settle();
 
     EXPECT_EQ(messages_.texts,
               QStringList{QString::fromStdString("Could not start " + emulator() + ": Permission denied")});
@@ -465,6 +470,7 @@ TEST_F(CatalogWindow, OptionsOpensCentredAndTheListFollowsAChangedGameDirectory)
     EXPECT_EQ(shownGames(), QStringList({"NEWGAME1.GCS", "newgame2.gcs"}));
     EXPECT_FALSE(list().selectionModel()->hasSelection());
     QTest::mouseClick(&button("cmdPlay"), Qt::LeftButton);
+    settle();
     ASSERT_EQ(starter_.commands.size(), 1u);
     EXPECT_EQ(starter_.commands[0].program, (other / "arvoline.exe").string());
     EXPECT_EQ(starter_.commands[0].arguments, Args{"-JOY"});

@@ -46,6 +46,7 @@ public:
                 QApplication::sendEvent(&field(), &press);
             }
         }
+        settle();
     }
     void select(const char* game) const { clickRow(static_cast<int>(shownGames().indexOf(QString::fromUtf8(game)))); }
     bool previewShown() const
@@ -133,6 +134,7 @@ TEST_F(Find, KeysMoveInTheFilteredListWhileTheFieldKeepsTheFocusAndEnterPlays)
     }
 
     QTest::keyClick(&field(), Qt::Key_Return);
+    settle();
     ASSERT_EQ(starter_.commands.size(), 1u);
     EXPECT_EQ(starter_.commands[0].arguments, playArguments("Castle 8.gcs"));
     EXPECT_EQ(starter_.commands[0].program, (gameDir_ / "arvoline.exe").string());

@@ -50,6 +50,7 @@ public:
             QTest::mouseClick(&button("cmdPlay"), Qt::LeftButton);
         else
             button("cmdPlay").click();
+        settle();
         if (starter_.commands.size() != 1)
             return "(" + std::to_string(starter_.commands.size()) + " starts)";
         const std::vector<std::string>& arguments = starter_.commands[0].arguments;

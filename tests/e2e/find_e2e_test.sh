@@ -7,47 +7,19 @@ set -euo pipefail
 program="$1"
 stand_in="$2"
 
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+# shellcheck source=../../tools/x_session.sh
+. "$root/tools/x_session.sh"
+
 work="$(mktemp -d)"
-pids=()
 cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  x_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-step() { echo "--- $*"; }
-
-# A bounded wait for a condition; never a fixed sleep standing in for an assertion.
-wait_until() {
-  local what="$1"; shift
-  local deadline=$((SECONDS + 20))
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "timed out waiting for $what"
-    sleep 0.05
-  done
-}
 
 # --- the X server and a window manager
-exec 3< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>"$work/xvfb.log")
-read -r -t 20 display <&3 || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-pids+=($!)
-export DISPLAY=":$display"
-unset QT_QPA_PLATFORM
-openbox --sm-disable >"$work/wm.log" 2>&1 &
-pids+=($!)
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_until "the window manager" wm_ready
-
-window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
-has_window() { [ -n "$(window_named "$1")" ]; }
-no_window() { [ -z "$(window_named "$1")" ]; }
-focus() {
-  local id
-  id="$(window_named "$1")"
-  xdotool windowactivate --sync "$id" >/dev/null 2>&1 || xdotool windowfocus --sync "$id"
-}
-client_size() { xwininfo -id "$(window_named "$1")" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
+x_start 1280x1024 "" "$work/x.log"
 
 # --- a fresh program folder and a game folder
 mkdir -p "$work/prog" "$work/Emu Games" "$work/elsewhere"
@@ -61,7 +33,7 @@ done
 step "first start: the emulator's path through the Options dialog"
 (cd "$work/elsewhere" && exec "$work/prog/vadodozav") >"$work/program.log" 2>&1 &
 app=$!
-pids+=("$app")
+x_track "$app"
 wait_until "the first-start message" has_window "Arvoline Catalog"
 focus "Arvoline Catalog"
 xdotool key Return

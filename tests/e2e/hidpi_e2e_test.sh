@@ -12,16 +12,11 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 . "$root/tools/x_session.sh"
 
 work="$(mktemp -d)"
-app=""
 cleanup() {
-  [ -z "$app" ] || kill "$app" 2>/dev/null || true
-  for pid in "${x_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${x_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  x_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-step() { echo "--- $*"; }
 
 screen_w=1366
 screen_h=768
@@ -55,6 +50,7 @@ printf 'game' > "$work/Games/Knight Zombie Tangerine Fortress Deluxe Edition.gcs
 step "first start: the message and the Options dialog on the screen"
 "$work/prog/vadodozav" >"$work/program.log" 2>&1 &
 app=$!
+x_track "$app"
 wait_until "the first-start message" has_window "Arvoline Catalog"
 check_on_screen "Arvoline Catalog"
 focus "Arvoline Catalog"
@@ -96,5 +92,4 @@ xdotool key Escape
 program_gone() { ! kill -0 "$app" 2>/dev/null; }
 wait_until "the program to end" program_gone
 wait "$app" || fail "the program exited with an error: $(cat "$work/program.log")"
-app=""
 echo "high-DPI end-to-end ok"

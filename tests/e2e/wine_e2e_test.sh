@@ -10,8 +10,9 @@ trap 'echo "FAIL: line $LINENO: $BASH_COMMAND exited with $?" >&2' ERR
 program="$1"
 probe="${2:-}"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-step() { echo "--- $*"; }
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+# shellcheck source=../../tools/x_session.sh
+. "$root/tools/x_session.sh"
 [ -n "$probe" ] && [ -f "$probe" ] ||
   fail "the Windows probe was not built: install gcc-mingw-w64-x86-64-win32 (tools/install_dependencies.sh) and configure again"
 wine_program="${WINE:-wine}"
@@ -19,50 +20,20 @@ command -v "$wine_program" >/dev/null || fail "no Wine ($wine_program) on PATH: 
 
 work="$(mktemp -d)"
 export WINEPREFIX="$work/prefix"
-pids=()
 cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  x_stop
   # The Wine server of our prefix, and every Wine process in it.
   [ -d "$WINEPREFIX" ] && timeout 20 wineserver -k 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-wait_until() {
-  local what="$1" limit="$2"; shift 2
-  local deadline=$((SECONDS + limit))
-  until "$@"; do
-    if [ "$SECONDS" -ge "$deadline" ]; then
-      echo "windows: $(xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | tr '\n' ';')" >&2
-      echo "program log: $(cat "$work/program.log" 2>/dev/null)" >&2
-      fail "timed out waiting for $what"
-    fi
-    sleep 0.05
-  done
+x_on_timeout() {
+  echo "windows: $(xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | tr '\n' ';')" >&2
+  echo "program log: $(cat "$work/program.log" 2>/dev/null)" >&2
 }
 
-exec 3< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>"$work/xvfb.log")
-read -r -t 20 display <&3 || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-pids+=($!)
-export DISPLAY=":$display"
-unset QT_QPA_PLATFORM
-openbox --sm-disable >"$work/wm.log" 2>&1 &
-pids+=($!)
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_until "the window manager" 20 wm_ready
-
-window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
-has_window() { [ -n "$(window_named "$1")" ]; }
-no_window() { [ -z "$(window_named "$1")" ]; }
-# Wine's first start shows windows of its own, so focus may take more than one try.
-try_focus() {
-  local id
-  id="$(window_named "$1")"
-  [ -n "$id" ] || return 1
-  xdotool windowactivate --sync "$id" >/dev/null 2>&1 || xdotool windowfocus --sync "$id" >/dev/null 2>&1
-}
-focus() { wait_until "the focus on '$1'" 20 try_focus "$1"; }
+x_start 1280x1024 "" "$work/x.log"
 catalog="Arvoline. The ultimate game collection"
 
 # The catalog alone in a fresh folder, started elsewhere (as from a desktop entry
@@ -82,7 +53,7 @@ windows_games="Z:${games//\//\\}"
 start_catalog() {
   (cd "$work/home" && exec env -u LC_ALL -u LC_CTYPE LANG="$1" "$work/prog/vadodozav") >"$work/program.log" 2>&1 &
   app=$!
-  pids+=("$app")
+  x_track "$app"
 }
 
 # Plays the selected game after `keys`, checks what the probe got, prints the seconds it took.
@@ -94,7 +65,7 @@ play() {
   [ -z "$keys" ] || xdotool key $keys
   began="$EPOCHREALTIME"
   xdotool key Return
-  wait_until "the Windows program to start for '$game'" 90 test -e "$record"
+  wait_limit=90 wait_until "the Windows program to start for '$game'" test -e "$record"
   took="$(awk -v a="$began" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.2f", b - a }')"
   actual="$(tr '\0' '|' < "$record")"
   [ "$actual" = "$game$switches" ] || fail "the Windows program got '$actual', expected '$game$switches'"
@@ -109,15 +80,15 @@ play() {
 
 step "first start under a UTF-8 locale; the Game Path typed in upper case"
 start_catalog C.UTF-8
-wait_until "the first-start message" 20 has_window "Arvoline Catalog"
+wait_until "the first-start message" has_window "Arvoline Catalog"
 focus "Arvoline Catalog"
 xdotool key Return
-wait_until "the Options dialog" 20 has_window "Options"
+wait_until "the Options dialog" has_window "Options"
 focus "Options"
 xdotool key Tab Tab Tab
 xdotool type --delay 2 "$(printf '%s' "$games/arvoline.exe" | tr 'a-z' 'A-Z')"
 xdotool key Return
-wait_until "the catalog window" 20 has_window "$catalog"
+wait_until "the catalog window" has_window "$catalog"
 
 step "Play '${names[0]}' in a fresh Wine prefix"
 play "Down" "${names[0]}"
@@ -130,15 +101,15 @@ step "Escape ends the catalog"
 focus "$catalog"
 xdotool key Escape
 program_gone() { ! kill -0 "$app" 2>/dev/null; }
-wait_until "the catalog to end" 20 program_gone
+wait_until "the catalog to end" program_gone
 wait "$app" || fail "the catalog exited with an error: $(cat "$work/program.log")"
 
 step "the catalog under LANG=C plays '${names[1]}'"
 start_catalog C
-wait_until "the catalog window" 20 has_window "$catalog"
+wait_until "the catalog window" has_window "$catalog"
 play "Down Down" "${names[1]}"
 focus "$catalog"
 xdotool key Escape
-wait_until "the catalog to end" 20 program_gone
+wait_until "the catalog to end" program_gone
 wait "$app" || fail "the catalog exited with an error: $(cat "$work/program.log")"
 echo "wine end-to-end ok"

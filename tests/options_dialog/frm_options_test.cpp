@@ -773,6 +773,31 @@ TEST_F(FrmOptionsTest, OptionsFileThatCannotBeOpenedIsToldAndNotSaved)
     EXPECT_TRUE(dialog->isVisible());
 }
 
+TEST_F(FrmOptionsTest, AnOptionsFileReplacedByAStrangersLinkWhileOpenIsNotSavedThrough)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file away";
+    const std::string emulator = installEmulator();
+    store(defaultsRecord(emulator));
+    const fs::path foreign = emulatorDir / "foreign.arv";
+    const Bytes foreignBytes = {'n', 'o', 't', ' ', 'y', 'o', 'u', 'r', 's'};
+    {
+        std::ofstream(foreign, std::ios::binary).write("not yours", 9);
+    }
+    ASSERT_EQ(::chown(foreign.c_str(), 4242, 4242), 0);
+    auto dialog = open();
+    fs::remove(optionsFile());
+    fs::create_symlink(foreign, optionsFile());
+
+    QTest::mouseClick(&button(*dialog, "cmdOK"), Qt::LeftButton);
+
+    ASSERT_EQ(messages.texts.size(), 1);
+    EXPECT_TRUE(messages.texts[0].contains("belongs to another user")) << messages.texts[0].toStdString();
+    EXPECT_TRUE(dialog->isVisible());
+    std::ifstream in(foreign, std::ios::binary);
+    EXPECT_EQ(Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), foreignBytes);
+}
+
 TEST_F(FrmOptionsTest, FailedWriteIsToldAndKeepsTheDialogAndTheFile)
 {
     const std::string emulator = installEmulator();

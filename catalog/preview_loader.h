@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QSize>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace vdz {
+
+// Reads preview pictures on threads of their own, so a picture on a file
+// system that stalls, or a FIFO in a picture's place, never holds the window.
+// Only the newest request counts: one still waiting when another comes is
+// dropped, and an answer that comes after a newer request is never given.
+class PreviewLoader : public QObject {
+    Q_OBJECT
+
+public:
+    struct Request {
+        std::filesystem::path directory;  // the game directory, as the file system spells it
+        // The picture's stored name when the list's index knows it; else the
+        // folder is looked through for upperName.
+        std::optional<std::string> entry;
+        std::string upperName;
+        QSize frame;  // the picture comes scaled to this size
+    };
+
+    explicit PreviewLoader(QObject* parent);
+    ~PreviewLoader() override;
+
+    // Starts reading; returns the request's number, as answered() gives it.
+    std::uint64_t load(Request request);
+    // No answer to any request made so far will come.
+    void cancel();
+    // A request has been made and not answered or cancelled.
+    bool pending() const { return pending_; }
+
+signals:
+    // The picture of request `id`, scaled; a null image when there is none.
+    void answered(std::uint64_t id, const QImage& picture);
+
+protected:
+    void customEvent(QEvent* event) override;
+
+private:
+    struct Shared;
+    std::shared_ptr<Shared> shared_;
+    std::uint64_t newest_ = 0;
+    bool pending_ = false;
+};
+
+}  // namespace vdz

@@ -1,0 +1,70 @@
+#include "platform/path_identity_watch.h"
+
+#include "platform/path_resolver.h"
+
+#include <sys/stat.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace vdz {
+
+namespace fs = std::filesystem;
+
+struct PathIdentityWatch::Shared {
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool stopping = false;
+    std::function<void()> changed;
+};
+
+namespace {
+
+struct Identity {
+    dev_t device = 0;
+    ino_t inode = 0;  // 0: nothing there
+    bool operator==(const Identity&) const = default;
+};
+
+Identity identityOf(const fs::path& path)
+{
+    const std::optional<fs::path> found = PathResolver::resolve(path);
+    struct stat st {};
+    if (!found || ::stat(found->c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return {};
+    return {st.st_dev, st.st_ino};
+}
+
+}  // namespace
+
+PathIdentityWatch::PathIdentityWatch(fs::path path, std::chrono::milliseconds interval,
+                                     std::function<void()> changed)
+    : shared_(std::make_shared<Shared>())
+{
+    shared_->changed = std::move(changed);
+    std::thread([shared = shared_, path = std::move(path), interval] {
+        Identity known = identityOf(path);
+        std::unique_lock lock(shared->mutex);
+        while (!shared->wake.wait_for(lock, interval, [&] { return shared->stopping; })) {
+            lock.unlock();
+            const Identity now = identityOf(path);
+            lock.lock();
+            if (shared->stopping)
+                return;
+            if (now != known) {
+                known = now;
+                shared->changed();
+            }
+        }
+    }).detach();
+}
+
+PathIdentityWatch::~PathIdentityWatch()
+{
+    const std::lock_guard lock(shared_->mutex);
+    shared_->stopping = true;
+    shared_->wake.notify_all();
+}
+
+}  // namespace vdz

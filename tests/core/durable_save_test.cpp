@@ -1,0 +1,284 @@
+// Saving the options file so that nothing short of success changes it: faults
+// at each step of the save, kills in the middle of it, links and owners.
+#include "options/options_file.h"
+#include "options/options_format.h"
+#include "platform/program_location.h"
+#include "platform/save_steps.h"
+
+#include "file_bytes.h"
+#include "sample_options.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <thread>
+
+namespace vdz {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Bytes;
+using test::readBytes;
+using test::writeBytes;
+
+constexpr uid_t kStranger = 4242;
+
+// Fails one step of the save with the given errno; the others go to the system.
+class FailingSteps final : public SaveSteps {
+public:
+    enum class Step { Write, SecondWrite, Flush, Rename, FolderFlush };
+    FailingSteps(Step step, int error) : step_(step), error_(error) {}
+
+    ssize_t write(int fd, const void* data, std::size_t size, off_t offset) override
+    {
+        ++writes_;
+        if (step_ == Step::Write || (step_ == Step::SecondWrite && writes_ == 2))
+            return fail();
+        // Half at a time, so that a second write happens.
+        return SaveSteps::write(fd, data, step_ == Step::SecondWrite ? std::max<std::size_t>(size / 2, 1) : size,
+                                offset);
+    }
+    int flush(int fd) override { return step_ == Step::Flush ? fail() : SaveSteps::flush(fd); }
+    int rename(const char* from, const char* to) override
+    {
+        return step_ == Step::Rename ? fail() : SaveSteps::rename(from, to);
+    }
+    int flushFolder(int fd) override { return step_ == Step::FolderFlush ? fail() : SaveSteps::flushFolder(fd); }
+
+private:
+    int fail()
+    {
+        errno = error_;
+        return -1;
+    }
+    Step step_;
+    int error_;
+    int writes_ = 0;
+};
+
+OptionsRecord record(std::string path) { return test::defaultsRecord(std::move(path)); }
+
+// Every name in the folder but the options file (temporaries left behind).
+std::vector<std::string> strays(const fs::path& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().filename() != "options.arv")
+            names.push_back(entry.path().filename().string());
+    return names;
+}
+
+class DurableSave : public ::testing::Test {
+protected:
+    // An old file longer than the new record: the tail must survive.
+    Bytes storeOld()
+    {
+        Bytes old = OptionsFormat::overlay({}, record("/OLD/" + std::string(300, 'O') + "/ARVOLINE.EXE"));
+        old.insert(old.end(), {'t', 'a', 'i', 'l'});
+        writeBytes(file, old);
+        return old;
+    }
+    test::TempDir dir;
+    fs::path file = dir / "options.arv";
+};
+
+TEST_F(DurableSave, AFaultAtAnyStepLeavesTheOldFileOrTheNewOneWhole)
+{
+    using Step = FailingSteps::Step;
+    const struct {
+        const char* what;
+        Step step;
+        int error;
+        bool newInPlace;
+    } cases[] = {
+        {"write", Step::Write, ENOSPC, false},
+        {"second write", Step::SecondWrite, EIO, false},
+        {"flush", Step::Flush, EIO, false},
+        {"rename", Step::Rename, EIO, false},
+        {"folder flush", Step::FolderFlush, EIO, true},
+    };
+    const OptionsRecord next = record("/NEW/ARVOLINE.EXE");
+    for (const auto& c : cases) {
+        const Bytes old = storeOld();
+        OptionsFile f;
+        ASSERT_TRUE(f.open(file)) << f.error();
+        f.setSaveSteps(std::make_shared<FailingSteps>(c.step, c.error));
+        EXPECT_FALSE(f.write(next)) << c.what;
+        EXPECT_NE(f.error().find(std::strerror(c.error)), std::string::npos) << c.what << ": " << f.error();
+        EXPECT_EQ(readBytes(file), c.newInPlace ? OptionsFormat::overlay(old, next) : old) << c.what;
+        EXPECT_EQ(strays(dir.path()), std::vector<std::string>{}) << c.what;
+    }
+}
+
+TEST_F(DurableSave, TheNewFileIsTheRecordThenTheOldTailWithModeAndOwnerKept)
+{
+    const Bytes old = storeOld();
+    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(file.c_str(), kStranger, kStranger), 0);
+    }
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+
+    OptionsFile f;
+    ASSERT_TRUE(f.open(file)) << f.error();
+    const OptionsRecord next = record("/NEW/ARVOLINE.EXE");
+    ASSERT_TRUE(f.write(next)) << f.error();
+
+    EXPECT_EQ(readBytes(file), OptionsFormat::overlay(old, next));
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino) << "written in place";
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    // The object holds the new file: a second save works from it.
+    ASSERT_TRUE(f.write(record("/THIRD/ARVOLINE.EXE"))) << f.error();
+    EXPECT_EQ(f.readChecked(), record("/THIRD/ARVOLINE.EXE"));
+}
+
+TEST_F(DurableSave, AKillAtAnyMomentLeavesOneWholeRecord)
+{
+    // Paths long enough that a record crosses a page.
+    const OptionsRecord a = record("/A/" + std::string(4000, 'A') + "/ARVOLINE.EXE");
+    const OptionsRecord b = record("/B/" + std::string(3000, 'B') + "/ARVOLINE.EXE");
+    writeBytes(file, OptionsFormat::overlay({}, a));
+    const Bytes wholeA = OptionsFormat::overlay(OptionsFormat::overlay({}, a), a);
+    const Bytes wholeB = OptionsFormat::overlay(OptionsFormat::overlay({}, a), b);
+    std::mt19937 random(7);
+    for (int round = 0; round < 40; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 0;; ++i) {
+                OptionsFile f;
+                if (!f.open(file) || !f.write(i % 2 ? a : b))
+                    ::_exit(1);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200 + random() % 3000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child failed on its own";
+        const Bytes now = readBytes(file);
+        ASSERT_TRUE(now == wholeA || now == wholeB) << "round " << round << ": " << now.size() << " bytes";
+    }
+}
+
+TEST_F(DurableSave, ANewFileIsNeverWritableByOthers)
+{
+    const mode_t previous = ::umask(0);
+    OptionsFile f;
+    const bool opened = f.open(file);
+    ::umask(previous);
+    ASSERT_TRUE(opened) << f.error();
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+    ASSERT_TRUE(f.write(record("/X/ARVOLINE.EXE"))) << f.error();
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+}
+
+TEST_F(DurableSave, LinksAreFollowedOnlyWhenTheyAndTheirTargetsAreTheUsers)
+{
+    const bool root = ::geteuid() == 0;
+    const fs::path target = dir / "elsewhere" / "real.arv";
+    fs::create_directories(target.parent_path());
+    const Bytes targetBytes = {'k', 'e', 'e', 'p'};
+    const struct {
+        const char* what;
+        std::function<void()> arrange;
+        bool opens;
+        const char* refusal;
+    } cases[] = {
+        {"dangling", [&] { fs::remove(target); }, false, "a link to a file that does not exist"},
+        {"the user's", [&] { writeBytes(target, targetBytes); }, true, nullptr},
+        {"a stranger's link",
+         [&] {
+             writeBytes(target, targetBytes);
+             ASSERT_EQ(::lchown(file.c_str(), kStranger, kStranger), 0);
+         },
+         false, "a link that belongs to another user"},
+        {"to a stranger's file",
+         [&] {
+             writeBytes(target, targetBytes);
+             ASSERT_EQ(::chown(target.c_str(), kStranger, kStranger), 0);
+         },
+         false, "a link to a file that belongs to another user"},
+    };
+    for (const auto& c : cases) {
+        if (!root && c.refusal && std::string(c.what).find("stranger") != std::string::npos)
+            continue;  // only root can give files away
+        fs::remove(file);
+        fs::remove(target);
+        fs::create_symlink(target, file);
+        c.arrange();
+        OptionsFile f;
+        EXPECT_EQ(f.open(file), c.opens) << c.what;
+        if (!c.opens) {
+            EXPECT_NE(f.error().find(c.refusal), std::string::npos) << c.what << ": " << f.error();
+            EXPECT_EQ(fs::exists(target) ? readBytes(target) : Bytes{}, fs::exists(target) ? targetBytes : Bytes{})
+                << c.what;
+            EXPECT_EQ(fs::exists(target), std::string(c.what) != "dangling") << c.what << ": created through the link";
+            continue;
+        }
+        const OptionsRecord next = record("/LINKED/ARVOLINE.EXE");
+        ASSERT_TRUE(f.write(next)) << f.error();
+        EXPECT_TRUE(fs::is_symlink(file)) << "the link itself was replaced";
+        EXPECT_EQ(readBytes(target), OptionsFormat::overlay(targetBytes, next));
+    }
+}
+
+TEST_F(DurableSave, ALinkPutInPlaceWhileTheFileIsHeldIsJudgedAtTheSave)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file away";
+    const Bytes old = storeOld();
+    const fs::path foreign = dir / "foreign.arv";
+    const Bytes foreignBytes = {'m', 'i', 'n', 'e'};
+    writeBytes(foreign, foreignBytes);
+    ASSERT_EQ(::chown(foreign.c_str(), kStranger, kStranger), 0);
+    OptionsFile f;
+    ASSERT_TRUE(f.open(file));
+    fs::remove(file);
+    fs::create_symlink(foreign, file);
+
+    EXPECT_FALSE(f.write(record("/X/ARVOLINE.EXE")));
+    EXPECT_NE(f.error().find("belongs to another user"), std::string::npos) << f.error();
+    EXPECT_EQ(readBytes(foreign), foreignBytes);
+}
+
+TEST(ProgramLocation, IsTheExecutablesFolderAsBytes)
+{
+    std::string error;
+    const auto own = ProgramLocation::folder(error);
+    ASSERT_TRUE(own) << error;
+    EXPECT_TRUE(fs::exists(*own / "core_tests"));
+
+    test::TempDir dir;
+    const fs::path odd = dir / "pro\xff\xfegram";
+    fs::create_directories(odd);
+    fs::create_symlink(odd / "vadodozav", dir / "exe");
+    const auto found = ProgramLocation::folderOf(dir / "exe", error);
+    ASSERT_TRUE(found) << error;
+    EXPECT_EQ(found->native(), odd.native());
+
+    EXPECT_FALSE(ProgramLocation::folderOf(dir / "none", error));
+    EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
+}  // namespace vdz

@@ -1,0 +1,206 @@
+// A file system for tests: shows a folder read-only and, on command, lets a
+// read or a lookup of one name, or every call, wait until released.
+// Commands, one a line on standard input: "read NAME", "lookup NAME", "dead",
+// "release". Each is answered "ok" on standard output; every call that starts
+// to wait says "stalled OP PATH". End of input releases everything and unmounts.
+#define FUSE_USE_VERSION 35
+#include <fuse.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace {
+
+class Gate {
+public:
+    // Waits while the call is to stall.
+    void pass(const char* op, const char* path)
+    {
+        std::unique_lock lock(mutex_);
+        if (!stalls(op, path))
+            return;
+        say(std::string("stalled ") + op + " " + path);
+        released_.wait(lock, [&] { return !stalls(op, path); });
+    }
+
+    void command(const std::string& line)
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            if (line.rfind("read ", 0) == 0)
+                readName_ = line.substr(5);
+            else if (line.rfind("lookup ", 0) == 0)
+                lookupName_ = line.substr(7);
+            else if (line == "dead")
+                dead_ = true;
+            else if (line == "release")
+                releaseAll();
+        }
+        released_.notify_all();
+        say("ok");
+    }
+
+    void end()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            releaseAll();
+        }
+        released_.notify_all();
+    }
+
+private:
+    bool stalls(const char* op, const char* path) const
+    {
+        if (dead_)
+            return true;
+        const char* slash = std::strrchr(path, '/');
+        const std::string name = slash ? slash + 1 : path;
+        return (!readName_.empty() && std::strcmp(op, "read") == 0 && name == readName_)
+            || (!lookupName_.empty() && std::strcmp(op, "lookup") == 0 && name == lookupName_);
+    }
+    void releaseAll()
+    {
+        dead_ = false;
+        readName_.clear();
+        lookupName_.clear();
+    }
+    void say(const std::string& text)
+    {
+        const std::lock_guard lock(outMutex_);
+        std::cout << text << std::endl;
+    }
+
+    std::mutex mutex_;
+    std::mutex outMutex_;
+    std::condition_variable released_;
+    bool dead_ = false;
+    std::string readName_;
+    std::string lookupName_;
+};
+
+Gate gate;
+std::string backing;
+
+std::string real(const char* path)
+{
+    return backing + path;
+}
+
+int result(int value)
+{
+    return value < 0 ? -errno : value;
+}
+
+void* init(fuse_conn_info*, fuse_config* config)
+{
+    // Every call reaches us: nothing cached in the kernel.
+    config->entry_timeout = 0;
+    config->attr_timeout = 0;
+    config->negative_timeout = 0;
+    config->direct_io = 1;
+    config->kernel_cache = 0;
+    return nullptr;
+}
+
+int getattr(const char* path, struct stat* st, fuse_file_info*)
+{
+    gate.pass("lookup", path);
+    return result(::lstat(real(path).c_str(), st));
+}
+
+int readlink(const char* path, char* buffer, size_t size)
+{
+    gate.pass("lookup", path);
+    const ssize_t got = ::readlink(real(path).c_str(), buffer, size - 1);
+    if (got < 0)
+        return -errno;
+    buffer[got] = '\0';
+    return 0;
+}
+
+int readdir(const char* path, void* buffer, fuse_fill_dir_t fill, off_t, fuse_file_info*, fuse_readdir_flags)
+{
+    gate.pass("readdir", path);
+    DIR* dir = ::opendir(real(path).c_str());
+    if (!dir)
+        return -errno;
+    while (const dirent* entry = ::readdir(dir)) {
+        struct stat st {};
+        st.st_ino = entry->d_ino;
+        st.st_mode = static_cast<mode_t>(DTTOIF(entry->d_type));
+        if (fill(buffer, entry->d_name, &st, 0, static_cast<fuse_fill_dir_flags>(0)) != 0)
+            break;
+    }
+    ::closedir(dir);
+    return 0;
+}
+
+int open(const char* path, fuse_file_info* info)
+{
+    gate.pass("open", path);
+    if ((info->flags & O_ACCMODE) != O_RDONLY)
+        return -EROFS;
+    const int fd = ::open(real(path).c_str(), info->flags & ~(O_CREAT | O_TRUNC));
+    if (fd < 0)
+        return -errno;
+    info->fh = static_cast<uint64_t>(fd);
+    return 0;
+}
+
+int read(const char* path, char* buffer, size_t size, off_t offset, fuse_file_info* info)
+{
+    gate.pass("read", path);
+    return result(static_cast<int>(::pread(static_cast<int>(info->fh), buffer, size, offset)));
+}
+
+int release(const char*, fuse_file_info* info)
+{
+    ::close(static_cast<int>(info->fh));
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::cerr << "usage: stall_fs BACKING MOUNTPOINT\n";
+        return 2;
+    }
+    // The test that started us may die: then we unmount and go too.
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    backing = argv[1];
+    std::thread([] {
+        std::string line;
+        while (std::getline(std::cin, line))
+            gate.command(line);
+        gate.end();
+        ::kill(::getpid(), SIGTERM);
+    }).detach();
+
+    fuse_operations operations {};
+    operations.init = init;
+    operations.getattr = getattr;
+    operations.readlink = readlink;
+    operations.readdir = readdir;
+    operations.open = open;
+    operations.read = read;
+    operations.release = release;
+    char* arguments[] = {argv[0], argv[2], const_cast<char*>("-f"), const_cast<char*>("-o"),
+                         const_cast<char*>("auto_unmount,fsname=stall_fs,ro"), nullptr};
+    return fuse_main(5, arguments, &operations, nullptr);
+}

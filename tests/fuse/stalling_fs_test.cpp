@@ -1,0 +1,226 @@
+// The catalog over a game folder whose file system stalls a read, stalls a
+// lookup or stops answering: the window keeps answering, and what has no
+// answer within the bound is told as such.
+#include "catalog_fixture.h"
+#include "modal_dialog_watcher.h"
+#include "picture_bytes.h"
+#include "stall_mount.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include "platform/bounded_call.h"
+#include "platform/ascii.h"
+#include "stand_in.h"
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+namespace vdz::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// A frame at 60 Hz, in milliseconds.
+constexpr double kFrame = 1000.0 / 60;
+
+
+// How long events posted to the window take to come back through its event
+// loop: the median and the longest of a series.
+struct RoundTrips {
+    double median = 0;
+    double longest = 0;
+};
+
+RoundTrips roundTrips(QObject& window, int count = 30)
+{
+    std::vector<double> times;
+    for (int i = 0; i < count; ++i) {
+        bool back = false;
+        QElapsedTimer clock;
+        clock.start();
+        QMetaObject::invokeMethod(&window, [&back] { back = true; }, Qt::QueuedConnection);
+        while (!back)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        times.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        QTest::qWait(2);
+    }
+    std::sort(times.begin(), times.end());
+    return {times[times.size() / 2], times.back()};
+}
+
+class StallingFolder : public CatalogFixture {
+protected:
+    void SetUp() override
+    {
+        backing_ = root_ / "Backing";
+        fs::create_directories(backing_);
+        StandIn::install(backing_);
+        for (const char* game : {"SLOWGAME.GCS", "FASTGAME.GCS"})
+            root_.write(std::string("Backing/") + game);
+        root_.write("Backing/SLOWGA00.BMP", pictureBytes(32, 24, Qt::red));
+        root_.write("Backing/FASTGA00.BMP", pictureBytes(32, 24, Qt::green));
+        mount_ = std::make_unique<StallMount>(backing_, gameDir_);
+        ASSERT_TRUE(mount_->mounted()) << mount_->why();
+        storeOptions(ascii::toUpper((gameDir_ / "arvoline.exe").string()));
+        openWindow();
+        ASSERT_EQ(shownGames(), QStringList({"FASTGAME.GCS", "SLOWGAME.GCS"}));
+        // Whatever a test does, nothing stays stalled for long.
+        mount_->releaseAfter(30s);
+    }
+
+    void TearDown() override
+    {
+        if (mount_)
+            mount_->release();
+        window_.reset();
+        QDeadlineTimer deadline(10000);
+        while (BoundedCall::threadsRunning() > 0 && !deadline.hasExpired())
+            QTest::qWait(5);
+        mount_.reset();
+    }
+
+    // A click that must come back at once, whatever the file system does.
+    void pressRow(int row)
+    {
+        const QRect place = list().visualRect(list().model()->index(row, 0));
+        QElapsedTimer clock;
+        clock.start();
+        QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, place.center());
+        EXPECT_LT(clock.elapsed(), 500) << "the click waited on the file system";
+    }
+    void pressButton(const char* name)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        QTest::mouseClick(&button(name), Qt::LeftButton);
+        EXPECT_LT(clock.elapsed(), 500) << name << " waited on the file system";
+    }
+    void expectAnswering(const char* when)
+    {
+        const RoundTrips trips = roundTrips(*window_);
+        EXPECT_LT(trips.median, kFrame) << when;
+        EXPECT_LT(trips.longest, 250) << when;
+        std::printf("[ round trip ] %s: median %.3f ms, longest %.3f ms\n", when, trips.median, trips.longest);
+    }
+    QColor previewColour() const
+    {
+        const QImage shown = label("imgPreview").pixmap().toImage();
+        return shown.isNull() ? QColor() : shown.pixelColor(shown.width() / 2, shown.height() / 2);
+    }
+    bool toldNotAnswering() const
+    {
+        return messages_.texts.filter(QStringLiteral("does not answer")).size() > 0;
+    }
+
+    fs::path backing_;
+    std::unique_ptr<StallMount> mount_;
+};
+
+TEST_F(StallingFolder, AStalledPictureReadLeavesTheWindowAnsweringAndOnlyTheSelectedPictureShows)
+{
+    mount_->stallReads("SLOWGA00.BMP");
+    pressRow(1);
+    ASSERT_TRUE(mount_->stalled());
+    expectAnswering("picture read stalled");
+    // No answer within the bound: told as not available.
+    EXPECT_TRUE(eventually([&] { return label("lblNotAvailable").isVisible(); }));
+    EXPECT_TRUE(label("imgPreview").pixmap().isNull());
+
+    // Another game's picture still comes while the first read hangs.
+    pressRow(0);
+    ASSERT_TRUE(eventually([&] { return previewColour() == QColor(Qt::green); }));
+    EXPECT_FALSE(label("lblNotAvailable").isVisible());
+
+    // The stalled picture's late answer is not shown over the selected game's.
+    mount_->release();
+    QTest::qWait(300);
+    EXPECT_EQ(previewColour(), QColor(Qt::green));
+    pressRow(1);
+    EXPECT_TRUE(eventually([&] { return previewColour() == QColor(Qt::red); }));
+}
+
+TEST_F(StallingFolder, AStalledLookupMakesPlaySayTheFolderDoesNotAnswerAndNeverStartLate)
+{
+    pressRow(0);
+    settle();
+    mount_->stallLookups("arvoline.exe");
+    pressButton("cmdPlay");
+    ASSERT_TRUE(mount_->stalled());
+    expectAnswering("emulator lookup stalled");
+    ASSERT_TRUE(eventually([&] { return toldNotAnswering(); }));
+    EXPECT_EQ(messages_.texts,
+              QStringList{QStringLiteral("The game folder %1 does not answer.")
+                              .arg(QString::fromStdString(ascii::toUpper(gameDir_.string()) + "/"))});
+
+    // The answer that comes after the user was told is dropped: no start, no message.
+    mount_->release();
+    ASSERT_TRUE(eventually([] { return BoundedCall::threadsRunning() == 0; }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(starter_.commands.empty());
+    EXPECT_EQ(messages_.texts.size(), 1);
+
+    // Answering again, Play starts the game.
+    pressButton("cmdPlay");
+    settle();
+    ASSERT_EQ(starter_.commands.size(), 1u);
+    EXPECT_EQ(starter_.commands[0].arguments.at(0), "FASTGAME.GCS");
+}
+
+TEST_F(StallingFolder, AMountThatStopsAnsweringLeavesPreviewPlayOptionsAboutAndExitWorking)
+{
+    mount_->stopAnswering();
+    pressRow(1);
+    pressButton("cmdPlay");
+    ASSERT_TRUE(mount_->stalled());
+    expectAnswering("mount dead");
+    EXPECT_TRUE(eventually([&] { return label("lblNotAvailable").isVisible(); }));
+    ASSERT_TRUE(eventually([&] { return toldNotAnswering(); }));
+
+    // Options > OK: the path check is bounded too, and the dialog stays.
+    messages_.texts.clear();
+    bool stayedOpen = false;
+    RoundTrips duringCheck;
+    auto watcher = std::make_unique<ModalDialogWatcher>([&](QDialog& dialog) {
+        auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("cmdOK"));
+        ASSERT_NE(ok, nullptr);
+        // Measured from inside the check, while it waits for the mount.
+        QTimer::singleShot(300, &dialog, [&] { duringCheck = roundTrips(dialog, 10); });
+        ok->click();
+        stayedOpen = dialog.isVisible();
+    });
+    // The dialog is modal: the click comes back when it has gone.
+    QTest::mouseClick(&button("cmdOptions"), Qt::LeftButton);
+    EXPECT_EQ(watcher->seen, QStringList{QStringLiteral("vdz::frmOptions")});
+    watcher.reset();
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_GT(duringCheck.longest, 0.0) << "nothing ran during the path check";
+    EXPECT_LT(duringCheck.median, kFrame);
+    std::printf("[ round trip ] dialog's path check: median %.3f ms, longest %.3f ms\n", duringCheck.median,
+                duringCheck.longest);
+    ASSERT_GE(messages_.texts.size(), 1);
+    EXPECT_TRUE(messages_.texts.first().startsWith(QStringLiteral("The emulator path ")));
+    EXPECT_TRUE(messages_.texts.first().endsWith(QStringLiteral(" does not answer.")));
+    // Leaving the dialog re-reads the path; its folder does not answer, so the list stays.
+    EXPECT_EQ(window_->gameDirectory(), ascii::toUpper(gameDir_.string()) + "/");
+    EXPECT_EQ(shownGames(), QStringList({"FASTGAME.GCS", "SLOWGAME.GCS"}));
+
+    // About opens and closes, Exit ends the program, all while the mount hangs.
+    ModalDialogWatcher about;
+    window_->findChild<QAction*>(QStringLiteral("mnuAbout"))->trigger();
+    EXPECT_EQ(about.seen, QStringList{QStringLiteral("vdz::frmAbout")});
+    QSignalSpy exits(window_.get(), &frmMain::exitRequested);
+    pressButton("cmdExit");
+    EXPECT_EQ(exits.count(), 1);
+}
+
+}  // namespace
+}  // namespace vdz::test
