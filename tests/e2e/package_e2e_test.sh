@@ -10,32 +10,22 @@ deb="$(realpath "$1")"
 program=/usr/bin/vadodozav
 demo=/usr/lib/vadodozav/demo/Arvoline
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-step() { echo "--- $*"; }
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+# shellcheck source=../../tools/x_session.sh
+. "$root/tools/x_session.sh"
 [ "$(id -u)" -eq 0 ] || fail "installing a package needs root"
 ! dpkg -s vadodozav >/dev/null 2>&1 || fail "vadodozav is installed already; remove it first"
 
 work="$(mktemp -d)"
 chmod 755 "$work"
-pids=()
 cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  x_stop
   rm -rf "$work"
   if dpkg -s vadodozav >/dev/null 2>&1; then
     DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq vadodozav >/dev/null 2>&1 || true
   fi
 }
 trap cleanup EXIT
-
-wait_until() {
-  local what="$1"; shift
-  local deadline=$((SECONDS + 20))
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "timed out waiting for $what"
-    sleep 0.05
-  done
-}
 
 step "install the package with apt"
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o DPkg::Lock::Timeout=300 --no-install-recommends "$deb" >"$work/apt.log" 2>&1 \
@@ -52,30 +42,14 @@ mkdir -p "$home" "$work/elsewhere"
 chown nobody:nogroup "$home"
 
 # --- the X server and a window manager
-exec 3< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>"$work/xvfb.log")
-read -r -t 20 display <&3 || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-pids+=($!)
-export DISPLAY=":$display"
-unset QT_QPA_PLATFORM XDG_CONFIG_HOME
-openbox --sm-disable >"$work/wm.log" 2>&1 &
-pids+=($!)
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_until "the window manager" wm_ready
-
-window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
-has_window() { [ -n "$(window_named "$1")" ]; }
-no_window() { [ -z "$(window_named "$1")" ]; }
-focus() {
-  local id
-  id="$(window_named "$1")"
-  xdotool windowactivate --sync "$id" >/dev/null 2>&1 || xdotool windowfocus --sync "$id"
-}
+unset XDG_CONFIG_HOME
+x_start 1280x1024 "" "$work/x.log"
 
 step "first start: the options file appears under HOME's .config"
 options="$home/.config/vadodozav/options.arv"
 (cd "$work/elsewhere" && HOME="$home" exec "${as_user[@]}" "$program") >"$work/program.log" 2>&1 &
 app=$!
-pids+=("$app")
+x_track "$app"
 wait_until "the first-start message" has_window "Arvoline Catalog"
 [ -e "$options" ] || fail "no options file at $options"
 [ ! -s "$options" ] || fail "the new options file is not empty"
@@ -99,7 +73,7 @@ focus "Arvoline. The ultimate game collection"
 xdotool key Down Return
 wait_until "the demo emulator" has_window "Arvoline demo emulator"
 emulator="$(xdotool getwindowpid "$(window_named "Arvoline demo emulator")")"
-pids+=("$emulator")
+x_track "$emulator"
 mapfile -d '' argv < "/proc/$emulator/cmdline"
 [ "$(realpath "/proc/$emulator/exe")" = "$demo/arvoline.exe" ] || fail "not the installed demo emulator: $(realpath "/proc/$emulator/exe")"
 [ -f "$demo/${argv[1]}" ] || fail "the game '${argv[1]}' is not one of the demo's"
