@@ -1,6 +1,10 @@
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QTimer>
 
+#include <cstdlib>
+
+#include "app/options_location.h"
 #include "app/production_services.h"
 #include "assets/focus_style.h"
 #include "catalog/frm_main.h"
@@ -9,12 +13,36 @@
 #include "platform/qt_message_box.h"
 #include "platform/sdl_gamepad.h"
 
+namespace {
+
+// --help and --version answer on the terminal and end the run, before any
+// window system is needed; every other argument is ignored.
+void answerCommandLine(int argc, char** argv)
+{
+    QCoreApplication terminal(argc, argv);
+    QCoreApplication::setApplicationVersion(QStringLiteral(VADODOZAV_VERSION));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("A game catalog for the Arvoline emulator: lists its games and starts them."));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    parser.parse(terminal.arguments());
+    if (parser.isSet(help))
+        parser.showHelp(0);
+    if (parser.isSet(version))
+        parser.showVersion();
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
+    answerCommandLine(argc, argv);
     QApplication app(argc, argv);
     vdz::FocusStyle::install();
-    // The options file lies beside the executable: its folder as the file
-    // system spells it, or no start at all.
+    // The options file lies beside the executable or, for a system install, in
+    // the user's config folder: the program's folder as the file system spells
+    // it, or no start at all.
     std::string why;
     const std::optional<std::filesystem::path> programDir = vdz::ProductionServices::programFolder(why);
     if (!programDir) {
@@ -22,7 +50,8 @@ int main(int argc, char** argv)
                                               .arg(vdz::DisplayText::of(why)));
         return 1;
     }
-    const vdz::ProductionServices production(*programDir);
+    const vdz::ProductionServices production(
+        vdz::OptionsLocation::prepare(*programDir, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));
     vdz::frmMain window(production.services());
     QObject::connect(&window, &vdz::frmMain::exitRequested, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);

@@ -7,7 +7,11 @@ namespace {
 // Numbers carry one leading sign character: a blank for zero and up, else '-'.
 std::string signedNumber(int value)
 {
-    return value >= 0 ? " " + std::to_string(value) : std::to_string(value);
+    // Appended rather than prepended: GCC 12 at -O3 warns falsely (-Wrestrict)
+    // on inserting before a temporary string.
+    std::string text = value >= 0 ? " " : "";
+    text += std::to_string(value);
+    return text;
 }
 
 }  // namespace

@@ -19,8 +19,15 @@ int createTemporary(const fs::path& file, fs::path& name)
 {
     std::random_device random;
     for (int attempt = 0; attempt < 16; ++attempt) {
+        // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on a
+        // string literal put before a temporary string.
+        std::string temporary = ".";
+        temporary += file.filename().string();
+        temporary += '.';
+        temporary += std::to_string(random());
+        temporary += ".tmp";
         name = file;
-        name.replace_filename("." + file.filename().string() + "." + std::to_string(random()) + ".tmp");
+        name.replace_filename(temporary);
         const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd >= 0 || errno != EEXIST)
             return fd;

@@ -1,20 +1,32 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, only those missing.
+# Installs the Debian packages Vadodozav needs, only those missing:
+#   install_dependencies.sh build   what building and running the program need
+#   install_dependencies.sh [test]  that and what the tests, the fuzzers and the package checks need
 set -euo pipefail
 
-packages=(
+build_packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  libsdl2-dev
+)
+test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils openbox imagemagick fonts-dejavu-core
   desktop-file-utils file
   clang libclang-rt-14-dev
-  libsdl2-dev
+  lintian appstream man-db clang-format
   # The stalling file system of the window tests
   libfuse3-dev fuse3
   # Play through real Wine, and the compiler of the Windows program that test starts
   wine gcc-mingw-w64-x86-64-win32
 )
+
+packages=("${build_packages[@]}")
+case "${1:-test}" in
+  build) ;;
+  test) packages+=("${test_packages[@]}") ;;
+  *) echo "usage: $0 [build|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -43,7 +43,7 @@ for screen in 1366x768:96:100 1366x768:144:150 1920x1080:192:200; do
   x_start "$size" "$dpi" "$work/x.log"
   rm -rf "$work/prog" "$work/Arvoline"
   mkdir -p "$work/prog"
-  cp "$build/vadodozav" "$work/prog/vadodozav"
+  cp "$build/app/vadodozav" "$work/prog/vadodozav"
   cp -r "$build/demo/Arvoline" "$work/Arvoline"
   printf 'game' > "$work/Arvoline/Knight Zombie Tangerine Fortress Classic.gcs"
   printf 'game' > "$work/Arvoline/Knight Zombie Tangerine Fortress Deluxe Edition.gcs"

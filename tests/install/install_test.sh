@@ -1,24 +1,29 @@
 #!/usr/bin/env bash
-# Installs the build into a fresh prefix and checks the layout a desktop expects.
+# Installs the build into a fresh prefix and checks the layout a desktop expects,
+# then builds the Debian package and checks its files, its metainfo and lintian.
 #   install_test.sh <build-dir>
 set -euo pipefail
 build="$1"
-prefix="$(mktemp -d)"
-trap 'rm -rf "$prefix"' EXIT
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# --- an install into a prefix of the user's own
+prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
-libdir="$(find "$prefix" -maxdepth 2 -type d -name vadodozav -path '*/lib*/vadodozav' | head -n1)"
-[ -n "$libdir" ] || fail "no program folder under $prefix/lib*"
-[ -x "$libdir/vadodozav" ] || fail "no executable in the program folder"
-[ -x "$libdir/demo/Arvoline/arvoline.exe" ] || fail "no demo emulator"
-ls "$libdir"/demo/Arvoline/*.gcs "$libdir"/demo/Arvoline/*.GCS >/dev/null 2>&1 || fail "no demo games"
+[ -x "$prefix/bin/vadodozav" ] || fail "no executable in bin"
+demo="$prefix/lib/vadodozav/demo/Arvoline"
+[ -x "$demo/arvoline.exe" ] || fail "no demo emulator"
+ls "$demo"/*.gcs "$demo"/*.GCS >/dev/null 2>&1 || fail "no demo games"
+for exe in "$prefix/bin/vadodozav" "$demo/arvoline.exe"; do
+  if readelf -d "$exe" | grep -q -E "RPATH|RUNPATH"; then fail "$exe keeps a library search path"; fi
+done
 
 entry="$prefix/share/applications/vadodozav.desktop"
 [ -f "$entry" ] || fail "no desktop entry"
 desktop-file-validate "$entry" || fail "desktop-file-validate rejects the entry"
-grep -qx "Exec=\"$libdir/vadodozav\"" "$entry" || fail "Exec does not name the installed program: $(grep Exec "$entry")"
+grep -qx "Exec=\"$prefix/bin/vadodozav\"" "$entry" || fail "Exec does not name the installed program: $(grep Exec "$entry")"
 grep -qx 'Icon=vadodozav' "$entry" || fail "Icon is not the theme name"
 
 for size in 16 32 48 64 128 256; do
@@ -27,7 +32,46 @@ for size in 16 32 48 64 128 256; do
   file "$icon" | grep -q "${size} x ${size}" || fail "icon $icon is not ${size}x${size}: $(file "$icon")"
 done
 
-# Nothing but the program folder, the entry and the icons.
-unexpected="$(cd "$prefix" && find . -type f | grep -v -E '^\./lib[^/]*/vadodozav/|^\./share/applications/vadodozav\.desktop$|^\./share/icons/hicolor/[0-9]+x[0-9]+/apps/vadodozav\.png$' || true)"
-[ -z "$unexpected" ] || fail "unexpected files installed: $unexpected"
-echo "install layout ok"
+metainfo="$prefix/share/metainfo/org.vadodozav.vadodozav.metainfo.xml"
+appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects the metainfo"
+gzip -t "$prefix/share/man/man6/vadodozav.6.gz" || fail "no compressed manual page"
+warnings="$(gzip -dc "$prefix/share/man/man6/vadodozav.6.gz" | LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 - 2>&1 >/dev/null)"
+[ -z "$warnings" ] || fail "the manual page has faults: $warnings"
+[ -f "$prefix/share/doc/vadodozav/copyright" ] || fail "no copyright file"
+
+# Nothing but the files named above and the demo collection.
+expected_files() {
+  cat <<'LIST'
+./bin/vadodozav
+./share/applications/vadodozav.desktop
+./share/doc/vadodozav/changelog.gz
+./share/doc/vadodozav/copyright
+./share/icons/hicolor/128x128/apps/vadodozav.png
+./share/icons/hicolor/16x16/apps/vadodozav.png
+./share/icons/hicolor/256x256/apps/vadodozav.png
+./share/icons/hicolor/32x32/apps/vadodozav.png
+./share/icons/hicolor/48x48/apps/vadodozav.png
+./share/icons/hicolor/64x64/apps/vadodozav.png
+./share/man/man6/vadodozav.6.gz
+./share/metainfo/org.vadodozav.vadodozav.metainfo.xml
+LIST
+}
+installed="$(cd "$prefix" && find . -type f | grep -v '^\./lib/vadodozav/demo/Arvoline/[^/]*$' | LC_ALL=C sort)"
+[ "$installed" = "$(expected_files | LC_ALL=C sort)" ] || fail "installed files differ:
+$(diff <(expected_files | LC_ALL=C sort) <(echo "$installed") || true)"
+
+# --- the Debian package
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1 \
+  || fail "cpack failed: $(cat "$work/cpack.log")"
+deb="$(ls "$work"/package/vadodozav_*.deb)"
+packaged="$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | LC_ALL=C sort)"
+[ "$packaged" = "$(cd "$prefix" && find . -type f | sed 's|^\./|./usr/|' | LC_ALL=C sort)" ] \
+  || fail "the package's files differ from an install into /usr:
+$packaged"
+depends="$(dpkg-deb -f "$deb" Depends)"
+case "$depends" in *libqt6widgets6*libstdc++6*) ;; *) fail "dependencies not taken from the libraries: $depends";; esac
+status=0
+lintian --fail-on error --display-info "$deb" >"$work/lintian.log" 2>&1 || status=$?
+grep -v 'running with root privileges' "$work/lintian.log" || true
+[ "$status" -eq 0 ] || fail "lintian reports an error"
+echo "install layout and package ok"

@@ -1,0 +1,55 @@
+#include "app/options_location.h"
+
+#include "options/options_file.h"
+#include "platform/path_resolver.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace vdz {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kFolderName = "vadodozav";
+
+// The base directory specification ignores relative and empty values.
+bool usable(const std::optional<std::string>& value)
+{
+    return value && !value->empty() && fs::path(*value).is_absolute();
+}
+
+}  // namespace
+
+fs::path OptionsLocation::choose(const Inputs& inputs)
+{
+    if (inputs.fileBesideProgram || inputs.programDirWritable)
+        return inputs.programDir;
+    if (usable(inputs.xdgConfigHome))
+        return fs::path(*inputs.xdgConfigHome) / kFolderName;
+    if (usable(inputs.home))
+        return fs::path(*inputs.home) / ".config" / kFolderName;
+    // Nowhere of the user's own: the program folder, where opening then says why it fails.
+    return inputs.programDir;
+}
+
+fs::path OptionsLocation::prepare(const fs::path& programDir, const char* xdgConfigHome, const char* home)
+{
+    Inputs inputs;
+    inputs.programDir = programDir;
+    inputs.fileBesideProgram = PathResolver::findEntry(programDir, OptionsFile::kFileName).has_value();
+    inputs.programDirWritable = ::faccessat(AT_FDCWD, programDir.c_str(), W_OK, AT_EACCESS) == 0;
+    if (xdgConfigHome)
+        inputs.xdgConfigHome = xdgConfigHome;
+    if (home)
+        inputs.home = home;
+    const fs::path folder = choose(inputs);
+    if (folder != programDir) {
+        std::error_code ignored;  // the open reports a folder that could not be made
+        fs::create_directories(folder, ignored);
+    }
+    return folder;
+}
+
+}  // namespace vdz

@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# The Debian package for real: installs it with apt (its dependencies from the
+# archive), drives the installed /usr/bin/vadodozav in a real X server as an
+# ordinary user with a HOME of its own (first start, the options file under that
+# HOME's .config, Play through the installed demo emulator), then removes the
+# package and checks that nothing of it is left under /usr. Needs root.
+#   package_e2e_test.sh <vadodozav_*.deb>
+set -euo pipefail
+deb="$(realpath "$1")"
+program=/usr/bin/vadodozav
+demo=/usr/lib/vadodozav/demo/Arvoline
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+# shellcheck source=../../tools/x_session.sh
+. "$root/tools/x_session.sh"
+[ "$(id -u)" -eq 0 ] || fail "installing a package needs root"
+! dpkg -s vadodozav >/dev/null 2>&1 || fail "vadodozav is installed already; remove it first"
+
+work="$(mktemp -d)"
+chmod 755 "$work"
+cleanup() {
+  x_stop
+  rm -rf "$work"
+  if dpkg -s vadodozav >/dev/null 2>&1; then
+    DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq vadodozav >/dev/null 2>&1 || true
+  fi
+}
+trap cleanup EXIT
+
+step "install the package with apt"
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o DPkg::Lock::Timeout=300 --no-install-recommends "$deb" >"$work/apt.log" 2>&1 \
+  || fail "apt-get install failed: $(cat "$work/apt.log")"
+[ -x "$program" ] || fail "no $program"
+[ -x "$demo/arvoline.exe" ] || fail "no installed demo emulator"
+"$program" --version | grep -q "^vadodozav $(dpkg-query -W -f='${Version}' vadodozav)\$" || fail "--version does not tell the package's version"
+dpkg -L vadodozav >"$work/package.files"
+
+# An ordinary user, as users run it: root could write /usr/bin.
+as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+home="$work/home"
+mkdir -p "$home" "$work/elsewhere"
+chown nobody:nogroup "$home"
+
+# --- the X server and a window manager
+unset XDG_CONFIG_HOME
+x_start 1280x1024 "" "$work/x.log"
+
+step "first start: the options file appears under HOME's .config"
+options="$home/.config/vadodozav/options.arv"
+(cd "$work/elsewhere" && HOME="$home" exec "${as_user[@]}" "$program") >"$work/program.log" 2>&1 &
+app=$!
+x_track "$app"
+wait_until "the first-start message" has_window "Arvoline Catalog"
+[ -e "$options" ] || fail "no options file at $options"
+[ ! -s "$options" ] || fail "the new options file is not empty"
+[ "$(stat -c %U "$options")" = nobody ] || fail "the options file does not belong to the user"
+[ ! -e /usr/bin/options.arv ] || fail "an options file was made beside the system's executable"
+focus "Arvoline Catalog"
+xdotool key Return
+wait_until "the Options dialog" has_window "Options"
+
+step "the installed demo emulator as the Game Path"
+focus "Options"
+xdotool key Tab Tab Tab   # chkNordtsc -> chkVsync -> chkJoy -> txtPath
+xdotool type --delay 2 "$demo/arvoline.exe"
+xdotool key Return
+wait_until "the Options dialog to close" no_window "Options"
+wait_until "the catalog window" has_window "Arvoline. The ultimate game collection"
+[ -s "$options" ] || fail "OK did not save the options"
+
+step "Play the first game: the demo emulator starts with it"
+focus "Arvoline. The ultimate game collection"
+xdotool key Down Return
+wait_until "the demo emulator" has_window "Arvoline demo emulator"
+emulator="$(xdotool getwindowpid "$(window_named "Arvoline demo emulator")")"
+x_track "$emulator"
+mapfile -d '' argv < "/proc/$emulator/cmdline"
+[ "$(realpath "/proc/$emulator/exe")" = "$demo/arvoline.exe" ] || fail "not the installed demo emulator: $(realpath "/proc/$emulator/exe")"
+[ -f "$demo/${argv[1]}" ] || fail "the game '${argv[1]}' is not one of the demo's"
+switches="${argv[*]:2}"
+[ "$switches" = "-NOJOY -RX 320 -RY 240 -REGSPEED 15000 -r 22050 -soundcard 2 -frame 1 -int 60" ] \
+  || fail "the emulator got the switches '$switches'"
+[ "$(realpath "/proc/$emulator/cwd")" = "$demo" ] || fail "the emulator did not start in the game folder: $(realpath "/proc/$emulator/cwd")"
+[ "$(stat -c %U "/proc/$emulator")" = nobody ] || fail "the emulator does not run as the user"
+kill "$emulator"
+wait_until "the demo emulator to close" no_window "Arvoline demo emulator"
+
+step "Escape ends the program"
+focus "Arvoline. The ultimate game collection"
+xdotool key Escape
+program_gone() { ! kill -0 "$app" 2>/dev/null; }
+wait_until "the program to end" program_gone
+wait "$app" || fail "the program exited with an error: $(cat "$work/program.log")"
+
+step "remove the package: nothing of it is left under /usr"
+DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq -o DPkg::Lock::Timeout=300 vadodozav >"$work/apt.log" 2>&1 \
+  || fail "apt-get purge failed: $(cat "$work/apt.log")"
+! dpkg -s vadodozav >/dev/null 2>&1 || fail "the package is still known to dpkg"
+left=()
+while read -r path; do
+  case "$path" in /usr/*) ;; *) continue ;; esac
+  # Shared folders (/usr/bin, /usr/share/...) stay; the package's own go.
+  if [ -e "$path" ] && { [ ! -d "$path" ] || [ -z "$(dpkg -S "$path" 2>/dev/null)" ]; }; then
+    left+=("$path")
+  fi
+done <"$work/package.files"
+mapfile -t named < <(find /usr -iname '*vadodozav*' -o -iname 'options.arv' -o -name 'arvoline.*')
+left+=("${named[@]}")
+[ ${#left[@]} -eq 0 ] || fail "left under /usr: ${left[*]}"
+echo "package end-to-end ok"
