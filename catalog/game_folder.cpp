@@ -24,6 +24,7 @@ struct GameFolder::Job {
     bool done = false;
     GameListing listing;
     std::unique_ptr<DirectoryWatcher> watcher;
+    PathIdentityWatch::Identity identity;  // the folder at the path before it was read
 };
 
 GameFolder::GameFolder(GameListModel& model, QObject* parent) : QObject(parent), model_(model) {}
@@ -58,11 +59,6 @@ void GameFolder::open(const std::string& directory, const std::string& lookFor)
     // the new one is read.
     if (!sameFolder)
         model_.setListing(GameListing());
-    if (!directory.empty()) {
-        identity_ = std::make_unique<PathIdentityWatch>(directory, std::chrono::seconds(1), [this] {
-            QCoreApplication::postEvent(this, new QEvent(replacedEvent()));
-        });
-    }
     list();
 }
 
@@ -116,6 +112,9 @@ void GameFolder::list()
     job_ = std::make_shared<Job>();
     job_->receiver = this;
     std::thread([job = job_, directory = std::filesystem::path(*directory_), lookFor = lookFor_] {
+        // Which folder is at the path, then its watch, then its names: a folder
+        // put in its place after any of these is seen as another one.
+        const PathIdentityWatch::Identity identity = PathIdentityWatch::Identity::of(directory);
         // Watched before it is read, so no change can fall between the two.
         auto watcher = std::make_unique<DirectoryWatcher>(directory);
         const std::filesystem::path where = watcher->watched().empty() ? directory : watcher->watched();
@@ -129,6 +128,7 @@ void GameFolder::list()
         const std::lock_guard lock(job->mutex);
         job->listing = std::move(listing);
         job->watcher = std::move(watcher);
+        job->identity = identity;
         job->done = true;
         job->changed.notify_all();
         if (job->receiver)
@@ -187,6 +187,10 @@ void GameFolder::takeResult()
             new QSocketNotifier(static_cast<qintptr>(watcher_->descriptor()), QSocketNotifier::Read, this);
         connect(notifier_, &QSocketNotifier::activated, this, &GameFolder::readChanges);
     }
+    // Told when another folder is at the path than the one just listed.
+    identity_ = std::make_unique<PathIdentityWatch>(*directory_, std::chrono::seconds(1), job->identity, [this] {
+        QCoreApplication::postEvent(this, new QEvent(replacedEvent()));
+    });
     model_.setListing(std::move(job->listing));
     emit listed();
 }

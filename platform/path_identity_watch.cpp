@@ -19,36 +19,25 @@ struct PathIdentityWatch::Shared {
     std::function<void()> changed;
 };
 
-namespace {
-
-struct Identity {
-    dev_t device = 0;
-    ino_t inode = 0;  // 0: nothing there
-    bool operator==(const Identity&) const = default;
-};
-
-Identity identityOf(const fs::path& path)
+PathIdentityWatch::Identity PathIdentityWatch::Identity::of(const fs::path& path)
 {
     const std::optional<fs::path> found = PathResolver::resolve(path);
     struct stat st {};
     if (!found || ::stat(found->c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
         return {};
-    return {st.st_dev, st.st_ino};
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
-}  // namespace
-
-PathIdentityWatch::PathIdentityWatch(fs::path path, std::chrono::milliseconds interval,
+PathIdentityWatch::PathIdentityWatch(fs::path path, std::chrono::milliseconds interval, Identity known,
                                      std::function<void()> changed)
     : shared_(std::make_shared<Shared>())
 {
     shared_->changed = std::move(changed);
-    std::thread([shared = shared_, path = std::move(path), interval] {
-        Identity known = identityOf(path);
+    std::thread([shared = shared_, path = std::move(path), interval, known]() mutable {
         std::unique_lock lock(shared->mutex);
         while (!shared->wake.wait_for(lock, interval, [&] { return shared->stopping; })) {
             lock.unlock();
-            const Identity now = identityOf(path);
+            const Identity now = Identity::of(path);
             lock.lock();
             if (shared->stopping)
                 return;

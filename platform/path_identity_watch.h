@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -15,8 +16,20 @@ namespace vdz {
 // matching every part without regard to ASCII letter case.
 class PathIdentityWatch {
 public:
-    // `changed` runs on the watch's thread, once for each change seen.
-    PathIdentityWatch(std::filesystem::path path, std::chrono::milliseconds interval, std::function<void()> changed);
+    // Which folder is at a path: its device and inode, both 0 when none is.
+    struct Identity {
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        bool operator==(const Identity&) const = default;
+        // Looks the path up in the file system: may block on it.
+        static Identity of(const std::filesystem::path& path);
+    };
+
+    // `known` is the folder the caller works with (taken before it read the
+    // folder, so a change made in between is seen too); `changed` runs on the
+    // watch's thread, once for each change seen.
+    PathIdentityWatch(std::filesystem::path path, std::chrono::milliseconds interval, Identity known,
+                      std::function<void()> changed);
     // Never waits for a look that the file system holds up.
     ~PathIdentityWatch();
     PathIdentityWatch(const PathIdentityWatch&) = delete;
