@@ -46,15 +46,14 @@ int main(int argc, char** argv)
     std::string why;
     const std::optional<std::filesystem::path> programDir = vdz::ProductionServices::programFolder(why);
     if (!programDir) {
-        vdz::QtMessageBox().show(nullptr, QStringLiteral("The program's own folder cannot be found: %1")
-                                              .arg(vdz::DisplayText::of(why)));
+        vdz::QtMessageBox().show(
+            nullptr, QStringLiteral("The program's own folder cannot be found: %1").arg(vdz::DisplayText::of(why)));
         return 1;
     }
     const vdz::ProductionServices production(
         vdz::OptionsLocation::prepare(*programDir, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));
     vdz::frmMain window(production.services());
-    QObject::connect(&window, &vdz::frmMain::exitRequested, &app, &QCoreApplication::quit,
-                     Qt::QueuedConnection);
+    QObject::connect(&window, &vdz::frmMain::exitRequested, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     window.Load();
     window.show();
     // Controllers are looked for once the window is on its way, on the

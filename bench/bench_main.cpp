@@ -2,9 +2,9 @@
 // run, and prints one table of medians and ratios.
 //   catalog_bench [--sizes 1000,10000,100000] [--find-sizes 100000,1000000] [--runs 5] [--dir FOLDER]
 #include "bench_table.h"
-#include "held_key_bench.h"
 #include "collection_maker.h"
 #include "find_bench.h"
+#include "held_key_bench.h"
 #include "process_probe.h"
 #include "readdir_loop.h"
 
@@ -98,8 +98,7 @@ void benchListing(BenchTable& table, const fs::path& dir, std::size_t games, int
             bare();
         }
     }
-    table.add("listing, " + std::to_string(games) + " games (ms)", median(ours), median(floor), 1.3,
-              "readdir loop");
+    table.add("listing, " + std::to_string(games) + " games (ms)", median(ours), median(floor), 1.3, "readdir loop");
 }
 
 void benchPreviewLookup(BenchTable& table, const fs::path& dir, std::size_t games)
@@ -190,9 +189,9 @@ void benchAbsurdHeader(BenchTable& table, const fs::path& dir)
     for (int i = 0; i < 200; ++i)
         times.push_back(millisecondsOf([&] { refused = refused && vdz::PreviewPicture::load(name).isNull(); }));
     const long grown = peakRssKb() - before;
-    table.addAbsolute("absurd preview header, 60000x60000 (ms)", median(times), 0.1,
-                      std::string(refused ? "refused" : "NOT refused") + ", peak memory +" + std::to_string(grown)
-                          + " KB");
+    table.addAbsolute(
+        "absurd preview header, 60000x60000 (ms)", median(times), 0.1,
+        std::string(refused ? "refused" : "NOT refused") + ", peak memory +" + std::to_string(grown) + " KB");
 }
 
 }  // namespace

@@ -49,11 +49,11 @@ void BenchTable::print() const
             std::printf("%-60s %12.3f %12.3f %8.2f %8s  info  (floor: %s)\n", row.what.c_str(), row.value, row.floor,
                         row.ratio, "-", row.note.c_str());
         } else if (row.floor >= 0) {
-            std::printf("%-60s %12.3f %12.3f %8.2f %7.2fx  %s  (floor: %s)\n", row.what.c_str(), row.value,
-                        row.floor, row.ratio, row.target, row.met ? "met" : "MISSED", row.note.c_str());
+            std::printf("%-60s %12.3f %12.3f %8.2f %7.2fx  %s  (floor: %s)\n", row.what.c_str(), row.value, row.floor,
+                        row.ratio, row.target, row.met ? "met" : "MISSED", row.note.c_str());
         } else {
-            std::printf("%-60s %12.4f %12s %8s %8.3g  %s  (%s)\n", row.what.c_str(), row.value, "-", "-",
-                        row.target, row.met ? "met" : "MISSED", row.note.c_str());
+            std::printf("%-60s %12.4f %12s %8s %8.3g  %s  (%s)\n", row.what.c_str(), row.value, "-", "-", row.target,
+                        row.met ? "met" : "MISSED", row.note.c_str());
         }
     }
 }

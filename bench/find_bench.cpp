@@ -100,8 +100,8 @@ void FindBench::run(BenchTable& table, std::size_t games, int runs)
     const std::string n = std::to_string(games);
     table.addAbsolute("find, first key, " + n + " games (ms)", BenchTable::median(first), 16,
                       "key to new row count, repainted; one frame");
-    table.addAbsolute("find, slowest key typing and erasing 589, " + n + " games (ms)", BenchTable::median(slowest),
-                      16, "one frame");
+    table.addAbsolute("find, slowest key typing and erasing 589, " + n + " games (ms)", BenchTable::median(slowest), 16,
+                      "one frame");
     table.addInfo("find, first key vs one plain pass, " + n + " games (ms)", BenchTable::median(first),
                   BenchTable::median(bare), "substring test of every folded name, one thread");
 }

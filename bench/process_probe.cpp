@@ -96,12 +96,14 @@ int runMinimal(int argc, char** argv, bool withText)
     window.resize(447, 371);
     if (withText)
         (new QLabel(QStringLiteral("Arvoline. The ultimate game collection"), &window))->move(8, 8);
-    new FirstPaint(&window, [] { return true; }, [&] {
-        std::printf("window %lld\n", monotonicNs());
-        std::printf("rss %ld\n", peakRssKb());
-        std::fflush(stdout);
-        app.quit();
-    });
+    new FirstPaint(
+        &window, [] { return true; },
+        [&] {
+            std::printf("window %lld\n", monotonicNs());
+            std::printf("rss %ld\n", peakRssKb());
+            std::fflush(stdout);
+            app.quit();
+        });
     window.show();
     return app.exec();
 }
@@ -135,10 +137,12 @@ int runCatalog(int argc, char** argv, const fs::path& programDir, int games)
         std::fflush(stdout);
         app.quit();
     };
-    new FirstPaint(&window, [] { return true; }, [] {
-        std::printf("window %lld\n", monotonicNs());
-        std::fflush(stdout);
-    });
+    new FirstPaint(
+        &window, [] { return true; },
+        [] {
+            std::printf("window %lld\n", monotonicNs());
+            std::fflush(stdout);
+        });
     // Every game in the model and laid out (the last row has its place), so
     // this paint shows rows, not a list still waiting for its layout.
     new FirstPaint(
@@ -146,7 +150,7 @@ int runCatalog(int argc, char** argv, const fs::path& programDir, int games)
         [list, games] {
             const QAbstractItemModel* model = list->model();
             return model && model->rowCount() == games && games > 0
-                   && !list->visualRect(model->index(games - 1, 0)).isEmpty();
+                && !list->visualRect(model->index(games - 1, 0)).isEmpty();
         },
         [scroll] {
             std::printf("list %lld\n", monotonicNs());
@@ -266,8 +270,8 @@ void ProcessProbe::bench(BenchTable& table, const char* self, const fs::path& wo
             scrollMax.push_back(catalog["scroll-max"]);
             scrollMedian.push_back(catalog["scroll-median"]);
         }
-        table.addPaired("catalog window painted after start, " + n + " games (ms)", catalogWindow, pairedMinimal,
-                        1.1, "minimal Qt Widgets window");
+        table.addPaired("catalog window painted after start, " + n + " games (ms)", catalogWindow, pairedMinimal, 1.1,
+                        "minimal Qt Widgets window");
         if (i + 1 < gameDirs.size())
             continue;
 
@@ -282,10 +286,9 @@ void ProcessProbe::bench(BenchTable& table, const char* self, const fs::path& wo
         }
         table.add("list painted with all " + n + " games (ms)", median(catalogList),
                   median(minimalWindow) + 1.5 * median(floor), 1.0, "minimal window + 1.5 x readdir loop");
-        const double bytesPerGame =
-            (median(catalogRss) - median(minimalRss)) * 1024.0 / static_cast<double>(games[i]);
-        table.addAbsolute("peak memory above the minimal program, " + n + " games (bytes a game)", bytesPerGame,
-                          150, "minimal program " + std::to_string(static_cast<long>(median(minimalRss))) + " KB");
+        const double bytesPerGame = (median(catalogRss) - median(minimalRss)) * 1024.0 / static_cast<double>(games[i]);
+        table.addAbsolute("peak memory above the minimal program, " + n + " games (bytes a game)", bytesPerGame, 150,
+                          "minimal program " + std::to_string(static_cast<long>(median(minimalRss))) + " KB");
         table.addAbsolute("Down held, " + n + " games: slowest selection change (ms)", median(scrollMax), 16,
                           "median " + std::to_string(median(scrollMedian)) + " ms");
     }

@@ -13,10 +13,10 @@
 #include "catalog/game_names.h"
 #include "catalog/preview_loader.h"
 #include "catalog/preview_picture.h"
+#include "options/emulator.h"
 #include "options/launch_command.h"
 #include "options/options_file.h"
 #include "options/program_starter.h"
-#include "options/emulator.h"
 #include "options_dialog/frm_options.h"
 #include "platform/bounded_call.h"
 #include "platform/display_text.h"
@@ -247,11 +247,11 @@ void frmMain::buildControls()
     // The emulator test may wait on the game folder's file system: off this
     // thread, within the bound, and told when it does not answer.
     session_->setEmulatorTest([this](const std::string& file) {
-        const std::optional<bool> passed =
-            BoundedCall::wait<bool>([file] { return Emulator::isEmulatorPath(file); });
+        const std::optional<bool> passed = BoundedCall::wait<bool>([file] { return Emulator::isEmulatorPath(file); });
         if (!passed)
-            services_.messages.show(this, QStringLiteral("The game folder %1 does not answer.")
-                                              .arg(DisplayText::of(file.substr(0, file.rfind('/') + 1))));
+            services_.messages.show(this,
+                                    QStringLiteral("The game folder %1 does not answer.")
+                                        .arg(DisplayText::of(file.substr(0, file.rfind('/') + 1))));
         return passed;
     });
     connect(folder_, &GameFolder::listed, this, &frmMain::listed);
@@ -264,11 +264,11 @@ void frmMain::buildControls()
         if (playsAwaitingListing_ == 0)
             return;
         playsAwaitingListing_ = 0;
-        services_.messages.show(this, QStringLiteral("The game folder %1 does not answer.")
-                                          .arg(DisplayText::of(folder_->directory().value_or(std::string()))));
+        services_.messages.show(this,
+                                QStringLiteral("The game folder %1 does not answer.")
+                                    .arg(DisplayText::of(folder_->directory().value_or(std::string()))));
     });
-    connect(&games, &QAbstractItemModel::modelAboutToBeReset, this,
-            [this] { reselect_ = filGames_->selectedName(); });
+    connect(&games, &QAbstractItemModel::modelAboutToBeReset, this, [this] { reselect_ = filGames_->selectedName(); });
     connect(&games, &QAbstractItemModel::modelReset, this, &frmMain::restoreSelection);
     connect(&games, &QAbstractItemModel::modelReset, this, &frmMain::showHint);
     connect(&games, &GameListModel::gameLeaving, this,
@@ -340,8 +340,8 @@ void frmMain::buildKeys()
     // they come before the list, which would otherwise also act on Enter.
     auto* enter = new QAction(this);
     enter->setObjectName(QStringLiteral("defaultButtonKey"));
-    enter->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter),
-                         QKeySequence(Qt::KeypadModifier | Qt::Key_Enter)});
+    enter->setShortcuts(
+        {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter), QKeySequence(Qt::KeypadModifier | Qt::Key_Enter)});
     connect(enter, &QAction::triggered, this, [this] {
         auto* focused = qobject_cast<QPushButton*>(focusWidget());
         (focused && focused->isEnabled() ? focused : cmdPlay_)->click();
@@ -364,8 +364,9 @@ void frmMain::Load()
     if (!file.open(location)) {
         // Nothing can be stored; the run goes on with an empty game directory.
         completeWindow();  // messages are placed over the window's own size
-        services_.messages.show(this, QStringLiteral("The options file %1 cannot be opened: %2")
-                                          .arg(DisplayText::ofPath(location), DisplayText::of(file.error())));
+        services_.messages.show(this,
+                                QStringLiteral("The options file %1 cannot be opened: %2")
+                                    .arg(DisplayText::ofPath(location), DisplayText::of(file.error())));
     } else if (file.length() == 0) {
         completeWindow();
         services_.messages.show(this, QStringLiteral("Adjust Arvoline emulator options!"));
@@ -541,8 +542,8 @@ void frmMain::startGame()
     MessageBox* messages = &services_.messages;
     BoundedCall::start(
         this,
-        [this, directory, game, switches, starter, messages](const std::atomic<bool>& givenUp)
-            -> BoundedCall::Continuation {
+        [this, directory, game, switches, starter,
+         messages](const std::atomic<bool>& givenUp) -> BoundedCall::Continuation {
             LaunchCommand command = LaunchCommand::build(directory, game, switches);
             // The user was told the folder does not answer: no start out of the blue.
             if (givenUp)
@@ -551,8 +552,9 @@ void frmMain::startGame()
             if (!failure)
                 return {};
             return [this, messages, program = std::move(command.program), failure = std::move(*failure)] {
-                messages->show(this, QStringLiteral("Could not start %1: %2")
-                                         .arg(DisplayText::of(program), DisplayText::of(failure)));
+                messages->show(
+                    this,
+                    QStringLiteral("Could not start %1: %2").arg(DisplayText::of(program), DisplayText::of(failure)));
             };
         },
         BoundedCall::kBound,

@@ -95,7 +95,7 @@ private:
     Services services_;
     GameFolder* folder_ = nullptr;
     std::unique_ptr<CatalogSession> session_;
-    std::string reselect_;        // the selected game across a fresh listing
+    std::string reselect_;  // the selected game across a fresh listing
     bool removingSelected_ = false;
     std::thread fontLoader_;
     std::atomic<bool> fontsStarted_ = false;

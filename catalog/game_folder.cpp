@@ -183,8 +183,7 @@ void GameFolder::takeResult()
     notifier_ = nullptr;
     watcher_ = std::move(job->watcher);
     if (watcher_->descriptor() >= 0) {
-        notifier_ =
-            new QSocketNotifier(static_cast<qintptr>(watcher_->descriptor()), QSocketNotifier::Read, this);
+        notifier_ = new QSocketNotifier(static_cast<qintptr>(watcher_->descriptor()), QSocketNotifier::Read, this);
         connect(notifier_, &QSocketNotifier::activated, this, &GameFolder::readChanges);
     }
     // Told when another folder is at the path than the one just listed.

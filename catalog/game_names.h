@@ -23,8 +23,7 @@ public:
         if (last == 's')
             return n >= 4 && name[n - 4] == '.' && is(3, 'g') && is(2, 'c') ? Kind::Game : Kind::Other;
         if (last == 'p')
-            return n >= 6 && name[n - 6] == '0' && name[n - 5] == '0' && name[n - 4] == '.' && is(3, 'b')
-                    && is(2, 'm')
+            return n >= 6 && name[n - 6] == '0' && name[n - 5] == '0' && name[n - 4] == '.' && is(3, 'b') && is(2, 'm')
                 ? Kind::Picture
                 : Kind::Other;
         return Kind::Other;  // neither "*.gcs" nor "*00.bmp": most names stop here

@@ -43,7 +43,8 @@ void GamepadActions::start()
 {
     // From the layer's thread to ours; stop() in our destructor ends the calls.
     gamepad_.start([this](GamepadAction action) {
-        QMetaObject::invokeMethod(this, [this, action] { act(action); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, action] { act(action); }, Qt::QueuedConnection);
     });
 }
 

@@ -21,7 +21,7 @@ std::string ListHint::forEmptyList(const std::string& storedPath, const std::str
         return forPlay(storedPath, gameDirectory);
     if (readError != 0)
         return "The game folder " + gameDirectory + " cannot be read: " + std::generic_category().message(readError)
-               + ".";
+            + ".";
     return "No games (*.gcs) in " + gameDirectory + ".\nPut the games beside arvoline.exe.";
 }
 

@@ -1,7 +1,7 @@
 #include "catalog/preview_loader.h"
 
-#include "catalog/preview_picture.h"
 #include "catalog/game_listing.h"
+#include "catalog/preview_picture.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -31,8 +31,7 @@ std::string findProgram(std::string_view gameDirectory, const std::optional<fs::
 
 }  // namespace
 
-LaunchCommand LaunchCommand::build(std::string_view gameDirectory, std::string_view gameName,
-                                   std::string_view switches)
+LaunchCommand LaunchCommand::build(std::string_view gameDirectory, std::string_view gameName, std::string_view switches)
 {
     LaunchCommand command;
     command.text = std::string(gameDirectory) + std::string(Emulator::kBaseName) + " " + std::string(gameName)

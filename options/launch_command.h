@@ -22,8 +22,7 @@ struct LaunchCommand {
     // Arguments: the game name as one argument (none when empty), then the
     // switch string split on blanks. Working directory: the game directory as
     // spelt on disk; none (inherited) when the game directory is empty.
-    static LaunchCommand build(std::string_view gameDirectory, std::string_view gameName,
-                               std::string_view switches);
+    static LaunchCommand build(std::string_view gameDirectory, std::string_view gameName, std::string_view switches);
 };
 
 }  // namespace vdz

@@ -243,8 +243,8 @@ bool OptionsFile::writeInPlace(const std::vector<unsigned char>& prior, const st
             return false;
         }
     }
-    const bool written = writeAll(fd_, bytes.data(), bytes.size(), 0)
-        && (::fdatasync(fd_) == 0 || errno == EINVAL || errno == EROFS);
+    const bool written =
+        writeAll(fd_, bytes.data(), bytes.size(), 0) && (::fdatasync(fd_) == 0 || errno == EINVAL || errno == EROFS);
     if (!written) {
         error_ = systemError(errno);
         // Put back what was there, as far as the disk lets us.

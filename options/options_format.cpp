@@ -25,7 +25,8 @@ constexpr std::int64_t kTagLength = 46;
 constexpr std::int64_t kSwitchText = 48;
 constexpr std::int16_t kTextTag = 8;
 
-static_assert(OptionsFormat::kMaxRecord == 4 + OptionsFormat::kMaxTextLength + kSwitchText + OptionsFormat::kMaxTextLength);
+static_assert(OptionsFormat::kMaxRecord
+              == 4 + OptionsFormat::kMaxTextLength + kSwitchText + OptionsFormat::kMaxTextLength);
 
 // Little-endian views over a byte buffer; `ok` goes false on a read past the end.
 class Reader {

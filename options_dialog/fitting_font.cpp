@@ -57,7 +57,8 @@ bool comboBoxFits(const QComboBox& combo, const QFontMetrics& fm)
     option.editable = combo.isEditable();
     option.frame = combo.hasFrame();
     option.subControls = QStyle::SC_All;
-    const QRect field = combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo);
+    const QRect field =
+        combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo);
     // The label is drawn a pixel in from either side of the field.
     const int room = field.width() - 2;
     for (int i = 0; i < combo.count(); ++i) {

@@ -18,7 +18,6 @@
 #include <optional>
 
 #include "assets/twips.h"
-#include "platform/bounded_call.h"
 #include "options/emulator.h"
 #include "options/switch_settings.h"
 #include "options_dialog/fitting_font.h"
@@ -26,6 +25,7 @@
 #include "options_dialog/select_all_line_edit.h"
 #include "options_dialog/stored_state_check_box.h"
 #include "platform/ascii.h"
+#include "platform/bounded_call.h"
 #include "platform/display_text.h"
 #include "platform/file_open_dialog.h"
 #include "platform/message_box.h"
@@ -198,16 +198,23 @@ void frmOptions::createControls()
 
     // What a screen reader calls the controls that carry no caption of their own.
     const std::pair<QWidget*, const char*> names[] = {
-        {imgLogo_, "Vadodozav logo"}, {txtVSync_, "VSync state"}, {txtJoystic_, "Joystick state"},
-        {txtPath_, "Game Path"}, {txtRx_, "Horizontal Resolution"}, {txtRy_, "Vertical Resolution"},
-        {txtRegSpeed_, "Reg Speed"}, {cboSampleRate_, "Sampling Rate of Sound"}, {cboSoundCard_, "SoundCard"},
-        {cboFrames_, "Skip Frames"}, {cboInt_, "Int"},
+        {imgLogo_, "Vadodozav logo"},
+        {txtVSync_, "VSync state"},
+        {txtJoystic_, "Joystick state"},
+        {txtPath_, "Game Path"},
+        {txtRx_, "Horizontal Resolution"},
+        {txtRy_, "Vertical Resolution"},
+        {txtRegSpeed_, "Reg Speed"},
+        {cboSampleRate_, "Sampling Rate of Sound"},
+        {cboSoundCard_, "SoundCard"},
+        {cboFrames_, "Skip Frames"},
+        {cboInt_, "Int"},
     };
     for (const auto& [widget, name] : names)
         widget->setAccessibleName(QLatin1String(name));
 
-    QWidget* const order[] = {chkNordtsc_, chkVsync_, chkJoy_, txtPath_, txtRx_, txtRy_, txtRegSpeed_,
-                              cboSampleRate_, cboSoundCard_, cboFrames_, cboInt_, cmdOK_, cmdCancel_};
+    QWidget* const order[] = {chkNordtsc_,    chkVsync_,     chkJoy_,    txtPath_, txtRx_, txtRy_,    txtRegSpeed_,
+                              cboSampleRate_, cboSoundCard_, cboFrames_, cboInt_,  cmdOK_, cmdCancel_};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -362,8 +369,7 @@ void frmOptions::CheckPath()
     // off this thread, and the dialog keeps painting meanwhile.
     const std::string path = pathBytes();
     checking_ = true;
-    const std::optional<bool> passed =
-        BoundedCall::wait<bool>([path] { return Emulator::isEmulatorPath(path); });
+    const std::optional<bool> passed = BoundedCall::wait<bool>([path] { return Emulator::isEmulatorPath(path); });
     checking_ = false;
     if (unloaded_)
         return;  // the dialog went while the check ran
@@ -437,7 +443,8 @@ void frmOptions::txtRegSpeedLostFocus()
 void frmOptions::Browse()
 {
     const QString chosen = services_.fileDialog.run(
-        this, {QStringLiteral("Arvoline.exe |arvoline.exe"), FileOpenDialog::kPathMustExist | FileOpenDialog::kExplorer});
+        this,
+        {QStringLiteral("Arvoline.exe |arvoline.exe"), FileOpenDialog::kPathMustExist | FileOpenDialog::kExplorer});
     if (!chosen.isEmpty())
         txtPath_->setText(chosen);
 }

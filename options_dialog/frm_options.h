@@ -2,8 +2,8 @@
 
 #include <QDialog>
 
-#include "options/options_file.h"
 #include "assets/services.h"
+#include "options/options_file.h"
 
 class QComboBox;
 class QLabel;

@@ -34,8 +34,7 @@ std::optional<std::string> PathResolver::findEntry(const fs::path& directory, st
     if (const std::string capitals = ascii::toUpper(name); capitals != name && entryExists(directory / capitals))
         return capitals;
 
-    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(directory.empty() ? "." : directory.c_str()),
-                                                  ::closedir);
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(directory.empty() ? "." : directory.c_str()), ::closedir);
     if (!dir)
         return std::nullopt;
     std::optional<std::string> best;

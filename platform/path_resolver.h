@@ -17,8 +17,7 @@ public:
     static std::optional<std::filesystem::path> resolve(const std::filesystem::path& path);
 
     // The entry of `directory` (an existing folder) whose name matches `name`.
-    static std::optional<std::string> findEntry(const std::filesystem::path& directory,
-                                                std::string_view name);
+    static std::optional<std::string> findEntry(const std::filesystem::path& directory, std::string_view name);
 
     // An ordinary file: a regular file, or a link to one, whose name does not begin with '.'.
     static bool isOrdinaryFile(const std::filesystem::path& path);

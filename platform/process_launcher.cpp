@@ -91,8 +91,8 @@ void closePipe(int fds[2])
 }  // namespace
 
 std::optional<std::string> ProcessLauncher::startDetached(const std::string& program,
-                                                         const std::vector<std::string>& arguments,
-                                                         const std::string& workingDirectory)
+                                                          const std::vector<std::string>& arguments,
+                                                          const std::string& workingDirectory)
 {
     // A name without a folder is one PATH did not have; execv would take it
     // relative to the working directory, which a command name never means.

@@ -24,11 +24,9 @@ constexpr std::chrono::milliseconds kVirtualPoll{10};
 constexpr std::chrono::milliseconds kIdleLook{1000};
 // SDL notices a device some time after it appears in /dev/input (udev, then
 // permissions): look again a few times after a change there.
-constexpr std::array<std::chrono::milliseconds, 5> kRescans{std::chrono::milliseconds(0),
-                                                            std::chrono::milliseconds(100),
-                                                            std::chrono::milliseconds(500),
-                                                            std::chrono::milliseconds(1000),
-                                                            std::chrono::milliseconds(3500)};
+constexpr std::array<std::chrono::milliseconds, 5> kRescans{
+    std::chrono::milliseconds(0), std::chrono::milliseconds(100), std::chrono::milliseconds(500),
+    std::chrono::milliseconds(1000), std::chrono::milliseconds(3500)};
 constexpr int kNoDevice = -1;    // nothing of its own to wait on: looked at often
 constexpr int kDeviceGone = -2;  // its device went; SDL tells of the removal soon
 
@@ -302,8 +300,8 @@ void SdlGamepad::wait()
         sooner(nextRepeat_);
     for (const Clock::time_point at : rescans_)
         sooner(at);
-    const int timeout = static_cast<int>(
-        std::max<long long>(0, std::chrono::ceil<std::chrono::milliseconds>(until - now).count()));
+    const int timeout =
+        static_cast<int>(std::max<long long>(0, std::chrono::ceil<std::chrono::milliseconds>(until - now).count()));
 
     if (::poll(fds.data(), fds.size(), timeout) <= 0)
         return;

@@ -104,8 +104,9 @@ WineFallback WineFallback::prepare(const std::string& program)
         return fallback;
     }
     if (fallback.format_.isWindows32Bit() && knownWithout32Bit(*wine)) {
-        fallback.problem_ = "it is a 32-bit Windows program, and the Wine here runs only 64-bit ones; "
-                            "install the 32-bit Wine (on Debian: wine32:i386)";
+        fallback.problem_ =
+            "it is a 32-bit Windows program, and the Wine here runs only 64-bit ones; "
+            "install the 32-bit Wine (on Debian: wine32:i386)";
         return fallback;
     }
     // The child starts in the game folder: a relative name would no longer hold.

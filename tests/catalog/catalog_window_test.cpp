@@ -9,11 +9,11 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "assets/twips.h"
+#include "options/detached_program_starter.h"
 #include "options/options_file.h"
 #include "options_dialog/frm_options.h"
 #include "platform/ascii.h"
-#include "options/detached_program_starter.h"
-#include "assets/twips.h"
 #include "stand_in.h"
 
 #include <fstream>
@@ -74,8 +74,8 @@ TEST_F(CatalogWindow, FirstStartAsksForOptionsThenListsTheChosenEmulatorsGames)
     loadWindow();
     settle();  // the chosen folder's listing answers the emulator test
 
-    EXPECT_EQ(order, QStringList({QStringLiteral("message: Adjust Arvoline emulator options!"),
-                                  QStringLiteral("dialog")}));
+    EXPECT_EQ(order,
+              QStringList({QStringLiteral("message: Adjust Arvoline emulator options!"), QStringLiteral("dialog")}));
     EXPECT_TRUE(fs::is_regular_file(programDir_ / "options.arv"));
     EXPECT_EQ(window_->gameDirectory(), emulatorPath.substr(0, emulatorPath.size() - 12));
     EXPECT_EQ(window_->switchString(), kSwitches);
@@ -149,8 +149,7 @@ TEST_F(CatalogWindow, ListsOrdinaryGameFilesInNaturalOrderIgnoringCase)
 
     openWindow();
 
-    EXPECT_EQ(shownGames(), QStringList({"alpha.GCS", "Game1.Gcs", "game2.gcs", "GAME10.GCS", "link.gcs",
-                                         "zeta.gcs"}));
+    EXPECT_EQ(shownGames(), QStringList({"alpha.GCS", "Game1.Gcs", "game2.gcs", "GAME10.GCS", "link.gcs", "zeta.gcs"}));
 }
 
 TEST_F(CatalogWindow, OpensWithTheListFocusedAndNothingSelectedOrPreviewed)
@@ -173,12 +172,9 @@ TEST_F(CatalogWindow, FirstKeysAfterOpeningSelectFromTheStart)
         std::vector<Qt::Key> keys;
         const char* selected;
     } cases[] = {
-        {{Qt::Key_Down}, "ALPHA.GCS"},
-        {{Qt::Key_Down, Qt::Key_Down}, "BETA.GCS"},
-        {{Qt::Key_Home}, "ALPHA.GCS"},
-        {{Qt::Key_End}, "GAMMA.GCS"},
-        {{Qt::Key_End, Qt::Key_Up}, "BETA.GCS"},
-        {{Qt::Key_B}, "BETA.GCS"},  // type-ahead
+        {{Qt::Key_Down}, "ALPHA.GCS"},           {{Qt::Key_Down, Qt::Key_Down}, "BETA.GCS"},
+        {{Qt::Key_Home}, "ALPHA.GCS"},           {{Qt::Key_End}, "GAMMA.GCS"},
+        {{Qt::Key_End, Qt::Key_Up}, "BETA.GCS"}, {{Qt::Key_B}, "BETA.GCS"},  // type-ahead
     };
     storeGames({"ALPHA.GCS", "BETA.GCS", "GAMMA.GCS"});
     for (const auto& c : cases) {
@@ -341,7 +337,8 @@ TEST_F(CatalogWindow, EveryPlayTriggerStartsTheSelectedGameOnce)
         {"File, Play Game", [](CatalogWindow& t) { t.window_->findChild<QAction*>("mnuPlay")->trigger(); }},
         {"Enter in the list", [](CatalogWindow& t) { QTest::keyClick(&t.list(), Qt::Key_Return); }},
         {"keypad Enter", [](CatalogWindow& t) { QTest::keyClick(&t.list(), Qt::Key_Enter, Qt::KeypadModifier); }},
-        {"Enter on Play", [](CatalogWindow& t) {
+        {"Enter on Play",
+         [](CatalogWindow& t) {
              t.button("cmdPlay").setFocus();
              QTest::keyClick(&t.button("cmdPlay"), Qt::Key_Return);
          }},
@@ -425,7 +422,8 @@ TEST_F(CatalogWindow, EveryWayOutEndsTheProgramOnce)
         std::function<void(CatalogWindow&)> act;
     } cases[] = {
         {"Escape in the list", [](CatalogWindow& t) { QTest::keyClick(&t.list(), Qt::Key_Escape); }},
-        {"Escape on Options", [](CatalogWindow& t) {
+        {"Escape on Options",
+         [](CatalogWindow& t) {
              t.button("cmdOptions").setFocus();
              QTest::keyClick(&t.button("cmdOptions"), Qt::Key_Escape);
          }},
@@ -510,12 +508,9 @@ TEST_F(CatalogWindow, IsAFixedWindowLaidOutAsDesigned)
         const char* name;
         QRect place;
     } controls[] = {
-        {"imgArvoline", Twips::rect(0, 0, 4590, 1335)},
-        {"filGames", Twips::rect(120, 1920, 2295, 2790)},
-        {"imgPreview", Twips::rect(2880, 2040, 3615, 2655)},
-        {"cmdPlay", Twips::rect(360, 4800, 1695, 375)},
-        {"cmdOptions", Twips::rect(3120, 4800, 1215, 375)},
-        {"cmdExit", Twips::rect(4800, 4800, 1695, 375)},
+        {"imgArvoline", Twips::rect(0, 0, 4590, 1335)},      {"filGames", Twips::rect(120, 1920, 2295, 2790)},
+        {"imgPreview", Twips::rect(2880, 2040, 3615, 2655)}, {"cmdPlay", Twips::rect(360, 4800, 1695, 375)},
+        {"cmdOptions", Twips::rect(3120, 4800, 1215, 375)},  {"cmdExit", Twips::rect(4800, 4800, 1695, 375)},
     };
     for (const auto& c : controls)
         EXPECT_EQ(window_->findChild<QWidget*>(QLatin1String(c.name))->geometry(), c.place) << c.name;

@@ -69,8 +69,7 @@ TEST_F(Find, TypingNarrowsTheListToNamesContainingTheTextIgnoringCase)
         {"CASTLE", {"castle 12.GCS", "Castle 589.gcs"}},
         {"sPaCe r", {"Space Race.gcs"}},
         {"\xC3\xA4rger", {"\xC3\x84RGER LAND.gcs"}},  // a letter beyond a-z, folded
-        {".gcs", {"castle 12.GCS", "Castle 589.gcs", "Dungeon 5890.gcs", "Space Race.gcs",
-                  "\xC3\x84RGER LAND.gcs"}},
+        {".gcs", {"castle 12.GCS", "Castle 589.gcs", "Dungeon 5890.gcs", "Space Race.gcs", "\xC3\x84RGER LAND.gcs"}},
         {"castlez", {}},  // after "castle" had selected and previewed a game
     };
     start();
@@ -122,9 +121,8 @@ TEST_F(Find, KeysMoveInTheFilteredListWhileTheFieldKeepsTheFocusAndEnterPlays)
         Qt::Key key;
         const char* selected;
     } moves[] = {
-        {Qt::Key_Down, "Castle 8.gcs"},      {Qt::Key_Down, "Castle 9.gcs"},
-        {Qt::Key_Up, "Castle 8.gcs"},        {Qt::Key_PageDown, "Castle 589.gcs"},
-        {Qt::Key_PageUp, "Castle 7.gcs"},    {Qt::Key_Down, "Castle 8.gcs"},
+        {Qt::Key_Down, "Castle 8.gcs"},       {Qt::Key_Down, "Castle 9.gcs"},   {Qt::Key_Up, "Castle 8.gcs"},
+        {Qt::Key_PageDown, "Castle 589.gcs"}, {Qt::Key_PageUp, "Castle 7.gcs"}, {Qt::Key_Down, "Castle 8.gcs"},
     };
     for (const auto& m : moves) {
         QTest::keyClick(&field(), m.key);
@@ -216,15 +214,20 @@ TEST_F(Find, TheFilteredListFollowsTheFolder)
         std::function<void(Find&)> act;
         QStringList shown;
     } steps[] = {
-        {"a match added", [](Find& t) { t.root_.write("Games/Sandcastle.gcs"); },
+        {"a match added",
+         [](Find& t) { t.root_.write("Games/Sandcastle.gcs"); },
          {"castle 12.GCS", "Castle 589.gcs", "Sandcastle.gcs"}},
-        {"another game added", [](Find& t) { t.root_.write("Games/Tower.gcs"); },
+        {"another game added",
+         [](Find& t) { t.root_.write("Games/Tower.gcs"); },
          {"castle 12.GCS", "Castle 589.gcs", "Sandcastle.gcs"}},
-        {"a match removed", [](Find& t) { fs::remove(t.gameDir_ / "castle 12.GCS"); },
+        {"a match removed",
+         [](Find& t) { fs::remove(t.gameDir_ / "castle 12.GCS"); },
          {"Castle 589.gcs", "Sandcastle.gcs"}},
-        {"a game renamed into the text", [](Find& t) { t.rename("Tower.gcs", "Castle Tower.gcs"); },
+        {"a game renamed into the text",
+         [](Find& t) { t.rename("Tower.gcs", "Castle Tower.gcs"); },
          {"Castle 589.gcs", "Castle Tower.gcs", "Sandcastle.gcs"}},
-        {"a match renamed out of it", [](Find& t) { t.rename("Sandcastle.gcs", "Beach.gcs"); },
+        {"a match renamed out of it",
+         [](Find& t) { t.rename("Sandcastle.gcs", "Beach.gcs"); },
          {"Castle 589.gcs", "Castle Tower.gcs"}},
     };
     for (const auto& step : steps) {
@@ -235,8 +238,9 @@ TEST_F(Find, TheFilteredListFollowsTheFolder)
     }
 
     QTest::keyClick(&field(), Qt::Key_Escape);
-    EXPECT_EQ(shownGames(), QStringList({"Beach.gcs", "Castle 589.gcs", "Castle Tower.gcs", "Dungeon 5890.gcs",
-                                         "Space Race.gcs", "\xC3\x84RGER LAND.gcs"}));
+    EXPECT_EQ(shownGames(),
+              QStringList({"Beach.gcs", "Castle 589.gcs", "Castle Tower.gcs", "Dungeon 5890.gcs", "Space Race.gcs",
+                           "\xC3\x84RGER LAND.gcs"}));
     EXPECT_EQ(selectedGame(), QStringLiteral("Castle 589.gcs"));
 }
 

@@ -99,7 +99,10 @@ public:
     }
     // Row of the selected game, -1 for none.
     int selectedRow() const { return shownGames().indexOf(selectedGame()); }
-    bool settlesAt(int row) { return eventually([&] { return selectedRow() == row; }); }
+    bool settlesAt(int row)
+    {
+        return eventually([&] { return selectedRow() == row; });
+    }
 
     SdlGamepad gamepad_;
     std::unique_ptr<GamepadActions> actions_;

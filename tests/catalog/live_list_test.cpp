@@ -19,9 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
-const std::vector<std::string> kSwitchArgs = {"-NOJOY", "-RX", "320", "-RY", "240", "-REGSPEED", "15000", "-r",
-                                              "22050"};
+const std::vector<std::string> kSwitchArgs = {"-NOJOY",    "-RX",   "320", "-RY",  "240",
+                                              "-REGSPEED", "15000", "-r",  "22050"};
 
 class LiveList : public CatalogFixture {
 public:
@@ -69,7 +68,8 @@ TEST_F(LiveList, GamesAddedRemovedAndRenamedTakeTheirPlacesInTheList)
         std::function<void(LiveList&)> act;
         QStringList shown;
     } steps[] = {
-        {"a game added", [](LiveList& t) { t.root_.write("Games/game3.gcs"); },
+        {"a game added",
+         [](LiveList& t) { t.root_.write("Games/game3.gcs"); },
          {"ALPHA.GCS", "GAME2.GCS", "game3.gcs", "GAME10.GCS"}},
         {"names the list leaves out, then a game",
          [](LiveList& t) {
@@ -81,17 +81,23 @@ TEST_F(LiveList, GamesAddedRemovedAndRenamedTakeTheirPlacesInTheList)
              t.root_.write("Games/zulu.gcs");
          },
          {"ALPHA.GCS", "GAME2.GCS", "game3.gcs", "GAME10.GCS", "zulu.gcs"}},
-        {"a game deleted", [](LiveList& t) { fs::remove(t.gameDir_ / "GAME2.GCS"); },
+        {"a game deleted",
+         [](LiveList& t) { fs::remove(t.gameDir_ / "GAME2.GCS"); },
          {"ALPHA.GCS", "game3.gcs", "GAME10.GCS", "zulu.gcs"}},
-        {"a game renamed", [](LiveList& t) { t.move("Games/ALPHA.GCS", "Games/omega.gcs"); },
+        {"a game renamed",
+         [](LiveList& t) { t.move("Games/ALPHA.GCS", "Games/omega.gcs"); },
          {"game3.gcs", "GAME10.GCS", "omega.gcs", "zulu.gcs"}},
-        {"a game renamed out of the pattern", [](LiveList& t) { t.move("Games/game3.gcs", "Games/game3.txt"); },
+        {"a game renamed out of the pattern",
+         [](LiveList& t) { t.move("Games/game3.gcs", "Games/game3.txt"); },
          {"GAME10.GCS", "omega.gcs", "zulu.gcs"}},
-        {"a file renamed into the pattern", [](LiveList& t) { t.move("Games/notes.txt", "Games/beta.gcs"); },
+        {"a file renamed into the pattern",
+         [](LiveList& t) { t.move("Games/notes.txt", "Games/beta.gcs"); },
          {"beta.gcs", "GAME10.GCS", "omega.gcs", "zulu.gcs"}},
-        {"a game moved in", [](LiveList& t) { t.move("Elsewhere/moved.gcs", "Games/moved.gcs"); },
+        {"a game moved in",
+         [](LiveList& t) { t.move("Elsewhere/moved.gcs", "Games/moved.gcs"); },
          {"beta.gcs", "GAME10.GCS", "moved.gcs", "omega.gcs", "zulu.gcs"}},
-        {"a game moved out", [](LiveList& t) { t.move("Games/zulu.gcs", "Elsewhere/zulu.gcs"); },
+        {"a game moved out",
+         [](LiveList& t) { t.move("Games/zulu.gcs", "Elsewhere/zulu.gcs"); },
          {"beta.gcs", "GAME10.GCS", "moved.gcs", "omega.gcs"}},
     };
     for (const auto& step : steps) {
@@ -113,11 +119,14 @@ TEST_F(LiveList, TheSelectedGameStaysSelectedWhileOthersComeAndGo)
         std::function<void(LiveList&)> act;
         QStringList shown;
     } steps[] = {
-        {"one added before it", [](LiveList& t) { t.root_.write("Games/AAA.GCS"); },
+        {"one added before it",
+         [](LiveList& t) { t.root_.write("Games/AAA.GCS"); },
          {"AAA.GCS", "ALPHA.GCS", "BETA.GCS", "GAME10.GCS"}},
-        {"one deleted before it", [](LiveList& t) { fs::remove(t.gameDir_ / "ALPHA.GCS"); },
+        {"one deleted before it",
+         [](LiveList& t) { fs::remove(t.gameDir_ / "ALPHA.GCS"); },
          {"AAA.GCS", "BETA.GCS", "GAME10.GCS"}},
-        {"one renamed past it", [](LiveList& t) { t.move("Games/BETA.GCS", "Games/ZZZ.GCS"); },
+        {"one renamed past it",
+         [](LiveList& t) { t.move("Games/BETA.GCS", "Games/ZZZ.GCS"); },
          {"AAA.GCS", "GAME10.GCS", "ZZZ.GCS"}},
     };
     for (const auto& step : steps) {
@@ -220,8 +229,9 @@ TEST_F(LiveList, TheFolderGoneEmptiesTheListAndItsReturnFillsIt)
     root_.write("Back/GAMMA.GCS");
     root_.write("Back/BETA.GCS");
     move("Back", "Games");
-    EXPECT_TRUE(eventually([&] { return shownGames() == QStringList({"BETA.GCS", "GAMMA.GCS"}); }))
-        << shownGames().join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(eventually([&] {
+        return shownGames() == QStringList({"BETA.GCS", "GAMMA.GCS"});
+    })) << shownGames().join(QLatin1Char(',')).toStdString();
     root_.write("Games/DELTA.GCS");
     EXPECT_TRUE(eventually([&] { return shownGames() == QStringList({"BETA.GCS", "DELTA.GCS", "GAMMA.GCS"}); }));
 }
@@ -260,7 +270,7 @@ TEST_F(LiveList, ALargeFolderIsListedBesideTheWindowAndThenFollowed)
     EXPECT_TRUE(eventually([&] {
         const QStringList shown = shownGames();
         return shown.size() == 2500 && shown.first() == QStringLiteral("GAME0001.GCS")
-               && shown.indexOf(QStringLiteral("GAME1234A.GCS")) == 1234;
+            && shown.indexOf(QStringLiteral("GAME1234A.GCS")) == 1234;
     }));
 }
 

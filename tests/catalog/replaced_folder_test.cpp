@@ -16,7 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
 class ReplacedFolder : public CatalogFixture {
 protected:
     void start()
@@ -51,8 +50,9 @@ TEST_F(ReplacedFolder, TheFolderAboveRenamedAndANewOneMadeInItsPlaceIsListed)
         root_.write(std::string("Share/Games/") + game);
     installEmulator(games_);
 
-    ASSERT_TRUE(eventually([&] { return shownGames() == QStringList({"NEWONLY.GCS", "SHARED.GCS"}); }))
-        << shownGames().join(QLatin1Char(' ')).toStdString();
+    ASSERT_TRUE(eventually([&] {
+        return shownGames() == QStringList({"NEWONLY.GCS", "SHARED.GCS"});
+    })) << shownGames().join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(selectedGame(), QStringLiteral("SHARED.GCS"));
     EXPECT_EQ(played(), std::make_pair((games_ / "arvoline.exe").string(), std::string("SHARED.GCS")));
 }
@@ -70,8 +70,9 @@ TEST_F(ReplacedFolder, AFileSystemMountedOverTheFolderIsListed)
         root_.write(std::string("Share/Games/") + game);
     installEmulator(games_);
 
-    ASSERT_TRUE(eventually([&] { return shownGames() == QStringList({"MOUNTED.GCS", "SHARED.GCS"}); }))
-        << shownGames().join(QLatin1Char(' ')).toStdString();
+    ASSERT_TRUE(eventually([&] {
+        return shownGames() == QStringList({"MOUNTED.GCS", "SHARED.GCS"});
+    })) << shownGames().join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(selectedGame(), QStringLiteral("SHARED.GCS"));
     window_.reset();
 }

@@ -18,7 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
 class SwappedPicture : public CatalogFixture {};
 
 TEST_F(SwappedPicture, AFifoOrADeviceInAPicturesPlaceIsRefusedWithoutWaiting)

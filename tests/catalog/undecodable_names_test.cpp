@@ -20,9 +20,14 @@ class UndecodableNames : public CatalogFixture {};
 
 TEST_F(UndecodableNames, AGameNameIsPreviewedAndPlayedAsItsBytes)
 {
-    const std::string game = "\xff\xfe" "ABCDEF.gcs";
+    const std::string game =
+        "\xff\xfe"
+        "ABCDEF.gcs";
     addFiles({game});
-    root_.write("Games/\xff\xfe" "ABCD00.BMP", pictureBytes(8, 8, Qt::red));
+    root_.write(
+        "Games/\xff\xfe"
+        "ABCD00.BMP",
+        pictureBytes(8, 8, Qt::red));
     storeOptions(installEmulator(gameDir_));
     openWindow();
 
@@ -50,9 +55,8 @@ TEST_F(UndecodableNames, AnEmulatorFolderIsAcceptedUneditedAndStoredByteForByte)
     openWindow();
     ASSERT_EQ(shownGames(), QStringList{QStringLiteral("GAME0001.GCS")});
 
-    ModalDialogWatcher watcher([](QDialog& dialog) {
-        dialog.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
-    });
+    ModalDialogWatcher watcher(
+        [](QDialog& dialog) { dialog.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click(); });
     button("cmdOptions").click();
 
     EXPECT_EQ(watcher.seen, QStringList{QStringLiteral("vdz::frmOptions")});

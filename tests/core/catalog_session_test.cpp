@@ -42,14 +42,12 @@ TEST_F(CatalogSessionTest, StoredPathGivesTheGameDirectoryWhereTheEmulatorIs)
         const char* switches;
     } cases[] = {
         {"the emulator, stored upper-cased",
-         [](const std::string& dir) { return ascii::toUpper(dir + "arvoline.exe"); }, true, true,
-         " -stored"},
-        {"the emulator's name, no emulator there",
-         [](const std::string& dir) { return dir + "arvoline.exe"; }, false, false, " -stored"},
-        {"another program", [](const std::string& dir) { return dir + "other.exe"; }, true, false,
-         " -stored"},
-        {"a relative path", [](const std::string&) { return std::string("Arvoline/arvoline.exe"); }, true,
+         [](const std::string& dir) { return ascii::toUpper(dir + "arvoline.exe"); }, true, true, " -stored"},
+        {"the emulator's name, no emulator there", [](const std::string& dir) { return dir + "arvoline.exe"; }, false,
          false, " -stored"},
+        {"another program", [](const std::string& dir) { return dir + "other.exe"; }, true, false, " -stored"},
+        {"a relative path", [](const std::string&) { return std::string("Arvoline/arvoline.exe"); }, true, false,
+         " -stored"},
         {"no options file", nullptr, true, false, ""},
     };
     for (const auto& c : cases) {

@@ -66,7 +66,10 @@ private:
     int writes_ = 0;
 };
 
-OptionsRecord record(std::string path) { return test::defaultsRecord(std::move(path)); }
+OptionsRecord record(std::string path)
+{
+    return test::defaultsRecord(std::move(path));
+}
 
 // Every name in the folder but the options file (temporaries left behind).
 std::vector<std::string> strays(const fs::path& dir)

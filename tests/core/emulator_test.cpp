@@ -32,16 +32,16 @@ TEST(Emulator, TestsThePathAndDerivesTheGameDirectory)
         {ascii::toUpper(root + "/Emu/arvoline.exe"), true},  // as stored
         {root + "/emu/ARVOLINE.exe", true},
         {root + "/OnlyEmu/arvoline.exe", true},
-        {root + "/Linked/arvoline.exe", true},      // a link to the emulator's file
-        {root + "/Emu/Other.exe", false},           // another file
-        {root + "/Emu/Link", false},                // the right file under another name
-        {root + "/Folder/arvoline.exe", false},     // a directory
+        {root + "/Linked/arvoline.exe", true},   // a link to the emulator's file
+        {root + "/Emu/Other.exe", false},        // another file
+        {root + "/Emu/Link", false},             // the right file under another name
+        {root + "/Folder/arvoline.exe", false},  // a directory
         {root + "/Emu/missing/arvoline.exe", false},
-        {root + "/Emu/", false},                    // a folder whose first file is the emulator
-        {root + "/Emu/*.exe", false},               // a pattern
+        {root + "/Emu/", false},       // a folder whose first file is the emulator
+        {root + "/Emu/*.exe", false},  // a pattern
         {root + "/Emu/arvoline.exe/", false},
         {root + "/Hidden/.arvoline.exe", false},
-        {"arvoline.exe", false},                    // not a full path, though the working directory has it
+        {"arvoline.exe", false},  // not a full path, though the working directory has it
         {"", false},
     };
     const fs::path here = fs::current_path();

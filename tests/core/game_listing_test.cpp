@@ -23,8 +23,8 @@ TEST(GameListing, ListsOrdinaryGameFilesInNaturalOrderIgnoringCase)
 {
     test::TempDir dir;
     for (const char* name : {"game10.gcs", "GAME2.GCS", "game1.Gcs", "Alpha.gcs", "beta.gcs", "game02.gcs",
-                             "Level10.gcs", "Level8.gcs", "Level007.gcs", "Disk1b.gcs", "Disk01.gcs",
-                             "readme.txt", "x.gcs.bak", ".hidden.gcs", "ARVOLINE.EXE", "ABCDEF00.BMP"})
+                             "Level10.gcs", "Level8.gcs", "Level007.gcs", "Disk1b.gcs", "Disk01.gcs", "readme.txt",
+                             "x.gcs.bak", ".hidden.gcs", "ARVOLINE.EXE", "ABCDEF00.BMP"})
         dir.write(std::string("Games/") + name);
     fs::create_directory(dir / "Games/folder.gcs");
     fs::create_symlink(dir / "Games/beta.gcs", dir / "Games/link.gcs");
@@ -71,9 +71,17 @@ TEST(GameListing, NaturalOrder)
         const char* a;
         const char* b;
     } ordered[] = {
-        {"game2", "game10"}, {"Game2", "game10"}, {"a", "B"},          {"x9", "x10"},
-        {"x01", "x1"},       {"x01", "x1a"},      {"a1b2", "a1b10"},   {"9", "a"},
-        {"abc", "abcd"},     {"ABC", "abc"},      {"z00000000000000000000001", "z2"},
+        {"game2", "game10"},
+        {"Game2", "game10"},
+        {"a", "B"},
+        {"x9", "x10"},
+        {"x01", "x1"},
+        {"x01", "x1a"},
+        {"a1b2", "a1b10"},
+        {"9", "a"},
+        {"abc", "abcd"},
+        {"ABC", "abc"},
+        {"z00000000000000000000001", "z2"},
     };
     for (const auto& o : ordered) {
         EXPECT_TRUE(NaturalOrder::less(o.a, o.b)) << o.a << " < " << o.b;
@@ -124,7 +132,7 @@ TEST(GameListingFollowing, NewNamesAreTakenOrLeftAsTheScanWould)
         {"notes.txt", [&] { dir.write("notes.txt"); }, std::nullopt},
         {"folder.gcs", [&] { fs::create_directory(dir / "folder.gcs"); }, std::nullopt},
         {"dangling.gcs", [&] { fs::create_symlink(dir / "nowhere", dir / "dangling.gcs"); }, std::nullopt},
-        {"gone.gcs", [] {}, std::nullopt},  // no longer there when its news comes
+        {"gone.gcs", [] {}, std::nullopt},   // no longer there when its news comes
         {"game1.gcs", [] {}, std::nullopt},  // listed already
     };
     for (const auto& c : cases) {
@@ -146,12 +154,11 @@ TEST(GameListingFollowing, RemovalsAndRenamesKeepTheOrderOfAFreshScan)
         const char* from;
         const char* to;  // nullptr: removed
     } steps[] = {
-        {"beta.gcs", nullptr},
-        {"zeta.gcs", "aardvark.gcs"},   // to the front
-        {"alpha.gcs", "game3.gcs"},     // between game2 and game10
-        {"game2.gcs", "game2.txt"},     // no longer a game
-        {"missing.gcs", nullptr},       // never listed
-        {"game3.gcs", "game4.gcs"},     // stays in its place
+        {"beta.gcs", nullptr},      {"zeta.gcs", "aardvark.gcs"},  // to the front
+        {"alpha.gcs", "game3.gcs"},                                // between game2 and game10
+        {"game2.gcs", "game2.txt"},                                // no longer a game
+        {"missing.gcs", nullptr},                                  // never listed
+        {"game3.gcs", "game4.gcs"},                                // stays in its place
     };
     for (const auto& step : steps) {
         std::error_code ignored;
@@ -199,9 +206,9 @@ TEST(GameListingFollowing, PicturesComeAndGoWithTheirPreferredSpelling)
     GameListing listing = GameListing::scan(dir.path());
     const struct {
         const char* name;
-        bool added;          // false: removed
-        bool changed;        // what find() answers changed
-        const char* found;   // find("ABCDEF00.BMP") afterwards; nullptr: nothing
+        bool added;         // false: removed
+        bool changed;       // what find() answers changed
+        const char* found;  // find("ABCDEF00.BMP") afterwards; nullptr: nothing
     } steps[] = {
         {"abcdef00.bmp", true, true, "abcdef00.bmp"},
         {"AbcDef00.bmp", true, true, "AbcDef00.bmp"},  // first in byte order
@@ -339,9 +346,9 @@ TEST(DirectoryWatcher, TellsNamesThatAppearLeaveOrAreRenamed)
         const char* newName;
         bool directory;
     } expected[] = {
-        {Kind::Added, "a.gcs", "", false},     {Kind::Added, "d.gcs", "", true},
+        {Kind::Added, "a.gcs", "", false},        {Kind::Added, "d.gcs", "", true},
         {Kind::Renamed, "a.gcs", "b.gcs", false}, {Kind::Removed, "b.gcs", "", false},
-        {Kind::Added, "in.gcs", "", false},    {Kind::Removed, "in.gcs", "", false},
+        {Kind::Added, "in.gcs", "", false},       {Kind::Removed, "in.gcs", "", false},
     };
     ASSERT_EQ(events.size(), std::size(expected));
     for (std::size_t i = 0; i < events.size(); ++i) {

@@ -2,8 +2,8 @@
 // full or read-only disk, deleted or replaced while held open.
 #include "options/options_file.h"
 
-#include "sample_options.h"
 #include "file_bytes.h"
+#include "sample_options.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -62,12 +62,9 @@ TEST(HostileOptions, LengthsAtTheirExtremes)
         std::int64_t value;
         int width;
     } cases[] = {
-        {"N at its largest", 0, 32767, 2},
-        {"N at its smallest", 0, -32768, 2},
-        {"L at its largest", 44 + n, 2147483647, 4},
-        {"L at its smallest", 44 + n, -2147483647 - 1, 4},
-        {"L past 16 bits", 44 + n, 40000, 4},
-        {"the 16-bit length negative", 50 + n, -1, 2},
+        {"N at its largest", 0, 32767, 2},           {"N at its smallest", 0, -32768, 2},
+        {"L at its largest", 44 + n, 2147483647, 4}, {"L at its smallest", 44 + n, -2147483647 - 1, 4},
+        {"L past 16 bits", 44 + n, 40000, 4},        {"the 16-bit length negative", 50 + n, -1, 2},
     };
     for (const auto& c : cases) {
         Bytes bytes = OptionsFormat::overlay({}, record);

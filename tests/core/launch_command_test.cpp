@@ -13,8 +13,8 @@ namespace fs = std::filesystem;
 using Args = std::vector<std::string>;
 
 const std::string kSwitches = " -NOJOY -RX 320 -RY 240 -REGSPEED 15000 -r 22050 -soundcard  2 -frame  1 -int  60";
-const Args kSwitchArgs = {"-NOJOY", "-RX", "320", "-RY", "240", "-REGSPEED", "15000", "-r", "22050",
-                          "-soundcard", "2", "-frame", "1", "-int", "60"};
+const Args kSwitchArgs = {"-NOJOY", "-RX",        "320", "-RY",    "240", "-REGSPEED", "15000", "-r",
+                          "22050",  "-soundcard", "2",   "-frame", "1",   "-int",      "60"};
 
 Args withGame(const std::string& game)
 {

@@ -1,7 +1,7 @@
 #include "options/options_file.h"
 
-#include "sample_options.h"
 #include "file_bytes.h"
+#include "sample_options.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -17,10 +17,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Bytes;
-using test::readBytes;
-using test::writeBytes;
 using test::defaultsRecord;
 using test::kDefaultSwitches;
+using test::readBytes;
+using test::writeBytes;
 
 int le16(const Bytes& b, std::size_t at)
 {
@@ -222,22 +222,21 @@ TEST_P(CheckedRead, RejectsTheFile)
 
 INSTANTIATE_TEST_SUITE_P(
     BadFiles, CheckedRead,
-    ::testing::Values(
-        BadFile{"EndsInsideTheFields", [](Bytes& b, std::size_t n) { b.resize(4 + n + 30); }},
-        BadFile{"EndsInsideTheSwitchText", [](Bytes& b, std::size_t) { b.pop_back(); }},
-        BadFile{"NegativePathLength", [](Bytes& b, std::size_t) { put16(b, 0, -1); }},
-        BadFile{"PathRunsPastTheEnd", [](Bytes& b, std::size_t) { put16(b, 0, 30000); }},
-        BadFile{"NegativeSwitchLength", [](Bytes& b, std::size_t n) { put32(b, 44 + n, -5); }},
-        BadFile{"SwitchLengthPastTheEnd", [](Bytes& b, std::size_t n) { put32(b, 44 + n, 2000000000); }},
-        BadFile{"TagIsNotText", [](Bytes& b, std::size_t n) { put16(b, 48 + n, 3); }},
-        BadFile{"LengthsDisagree", [](Bytes& b, std::size_t n) { put16(b, 50 + n, 80); }},
-        BadFile{"CheckBoxThree", [](Bytes& b, std::size_t n) { put16(b, 4 + n, 3); }},
-        BadFile{"CheckBoxNegative", [](Bytes& b, std::size_t n) { put16(b, 12 + n, -1); }},
-        BadFile{"SampleRateBelowNone", [](Bytes& b, std::size_t n) { put16(b, 28 + n, -2); }},
-        BadFile{"SampleRatePastItsList", [](Bytes& b, std::size_t n) { put16(b, 28 + n, 3); }},
-        BadFile{"SoundCardTwelve", [](Bytes& b, std::size_t n) { put16(b, 32 + n, 12); }},
-        BadFile{"FramesTen", [](Bytes& b, std::size_t n) { put16(b, 36 + n, 10); }},
-        BadFile{"IntFiveHundred", [](Bytes& b, std::size_t n) { put16(b, 40 + n, 500); }}),
+    ::testing::Values(BadFile{"EndsInsideTheFields", [](Bytes& b, std::size_t n) { b.resize(4 + n + 30); }},
+                      BadFile{"EndsInsideTheSwitchText", [](Bytes& b, std::size_t) { b.pop_back(); }},
+                      BadFile{"NegativePathLength", [](Bytes& b, std::size_t) { put16(b, 0, -1); }},
+                      BadFile{"PathRunsPastTheEnd", [](Bytes& b, std::size_t) { put16(b, 0, 30000); }},
+                      BadFile{"NegativeSwitchLength", [](Bytes& b, std::size_t n) { put32(b, 44 + n, -5); }},
+                      BadFile{"SwitchLengthPastTheEnd", [](Bytes& b, std::size_t n) { put32(b, 44 + n, 2000000000); }},
+                      BadFile{"TagIsNotText", [](Bytes& b, std::size_t n) { put16(b, 48 + n, 3); }},
+                      BadFile{"LengthsDisagree", [](Bytes& b, std::size_t n) { put16(b, 50 + n, 80); }},
+                      BadFile{"CheckBoxThree", [](Bytes& b, std::size_t n) { put16(b, 4 + n, 3); }},
+                      BadFile{"CheckBoxNegative", [](Bytes& b, std::size_t n) { put16(b, 12 + n, -1); }},
+                      BadFile{"SampleRateBelowNone", [](Bytes& b, std::size_t n) { put16(b, 28 + n, -2); }},
+                      BadFile{"SampleRatePastItsList", [](Bytes& b, std::size_t n) { put16(b, 28 + n, 3); }},
+                      BadFile{"SoundCardTwelve", [](Bytes& b, std::size_t n) { put16(b, 32 + n, 12); }},
+                      BadFile{"FramesTen", [](Bytes& b, std::size_t n) { put16(b, 36 + n, 10); }},
+                      BadFile{"IntFiveHundred", [](Bytes& b, std::size_t n) { put16(b, 40 + n, 500); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OptionsFileTest, CheckedReadAcceptsEveryLegalValueAtTheEdges)
@@ -271,7 +270,13 @@ TEST_F(OptionsFileTest, CatalogReadsGiveEmptyTextsForEmptyShortOrInconsistentFil
         {"path cut short", Bytes(valid.begin(), valid.begin() + 10), false},
         {"fields cut short", Bytes(valid.begin(), valid.begin() + 40), false},
         {"text cut short", Bytes(valid.begin(), valid.end() - 1), false},
-        {"tag not text", [&] { Bytes b = valid; b[48 + 17] = 0xFF; return b; }(), false},
+        {"tag not text",
+         [&] {
+             Bytes b = valid;
+             b[48 + 17] = 0xFF;
+             return b;
+         }(),
+         false},
         {"whole", valid, true},
     };
     for (const auto& c : cases) {

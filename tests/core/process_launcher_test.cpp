@@ -35,7 +35,8 @@ TEST(ProcessLauncher, StartsTheProgramWithTheExactArguments)
         LaunchCommand command;
         command.program = emulator.string();
         command.arguments = args;
-        EXPECT_EQ(ProcessLauncher::startDetached(command.program, command.arguments, command.workingDirectory), std::nullopt);
+        EXPECT_EQ(ProcessLauncher::startDetached(command.program, command.arguments, command.workingDirectory),
+                  std::nullopt);
         EXPECT_EQ(test::StandIn::waitForArguments(dir.path()), args);
         EXPECT_EQ(test::StandIn::recordedWorkingDirectory(dir.path()), fs::current_path().string());
     }
@@ -51,7 +52,8 @@ TEST(ProcessLauncher, LeavesNoChildNoZombieAndNoOpenFile)
     ASSERT_GE(ours, 3);
     LaunchCommand command;
     command.program = emulator.string();
-    ASSERT_EQ(ProcessLauncher::startDetached(command.program, command.arguments, command.workingDirectory), std::nullopt);
+    ASSERT_EQ(ProcessLauncher::startDetached(command.program, command.arguments, command.workingDirectory),
+              std::nullopt);
     ASSERT_TRUE(test::StandIn::waitForArguments(dir.path()));
     EXPECT_EQ(test::StandIn::recordedDescriptors(dir.path()), "");
     ::close(ours);
@@ -77,7 +79,8 @@ TEST(ProcessLauncher, DoesNotWaitForTheProgram)
     fs::permissions(script, fs::perms::owner_all);
     LaunchCommand command;
     command.program = script.string();
-    ASSERT_EQ(ProcessLauncher::startDetached(command.program, command.arguments, command.workingDirectory), std::nullopt);
+    ASSERT_EQ(ProcessLauncher::startDetached(command.program, command.arguments, command.workingDirectory),
+              std::nullopt);
     EXPECT_FALSE(fs::exists(dir / "finished"));
     std::ofstream(dir / "release").put('x');
     for (int i = 0; i < 1000 && !fs::exists(dir / "finished"); ++i)
@@ -105,7 +108,9 @@ TEST(ProcessLauncher, ReportsWhyAStartFailed)
     for (const auto& c : cases) {
         LaunchCommand command;
         command.program = c.program;
-        EXPECT_EQ(ProcessLauncher::startDetached(command.program, command.arguments, command.workingDirectory), c.reason) << c.program;
+        EXPECT_EQ(ProcessLauncher::startDetached(command.program, command.arguments, command.workingDirectory),
+                  c.reason)
+            << c.program;
     }
     // A bare name PATH did not have is never taken from the working directory.
     const fs::path here = fs::current_path();
@@ -114,14 +119,16 @@ TEST(ProcessLauncher, ReportsWhyAStartFailed)
     fs::current_path(dir.path());
     LaunchCommand bare;
     bare.program = "arvoline";
-    EXPECT_EQ(ProcessLauncher::startDetached(bare.program, bare.arguments, bare.workingDirectory), "No such file or directory");
+    EXPECT_EQ(ProcessLauncher::startDetached(bare.program, bare.arguments, bare.workingDirectory),
+              "No such file or directory");
     fs::current_path(here);
     EXPECT_FALSE(fs::exists(dir / "ran"));
 
     if (::geteuid() != 0) {
         LaunchCommand command;
         command.program = notExecutable.string();
-        EXPECT_EQ(ProcessLauncher::startDetached(command.program, command.arguments, command.workingDirectory), "Permission denied");
+        EXPECT_EQ(ProcessLauncher::startDetached(command.program, command.arguments, command.workingDirectory),
+                  "Permission denied");
     }
 }
 

@@ -47,8 +47,7 @@ TEST(SwitchSettings, BuildsTheSwitchString)
         SwitchSettings settings;
         std::string expected;
     } cases[] = {
-        {"defaults", defaults(),
-         " -NOJOY -RX 320 -RY 240 -REGSPEED 15000 -r 22050 -soundcard  2 -frame  1 -int  60"},
+        {"defaults", defaults(), " -NOJOY -RX 320 -RY 240 -REGSPEED 15000 -r 22050 -soundcard  2 -frame  1 -int  60"},
         {"all checked", all,
          " -NORDTSC -VSYNC -JOY -RX 320 -RY 240 -REGSPEED 15000 -r 44100 -soundcard  8 -frame  10 -int  500"},
         {"no sample rate", noRate, " -NOJOY -RX 320 -RY 240 -REGSPEED 15000 -soundcard  2 -frame  1 -int  60"},

@@ -85,7 +85,9 @@ TEST(ProgramFormat, TellsWindowsProgramsByTheirHeader)
         {farHeader, Kind::Dos, 0},
         {"MZ", Kind::Dos, 0},
         {"MZ" + std::string(0x40, 'x'), Kind::Dos, 0},
-        {"\x7f" "ELF", Kind::Other, 0},
+        {"\x7f"
+         "ELF",
+         Kind::Other, 0},
         {"#!/bin/sh\n", Kind::Other, 0},
         {"", Kind::Other, 0},
     };
@@ -146,7 +148,7 @@ TEST_F(WineStart, AWindowsProgramTheKernelRefusesStartsThroughWine)
         std::string bytes;
         bool executable;
         std::optional<std::string> wineVariable;
-        std::string path;  // PATH, folders below the test folder
+        std::string path;      // PATH, folders below the test folder
         std::string recorder;  // the folder whose stand-in must have started
     } cases[] = {
         {"PE with the execute bit", pe, true, std::nullopt, "bin", "bin"},
@@ -154,8 +156,8 @@ TEST_F(WineStart, AWindowsProgramTheKernelRefusesStartsThroughWine)
         {"WINE as a path", pe, true, "OTHER/other/other-wine", "bin", "other"},
         {"WINE as a name on PATH", pe, true, "other-wine", "bin:OTHER/other", "other"},
         {"WINE set empty", pe, true, "", "bin", "bin"},
-        {"a 32-bit program, a Wine that does not say", windowsProgram(ProgramFormat::kI386), true,
-         std::nullopt, "bin", "bin"},
+        {"a 32-bit program, a Wine that does not say", windowsProgram(ProgramFormat::kI386), true, std::nullopt, "bin",
+         "bin"},
         {"an ARM program, left to Wine", windowsProgram(0xaa64), false, std::nullopt, "bin", "bin"},
     };
     for (const auto& c : cases) {
@@ -213,8 +215,9 @@ TEST_F(WineStart, NativeProgramsStartDirectlyAndWineIsNeverInvolved)
 TEST_F(WineStart, SaysWhyItCannotStart)
 {
     // Debian's wrapper names its two loaders; only the 64-bit one is here.
-    const fs::path wrapper = dir_.write("debian/wine", "#!/bin/sh -e\n\nwine32=" + (dir_ / "debian/loader32").string()
-                                                           + "\nwine64=" + wine_.string() + "\nexec $wine64 \"$@\"\n");
+    const fs::path wrapper = dir_.write("debian/wine",
+                                        "#!/bin/sh -e\n\nwine32=" + (dir_ / "debian/loader32").string()
+                                            + "\nwine64=" + wine_.string() + "\nexec $wine64 \"$@\"\n");
     fs::permissions(wrapper, fs::perms::owner_all);
     std::string cut = windowsProgram().substr(0, 0x84);
     const struct {
@@ -237,8 +240,7 @@ TEST_F(WineStart, SaysWhyItCannotStart)
          "Debian: wine32:i386)"},
         {"a DOS program", "MZ" + std::string(0x100, '\0'), std::nullopt, "bin",
          "it is a DOS program, neither a Linux nor a Windows one"},
-        {"a cut PE header", cut, std::nullopt, "bin",
-         "it begins like a Windows program, but its header is cut short"},
+        {"a cut PE header", cut, std::nullopt, "bin", "it begins like a Windows program, but its header is cut short"},
         {"neither", std::string("\x01\x02\x03\x04", 4), std::nullopt, "bin", "Exec format error"},
     };
     for (const auto& c : cases) {
@@ -299,7 +301,8 @@ TEST_F(WineStart, WithoutAGameDirectoryTheWorkingDirectoryIsInherited)
     LaunchCommand command;
     command.program = program.string();
     command.arguments = {"GAME.GCS"};
-    ASSERT_EQ(ProcessLauncher::startDetached(command.program, command.arguments, command.workingDirectory), std::nullopt);
+    ASSERT_EQ(ProcessLauncher::startDetached(command.program, command.arguments, command.workingDirectory),
+              std::nullopt);
     EXPECT_EQ(test::StandIn::waitForArguments(dir_ / "bin"), (Args{program.string(), "GAME.GCS"}));
     EXPECT_EQ(test::StandIn::recordedWorkingDirectory(dir_ / "bin"), fs::current_path().string());
 }

@@ -18,9 +18,9 @@ TEST(DevicePicture, ChoosesTheDrawnRatioThatCoversTheScreens)
         double drawn;
         const char* file;
     } cases[] = {
-        {1.0, 1.0, ":/logo.png"},   {1.25, 1.5, ":/logo@1.5x.png"}, {1.5, 1.5, ":/logo@1.5x.png"},
-        {1.75, 2.0, ":/logo@2x.png"}, {2.0, 2.0, ":/logo@2x.png"},  {2.5, 3.0, ":/logo@3x.png"},
-        {3.0, 3.0, ":/logo@3x.png"},  {4.0, 3.0, ":/logo@3x.png"},  {0.5, 1.0, ":/logo.png"},
+        {1.0, 1.0, ":/logo.png"},     {1.25, 1.5, ":/logo@1.5x.png"}, {1.5, 1.5, ":/logo@1.5x.png"},
+        {1.75, 2.0, ":/logo@2x.png"}, {2.0, 2.0, ":/logo@2x.png"},    {2.5, 3.0, ":/logo@3x.png"},
+        {3.0, 3.0, ":/logo@3x.png"},  {4.0, 3.0, ":/logo@3x.png"},    {0.5, 1.0, ":/logo.png"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(DevicePicture::chosenRatio(c.screen), c.drawn) << c.screen;

@@ -51,7 +51,7 @@ void expectAccessibleNames(QWidget& window)
     for (QWidget* widget : window.findChildren<QWidget*>()) {
         const auto* label = qobject_cast<QLabel*>(widget);
         const bool control = qobject_cast<QAbstractButton*>(widget) || qobject_cast<QLineEdit*>(widget)
-                             || qobject_cast<QComboBox*>(widget) || qobject_cast<QAbstractItemView*>(widget);
+            || qobject_cast<QComboBox*>(widget) || qobject_cast<QAbstractItemView*>(widget);
         const bool picture = label && (label->frameShape() != QFrame::NoFrame || !label->pixmap().isNull());
         if (!control && !picture)
             continue;

@@ -16,7 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kNoEmulator = "No emulator chosen yet.\nChoose arvoline.exe in Options (Ctrl+O).";
-const std::string kNotEmulator = "The Game Path in Options is not the emulator.\nChoose arvoline.exe in Options (Ctrl+O).";
+const std::string kNotEmulator =
+    "The Game Path in Options is not the emulator.\nChoose arvoline.exe in Options (Ctrl+O).";
 
 TEST(ListHint, SaysWhatToDoForEachReasonTheListIsEmpty)
 {
@@ -82,7 +83,8 @@ TEST_F(EmptyList, AFolderWithoutGamesSaysSo)
     storeOptions(emulator);
     openWindow();
     const std::string folder = emulator.substr(0, emulator.size() - 12);
-    EXPECT_EQ(hint(), QString::fromStdString("No games (*.gcs) in " + folder + ".\nPut the games beside arvoline.exe."));
+    EXPECT_EQ(hint(),
+              QString::fromStdString("No games (*.gcs) in " + folder + ".\nPut the games beside arvoline.exe."));
 }
 
 TEST_F(EmptyList, AGameFolderThatWentSaysWhyItCannotBeRead)
@@ -96,7 +98,8 @@ TEST_F(EmptyList, AGameFolderThatWentSaysWhyItCannotBeRead)
     fs::remove_all(gameDir_);
     EXPECT_TRUE(QTest::qWaitFor([&] { return shownGames().isEmpty() && !hint().isEmpty(); }, 10000));
     const std::string folder = emulator.substr(0, emulator.size() - 12);
-    EXPECT_EQ(hint(), QString::fromStdString("The game folder " + folder + " cannot be read: No such file or directory."));
+    EXPECT_EQ(hint(),
+              QString::fromStdString("The game folder " + folder + " cannot be read: No such file or directory."));
 }
 
 TEST_F(EmptyList, AnUnreadableGameFolderSaysWhy)

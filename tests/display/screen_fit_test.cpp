@@ -7,17 +7,17 @@
 #include "modal_dialog_watcher.h"
 #include "picture_bytes.h"
 
+#include <QAction>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QAction>
 #include <QTest>
 
 #include <cstdlib>
 
 #include "about/frm_about.h"
 #include "assets/device_picture.h"
-#include "options_dialog/frm_options.h"
 #include "assets/twips.h"
+#include "options_dialog/frm_options.h"
 
 namespace vdz::test {
 namespace {
@@ -33,9 +33,8 @@ public:
     {
         const QRect frame = window.frameGeometry();
         const QRect area = available();
-        const std::string where = std::string(what) + ": frame " + std::to_string(frame.x()) + "," +
-                                  std::to_string(frame.y()) + " " + std::to_string(frame.width()) + "x" +
-                                  std::to_string(frame.height());
+        const std::string where = std::string(what) + ": frame " + std::to_string(frame.x()) + ","
+            + std::to_string(frame.y()) + " " + std::to_string(frame.width()) + "x" + std::to_string(frame.height());
         if (frame.width() <= area.width()) {
             EXPECT_GE(frame.left(), area.left()) << where;
             EXPECT_LE(frame.right(), area.right()) << where;

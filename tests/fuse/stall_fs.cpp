@@ -1,8 +1,8 @@
 // A file system for tests: shows a folder read-only and, on command, lets a
 // read or a lookup of one name, the listing of one folder, or every call, wait
 // until released. Commands, one a line on standard input: "read NAME",
-// "lookup NAME", "list NAME" ("/" for the root), "dead", "release". Each is answered "ok" on standard output; every call that starts
-// to wait says "stalled OP PATH". End of input releases everything and unmounts.
+// "lookup NAME", "list NAME" ("/" for the root), "dead", "release". Each is answered "ok" on standard output; every
+// call that starts to wait says "stalled OP PATH". End of input releases everything and unmounts.
 #define FUSE_USE_VERSION 35
 #include <fuse.h>
 
@@ -199,7 +199,7 @@ int main(int argc, char** argv)
         ::kill(::getpid(), SIGTERM);
     }).detach();
 
-    fuse_operations operations {};
+    fuse_operations operations{};
     operations.init = init;
     operations.getattr = getattr;
     operations.readlink = readlink;
@@ -207,7 +207,11 @@ int main(int argc, char** argv)
     operations.open = open;
     operations.read = read;
     operations.release = release;
-    char* arguments[] = {argv[0], argv[2], const_cast<char*>("-f"), const_cast<char*>("-o"),
-                         const_cast<char*>("auto_unmount,fsname=stall_fs,ro"), nullptr};
+    char* arguments[] = {argv[0],
+                         argv[2],
+                         const_cast<char*>("-f"),
+                         const_cast<char*>("-o"),
+                         const_cast<char*>("auto_unmount,fsname=stall_fs,ro"),
+                         nullptr};
     return fuse_main(5, arguments, &operations, nullptr);
 }

@@ -16,8 +16,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "platform/bounded_call.h"
 #include "platform/ascii.h"
+#include "platform/bounded_call.h"
 #include "stand_in.h"
 
 #include <algorithm>
@@ -33,7 +33,6 @@ using namespace std::chrono_literals;
 // A frame at 60 Hz, in milliseconds.
 constexpr double kFrame = 1000.0 / 60;
 
-
 // How long events posted to the window take to come back through its event
 // loop: the median and the longest of a series.
 struct RoundTrips {
@@ -48,7 +47,8 @@ RoundTrips roundTrips(QObject& window, int count = 30)
         bool back = false;
         QElapsedTimer clock;
         clock.start();
-        QMetaObject::invokeMethod(&window, [&back] { back = true; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &window, [&back] { back = true; }, Qt::QueuedConnection);
         while (!back)
             QCoreApplication::processEvents(QEventLoop::AllEvents);
         times.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
@@ -117,10 +117,7 @@ protected:
         const QImage shown = label("imgPreview").pixmap().toImage();
         return shown.isNull() ? QColor() : shown.pixelColor(shown.width() / 2, shown.height() / 2);
     }
-    bool toldNotAnswering() const
-    {
-        return messages_.texts.filter(QStringLiteral("does not answer")).size() > 0;
-    }
+    bool toldNotAnswering() const { return messages_.texts.filter(QStringLiteral("does not answer")).size() > 0; }
 
     fs::path backing_;
     std::unique_ptr<StallMount> mount_;
@@ -298,8 +295,9 @@ TEST_F(StallingListing, AGameFolderThatDoesNotAnswerAtStartUpFillsTheListWhenItD
         QTest::mouseClick(&button("cmdPlay"), Qt::LeftButton);
         EXPECT_TRUE(eventually([&] { return !messages_.texts.filter(QStringLiteral("does not answer")).isEmpty(); }))
             << c.what;
-        EXPECT_EQ(messages_.texts, QStringList{QStringLiteral("The game folder %1 does not answer.")
-                                                   .arg(QString::fromStdString(ascii::toUpper(gameDir_.string()) + "/"))})
+        EXPECT_EQ(messages_.texts,
+                  QStringList{QStringLiteral("The game folder %1 does not answer.")
+                                  .arg(QString::fromStdString(ascii::toUpper(gameDir_.string()) + "/"))})
             << c.what;
 
         mount_->release();

@@ -13,9 +13,14 @@ public:
 
     std::uint8_t byte() { return pos_ < size_ ? data_[pos_++] : 0; }
     std::int16_t int16() { return static_cast<std::int16_t>(byte() | (byte() << 8)); }
-    std::int32_t int32() { return static_cast<std::int32_t>(static_cast<std::uint32_t>(int16()) << 16 | static_cast<std::uint16_t>(int16())); }
+    std::int32_t int32()
+    {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(int16()) << 16
+                                         | static_cast<std::uint16_t>(int16()));
+    }
     std::int16_t within(int low, int high) { return static_cast<std::int16_t>(low + byte() % (high - low + 1)); }
-    std::string text() {
+    std::string text()
+    {
         const std::size_t length = std::min<std::size_t>(byte() | (byte() << 8), 2000);
         std::string s;
         while (s.size() < length && pos_ < size_)

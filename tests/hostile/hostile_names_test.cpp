@@ -1,9 +1,9 @@
 // Game folders from anywhere: names no shell could be trusted with, links of
 // every kind, and a great many files. A listed game is started with its exact
 // bytes as one argument; nothing is ever interpreted.
-#include "options/launch_command.h"
 #include "catalog/game_listing.h"
 #include "catalog/natural_order.h"
+#include "options/launch_command.h"
 #include "platform/process_launcher.h"
 
 #include "stand_in.h"
@@ -55,7 +55,9 @@ TEST(HostileNames, AreListedAndStartedExactlyAsSpelt)
         const std::string name(listing.game(i));
         const LaunchCommand command = LaunchCommand::build(gameDir, name, " -JOY -int  60");
         ASSERT_EQ(command.program, emulator.string());
-        ASSERT_EQ(ProcessLauncher::startDetached(command.program, command.arguments, command.workingDirectory), std::nullopt) << name;
+        ASSERT_EQ(ProcessLauncher::startDetached(command.program, command.arguments, command.workingDirectory),
+                  std::nullopt)
+            << name;
         const auto arguments = test::StandIn::waitForArguments(dir.path());
         ASSERT_TRUE(arguments) << name;
         EXPECT_EQ(*arguments, (std::vector<std::string>{name, "-JOY", "-int", "60"}));

@@ -5,13 +5,13 @@
 #include "options/options_file.h"
 #include "options_dialog/frm_options.h"
 
+#include "file_bytes.h"
+#include "picture_bytes.h"
 #include "recording_program_starter.h"
+#include "sample_options.h"
 #include "scripted_file_open_dialog.h"
 #include "scripted_message_box.h"
 #include "stand_in.h"
-#include "file_bytes.h"
-#include "picture_bytes.h"
-#include "sample_options.h"
 #include "temp_dir.h"
 
 #include <QBuffer>
@@ -94,7 +94,8 @@ TEST_F(ReadOnlyProgramFolder, StoredSettingsStillServeAndASaveSaysWhyItCannot)
     dialog.show();
     dialog.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
     ASSERT_EQ(messages.texts.size(), 1);
-    EXPECT_TRUE(messages.texts.first().contains(QStringLiteral("Read-only file system"))) << messages.texts.first().toStdString();
+    EXPECT_TRUE(messages.texts.first().contains(QStringLiteral("Read-only file system")))
+        << messages.texts.first().toStdString();
     EXPECT_TRUE(dialog.isVisible()) << "the dialog keeps the user's values";
     dialog.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
     EXPECT_EQ(readBytes(programDir / "options.arv"), before);
@@ -119,7 +120,9 @@ TEST(HostilePreviews, AreShownWhenTheyDecodeAndRefusedOtherwise)
     auto write = [&](const char* name, const QByteArray& bytes) {
         std::ofstream(dir / name, std::ios::binary).write(bytes.constData(), bytes.size());
     };
-    write("PNGUND00.BMP", QByteArray::fromStdString(test::pictureBytes(40, 30, Qt::red, "PNG")));  // another format under a .bmp name still decodes
+    write("PNGUND00.BMP",
+          QByteArray::fromStdString(
+              test::pictureBytes(40, 30, Qt::red, "PNG")));  // another format under a .bmp name still decodes
     write("EMPTY000.BMP", QByteArray());
     write("TEXT0000.BMP", QByteArrayLiteral("this is no picture at all"));
     fs::create_symlink(dir / "missing.bmp", dir / "DANGLE00.BMP");
@@ -129,7 +132,7 @@ TEST(HostilePreviews, AreShownWhenTheyDecodeAndRefusedOtherwise)
         const char* name;
         bool shown;
     } cases[] = {
-        {"PNGUND00.BMP", true}, {"EMPTY000.BMP", false},  {"TEXT0000.BMP", false},
+        {"PNGUND00.BMP", true},  {"EMPTY000.BMP", false}, {"TEXT0000.BMP", false},
         {"DANGLE00.BMP", false}, {"FOLDER00.BMP", false}, {"NOTHERE0.BMP", false},
     };
     for (const auto& c : cases) {

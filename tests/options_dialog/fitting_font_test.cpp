@@ -63,8 +63,7 @@ TEST(FittingFont, ShrinksOnlyWhileAFixedTextWouldBeCut)
          },
          true},
         {"typed text scrolls instead",
-         [&](QWidget& w) { (new QLineEdit(status, &w))->resize(roomFor(status) + 12, 2 * em); },
-         false},
+         [&](QWidget& w) { (new QLineEdit(status, &w))->resize(roomFor(status) + 12, 2 * em); }, false},
         {"list entry",
          [&](QWidget& w) {
              auto* combo = new QComboBox(&w);

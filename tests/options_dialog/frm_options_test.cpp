@@ -16,21 +16,21 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <variant>
 
+#include "assets/services.h"
 #include "catalog/catalog_session.h"
 #include "options/options_file.h"
 #include "platform/ascii.h"
-#include "assets/services.h"
 #include "qstring_printer.h"
 #include "recording_program_starter.h"
-#include "scanned_folder.h"
 #include "sample_options.h"
+#include "scanned_folder.h"
 #include "scripted_file_open_dialog.h"
 #include "scripted_message_box.h"
 #include "stand_in.h"
@@ -158,9 +158,12 @@ TEST_F(FrmOptionsTest, EmptyFileShowsTheDefaultsWithoutAMessage)
     store(Bytes{});
     auto dialog = open();
 
-    const std::pair<const char*, QString> texts[] = {
-        {"txtVSync", "Screen Synchronization Disabled"}, {"txtJoystic", "Joystic Disabled"},
-        {"txtPath", ""}, {"txtRx", "320"}, {"txtRy", "240"}, {"txtRegSpeed", "15000"}};
+    const std::pair<const char*, QString> texts[] = {{"txtVSync", "Screen Synchronization Disabled"},
+                                                     {"txtJoystic", "Joystic Disabled"},
+                                                     {"txtPath", ""},
+                                                     {"txtRx", "320"},
+                                                     {"txtRy", "240"},
+                                                     {"txtRegSpeed", "15000"}};
     for (const auto& [name, expected] : texts)
         EXPECT_EQ(text(*dialog, name).text(), expected) << name;
     const std::pair<const char*, QString> lists[] = {
@@ -199,9 +202,8 @@ TEST_F(FrmOptionsTest, ListsHoldTheirFixedEntriesInOrder)
 TEST_F(FrmOptionsTest, FocusStartsOnNordtscAndTabFollowsTheOrder)
 {
     auto dialog = open();
-    const char* order[] = {"chkNordtsc", "chkVsync",     "chkJoy",    "txtPath", "txtRx",
-                           "txtRy",      "txtRegSpeed",  "cboSampleRate", "cboSoundCard",
-                           "cboFrames",  "cboInt",       "cmdOK",     "cmdCancel", "chkNordtsc"};
+    const char* order[] = {"chkNordtsc",    "chkVsync",     "chkJoy",    "txtPath", "txtRx", "txtRy",     "txtRegSpeed",
+                           "cboSampleRate", "cboSoundCard", "cboFrames", "cboInt",  "cmdOK", "cmdCancel", "chkNordtsc"};
     EXPECT_EQ(focusName(), order[0]);
     for (std::size_t i = 1; i < std::size(order); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -408,8 +410,7 @@ TEST_F(FrmOptionsTest, TextBoxesSelectAllWhenReachedByTabOrClick)
     const struct {
         const char* box;
         const char* before;  // the control that Tab leaves
-    } cases[] = {
-        {"txtPath", "chkJoy"}, {"txtRx", "txtPath"}, {"txtRy", "txtRx"}, {"txtRegSpeed", "txtRy"}};
+    } cases[] = {{"txtPath", "chkJoy"}, {"txtRx", "txtPath"}, {"txtRy", "txtRx"}, {"txtRegSpeed", "txtRy"}};
     for (const auto& c : cases) {
         QLineEdit& box = text(*dialog, c.box);
         QWidget& before = control<QWidget>(*dialog, c.before);
@@ -449,11 +450,16 @@ TEST_F(FrmOptionsTest, RegSpeedKeysKeepOutAllButDigitsAndEditing)
         {"blank and sign", {QString(" -+")}, "15000", {kOnlyNumbers, kOnlyNumbers, kOnlyNumbers}},
         {"Backspace in a full box", {Key{Qt::Key_End}, Key{Qt::Key_Backspace}}, "1500", {}},
         {"Backspace in an empty box, then a digit",
-         {Key{Qt::Key_Backspace}, Key{Qt::Key_Backspace}, QString("5")}, "5", {}},
+         {Key{Qt::Key_Backspace}, Key{Qt::Key_Backspace}, QString("5")},
+         "5",
+         {}},
         {"Delete and arrows", {Key{Qt::Key_Home}, Key{Qt::Key_Right}, Key{Qt::Key_Delete}}, "1000", {}},
         {"Ctrl+V of text", {Key{Qt::Key_V, Qt::ControlModifier}}, "abc", {}},
-        {"Ctrl+A, Ctrl+X, Ctrl+Z", {Key{Qt::Key_A, Qt::ControlModifier}, Key{Qt::Key_X, Qt::ControlModifier},
-                                    Key{Qt::Key_Z, Qt::ControlModifier}}, "15000", {}},
+        {"Ctrl+A, Ctrl+X, Ctrl+Z",
+         {Key{Qt::Key_A, Qt::ControlModifier}, Key{Qt::Key_X, Qt::ControlModifier},
+          Key{Qt::Key_Z, Qt::ControlModifier}},
+         "15000",
+         {}},
     };
     for (const auto& c : cases) {
         QGuiApplication::clipboard()->setText(QStringLiteral("abc"));
@@ -480,9 +486,8 @@ TEST_F(FrmOptionsTest, RegSpeedRangeIsTestedWhenTheFocusLeaves)
         QString after;
         bool message;
     } cases[] = {
-        {"499", "", true},          {"500", "500", false},  {"2147483647", "2147483647", false},
-        {"2147483648", "", true},   {"0", "", true},        {"", "", false},
-        {"00000000000600", "00000000000600", false},        {"12 34", "", true},
+        {"499", "", true}, {"500", "500", false}, {"2147483647", "2147483647", false},         {"2147483648", "", true},
+        {"0", "", true},   {"", "", false},       {"00000000000600", "00000000000600", false}, {"12 34", "", true},
         {"5e3", "", true},
     };
     for (const auto& c : cases) {
@@ -502,8 +507,7 @@ TEST_F(FrmOptionsTest, RegSpeedRangeIsTestedWhenTheFocusLeaves)
         QTest::keyClick(&box, Qt::Key_Tab);
         EXPECT_EQ(focusName(), "cboSampleRate");
         EXPECT_EQ(box.text(), c.after) << c.value.toStdString();
-        EXPECT_EQ(messages.texts, c.message ? QStringList{kRegSpeedRange} : QStringList{})
-            << c.value.toStdString();
+        EXPECT_EQ(messages.texts, c.message ? QStringList{kRegSpeedRange} : QStringList{}) << c.value.toStdString();
     }
 }
 
@@ -574,9 +578,9 @@ TEST_F(FrmOptionsTest, BadResolutionIsNamedAndNothingIsSaved)
         QString value;
         QString message;
     } cases[] = {
-        {"txtRx", "abc", rxMessage},     {"txtRx", "", rxMessage},      {"txtRx", "32768", rxMessage},
-        {"txtRx", "-32769", rxMessage},  {"txtRx", "320,5", rxMessage}, {"txtRy", "32767.5", ryMessage},
-        {"txtRy", "nan", ryMessage},     {"txtRy", "inf", ryMessage},   {"txtRy", "1e9", ryMessage},
+        {"txtRx", "abc", rxMessage},    {"txtRx", "", rxMessage},      {"txtRx", "32768", rxMessage},
+        {"txtRx", "-32769", rxMessage}, {"txtRx", "320,5", rxMessage}, {"txtRy", "32767.5", ryMessage},
+        {"txtRy", "nan", ryMessage},    {"txtRy", "inf", ryMessage},   {"txtRy", "1e9", ryMessage},
         {"txtRx", "1,024", rxMessage},
     };
     for (const auto& c : cases) {
@@ -747,9 +751,9 @@ TEST_F(FrmOptionsTest, SavingOverALongerFileKeepsItsTail)
     QTest::mouseClick(&button(*dialog, "cmdOK"), Qt::LeftButton);
     ASSERT_FALSE(dialog->isVisible()) << messages.texts.join('|').toStdString();
 
-    OptionsRecord expected = defaultsRecord(
-        ascii::toUpper(emulator),
-        " -NORDTSC -NOJOY -RX 320 -RY 240 -REGSPEED 15000 -r 44100 -soundcard  2 -frame  1 -int  60");
+    OptionsRecord expected =
+        defaultsRecord(ascii::toUpper(emulator),
+                       " -NORDTSC -NOJOY -RX 320 -RY 240 -REGSPEED 15000 -r 44100 -soundcard  2 -frame  1 -int  60");
     expected.Nordtsc = 1;
     expected.SampleRate = 2;
     EXPECT_EQ(stored(), OptionsFormat::overlay(prior, expected));
@@ -762,8 +766,10 @@ TEST_F(FrmOptionsTest, OptionsFileThatCannotBeOpenedIsToldAndNotSaved)
     const std::string emulator = installEmulator();
     auto dialog = open();
     ASSERT_EQ(messages.texts.size(), 1);
-    EXPECT_TRUE(messages.texts[0].contains(QString::fromStdString(optionsFile().string()))) << messages.texts[0].toStdString();
-    EXPECT_TRUE(messages.texts[0].contains(QString::fromLocal8Bit(std::strerror(EISDIR)))) << messages.texts[0].toStdString();
+    EXPECT_TRUE(messages.texts[0].contains(QString::fromStdString(optionsFile().string())))
+        << messages.texts[0].toStdString();
+    EXPECT_TRUE(messages.texts[0].contains(QString::fromLocal8Bit(std::strerror(EISDIR))))
+        << messages.texts[0].toStdString();
     EXPECT_EQ(text(*dialog, "txtRx").text(), "320");
 
     text(*dialog, "txtPath").setText(QString::fromStdString(emulator));

@@ -52,7 +52,6 @@ std::optional<std::vector<std::string>> StandIn::waitForArguments(const fs::path
     return args;
 }
 
-
 std::string StandIn::recordedWorkingDirectory(const fs::path& dir)
 {
     return readWhole(dir / "arvoline.cwd");

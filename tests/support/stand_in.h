@@ -20,8 +20,7 @@ public:
     // Waits (bounded) for the stand-in in dir to have recorded a start; returns
     // the recorded arguments and removes the record so a later start can be seen.
     static std::optional<std::vector<std::string>> waitForArguments(
-        const std::filesystem::path& dir,
-        std::chrono::milliseconds timeout = std::chrono::seconds(10));
+        const std::filesystem::path& dir, std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
     // The working directory the last start in dir ran in (read after waitForArguments).
     static std::string recordedWorkingDirectory(const std::filesystem::path& dir);

@@ -62,8 +62,7 @@ void CartridgeMark::paint(QPainter& painter, const QRectF& box)
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.translate(box.topLeft());
-    painter.scale(box.width() / (designWidth + 2 * margin),
-                  box.height() / (designHeight + 2 * margin));
+    painter.scale(box.width() / (designWidth + 2 * margin), box.height() / (designHeight + 2 * margin));
     painter.translate(margin, margin);
 
     const QPainterPath body = bodyPath();

@@ -34,8 +34,7 @@ const QString tagline = QStringLiteral("GAME COLLECTION");
 
 // The tagline set letter by letter, spread so that its ink spans exactly
 // from left to right.
-QPainterPath spreadText(const QString& text, const QFont& font, double left, double right,
-                        double baseline)
+QPainterPath spreadText(const QString& text, const QFont& font, double left, double right, double baseline)
 {
     const QFontMetricsF metrics(font);
     double natural = 0;
@@ -81,8 +80,7 @@ QImage LogoPainter::paint(double scale)
 
     // Name and tagline together centred in the banner's height.
     const double capHeight = -ink.top();
-    const int nameBaseline =
-        qRound((height - capHeight - taglineGap - taglineCap) / 2 + capHeight);
+    const int nameBaseline = qRound((height - capHeight - taglineGap - taglineCap) / 2 + capHeight);
     const int taglineBaseline = qRound(nameBaseline + taglineGap + taglineCap);
     name.translate(nameLeft, nameBaseline);
 
@@ -119,8 +117,7 @@ QImage LogoPainter::paint(double scale)
     painter.drawPath(name);
 
     painter.setBrush(accent);
-    painter.drawPath(spreadText(tagline, font, nameLeft + ink.left() + 1, nameLeft + ink.right(),
-                                taglineBaseline));
+    painter.drawPath(spreadText(tagline, font, nameLeft + ink.left() + 1, nameLeft + ink.right(), taglineBaseline));
 
     // A lit top edge and a dark bottom edge finish the banner.
     painter.fillRect(QRect(0, 0, width, 1), edgeLight);

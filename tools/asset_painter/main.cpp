@@ -33,12 +33,9 @@ int main(int argc, char** argv)
 
     using namespace vdz::assets;
     std::vector<std::pair<QString, QImage>> files{
-        {"logo.png", LogoPainter::paint()},
-        {"logo@1.5x.png", LogoPainter::paint(1.5)},
-        {"logo@2x.png", LogoPainter::paint(2)},
-        {"logo@3x.png", LogoPainter::paint(3)},
-        {"icon16.png", PixelIcon::icon16()},
-        {"icon32.png", PixelIcon::icon32()},
+        {"logo.png", LogoPainter::paint()},     {"logo@1.5x.png", LogoPainter::paint(1.5)},
+        {"logo@2x.png", LogoPainter::paint(2)}, {"logo@3x.png", LogoPainter::paint(3)},
+        {"icon16.png", PixelIcon::icon16()},    {"icon32.png", PixelIcon::icon32()},
     };
     // 24 and 96 are the window icon's 16 and 32 at ratios 1.5 and 3.
     for (const int size : {24, 48, 64, 96, 128, 256})

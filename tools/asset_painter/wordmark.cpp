@@ -49,8 +49,7 @@ QPainterPath box(double x, double y, double w, double h)
 
 // A stroke along a polyline, cut off flat at the band between yTop and
 // yBottom (the line is expected to run past the band).
-QPainterPath bandStroke(const QPolygonF& line, double width, double yTop, double yBottom,
-                        double far)
+QPainterPath bandStroke(const QPolygonF& line, double width, double yTop, double yBottom, double far)
 {
     QPainterPath centre;
     centre.addPolygon(line);
@@ -116,15 +115,13 @@ Glyph glypho(const Metrics& m)
 Glyph glypha(const Metrics& m)
 {
     const double w = m.measure(1.0);
-    return {bowl(m, w).united(box(w - m.stem, -m.xh, m.stem, m.xh)), w, m.measure(0.05),
-            m.measure(0.08)};
+    return {bowl(m, w).united(box(w - m.stem, -m.xh, m.stem, m.xh)), w, m.measure(0.05), m.measure(0.08)};
 }
 
 Glyph glyphd(const Metrics& m)
 {
     const double w = m.measure(1.0);
-    return {bowl(m, w).united(box(w - m.stem, -m.cap, m.stem, m.cap)), w, m.measure(0.05),
-            m.measure(0.08)};
+    return {bowl(m, w).united(box(w - m.stem, -m.cap, m.stem, m.cap)), w, m.measure(0.05), m.measure(0.08)};
 }
 
 Glyph glyphz(const Metrics& m)

@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "app/production_services.h"
-#include "catalog/frm_main.h"
 #include "assets/focus_style.h"
+#include "catalog/frm_main.h"
 #include "options/options_file.h"
 #include "platform/ascii.h"
 
@@ -80,7 +80,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     vdz::FocusStyle::install();
     if (argc != 5) {
-        std::fprintf(stderr, "usage: screenshot_catalog <game-folder> <output-folder> <game with a picture> <game without>\n");
+        std::fprintf(stderr,
+                     "usage: screenshot_catalog <game-folder> <output-folder> <game with a picture> <game without>\n");
         return 2;
     }
     const QString gameFolder = QDir(QFile::decodeName(argv[1])).absolutePath();

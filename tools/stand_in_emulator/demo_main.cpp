@@ -25,8 +25,8 @@ int main(int argc, char** argv)
                                     : QStringLiteral("Started with no game"),
                             &window);
     layout->addWidget(game);
-    auto* switches = new QLabel(QStringLiteral("Switches: %1").arg(arguments.mid(hasGame ? 1 : 0).join(QLatin1Char(' '))),
-                                &window);
+    auto* switches =
+        new QLabel(QStringLiteral("Switches: %1").arg(arguments.mid(hasGame ? 1 : 0).join(QLatin1Char(' '))), &window);
     switches->setWordWrap(true);
     switches->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(switches);

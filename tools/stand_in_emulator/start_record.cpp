@@ -60,6 +60,6 @@ bool StartRecord::write(int argc, char** argv)
     const std::string cwd = fs::current_path(ec).string();
     // The arguments last: a reader waits for them.
     return writeFile(dir / "arvoline.cwd", cwd) && writeFile(dir / "arvoline.fds", inherited)
-        && writeFile(dir / "arvoline.env", environment)
-        && writeFile(dir / "arvoline.sid", std::to_string(::getsid(0))) && writeFile(dir / "arvoline.args", args);
+        && writeFile(dir / "arvoline.env", environment) && writeFile(dir / "arvoline.sid", std::to_string(::getsid(0)))
+        && writeFile(dir / "arvoline.args", args);
 }
