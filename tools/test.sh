@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds Vadodozav and runs every test: first the layering check, then the suite
+# Builds Vadodozav and runs every test: first the layering and layout checks, then the suite
 # once as built, once under AddressSanitizer and UndefinedBehaviorSanitizer,
 # then the options-file fuzzers for a bounded time;
 # then the Release program with GCC (and its Debian package) and with clang.
@@ -8,6 +8,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/tools/check_layers.sh"
 bash "$root/tools/install_dependencies.sh" test
+bash "$root/tools/check_format.sh"
 jobs="$(nproc)"
 cd "$root"
 
