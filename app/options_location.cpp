@@ -14,7 +14,8 @@ namespace {
 
 constexpr const char* kFolderName = "vadodozav";
 
-// The base directory specification ignores relative and empty values.
+// XDG_CONFIG_HOME counts only when it is an absolute path; an empty or
+// relative value is taken as unset.
 bool usable(const std::optional<std::string>& value)
 {
     return value && !value->empty() && fs::path(*value).is_absolute();
