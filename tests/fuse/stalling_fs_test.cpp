@@ -58,13 +58,37 @@ RoundTrips roundTrips(QObject& window, int count = 30)
     return {times[times.size() / 2], times.back()};
 }
 
-class StallingFolder : public CatalogFixture {
+// A game folder that is our stalling file system over a backing folder with
+// the stand-in emulator. Whatever a test leaves stalled is released, and the
+// window and every bounded call are gone, before the file system is unmounted.
+class MountedCatalog : public CatalogFixture {
 protected:
-    void SetUp() override
+    void makeBacking()
     {
         backing_ = root_ / "Backing";
         fs::create_directories(backing_);
         StandIn::install(backing_);
+    }
+    void TearDown() override
+    {
+        if (mount_)
+            mount_->release();
+        window_.reset();
+        QDeadlineTimer deadline(10000);
+        while (BoundedCall::threadsRunning() > 0 && !deadline.hasExpired())
+            QTest::qWait(5);
+        mount_.reset();
+    }
+
+    fs::path backing_;
+    std::unique_ptr<StallMount> mount_;
+};
+
+class StallingFolder : public MountedCatalog {
+protected:
+    void SetUp() override
+    {
+        makeBacking();
         for (const char* game : {"SLOWGAME.GCS", "FASTGAME.GCS"})
             root_.write(std::string("Backing/") + game);
         root_.write("Backing/SLOWGA00.BMP", pictureBytes(32, 24, Qt::red));
@@ -76,17 +100,6 @@ protected:
         ASSERT_EQ(shownGames(), QStringList({"FASTGAME.GCS", "SLOWGAME.GCS"}));
         // Whatever a test does, nothing stays stalled for long.
         mount_->releaseAfter(30s);
-    }
-
-    void TearDown() override
-    {
-        if (mount_)
-            mount_->release();
-        window_.reset();
-        QDeadlineTimer deadline(10000);
-        while (BoundedCall::threadsRunning() > 0 && !deadline.hasExpired())
-            QTest::qWait(5);
-        mount_.reset();
     }
 
     // A click that must come back at once, whatever the file system does.
@@ -118,9 +131,6 @@ protected:
         return shown.isNull() ? QColor() : shown.pixelColor(shown.width() / 2, shown.height() / 2);
     }
     bool toldNotAnswering() const { return messages_.texts.filter(QStringLiteral("does not answer")).size() > 0; }
-
-    fs::path backing_;
-    std::unique_ptr<StallMount> mount_;
 };
 
 TEST_F(StallingFolder, AStalledPictureReadLeavesTheWindowAnsweringAndOnlyTheSelectedPictureShows)
@@ -222,26 +232,13 @@ TEST_F(StallingFolder, AMountThatStopsAnsweringLeavesPreviewPlayOptionsAboutAndE
 
 // The game folder's own listing stalls: at start-up, or when the folder at
 // the path is listed afresh. The window never waits for it.
-class StallingListing : public CatalogFixture {
+class StallingListing : public MountedCatalog {
 protected:
     void SetUp() override
     {
-        backing_ = root_ / "Backing";
-        fs::create_directories(backing_);
-        StandIn::install(backing_);
+        makeBacking();
         root_.write("Backing/MOUNTED.GCS");
         storeOptions(ascii::toUpper((gameDir_ / "arvoline.exe").string()));
-    }
-
-    void TearDown() override
-    {
-        if (mount_)
-            mount_->release();
-        window_.reset();
-        QDeadlineTimer deadline(10000);
-        while (BoundedCall::threadsRunning() > 0 && !deadline.hasExpired())
-            QTest::qWait(5);
-        mount_.reset();
     }
 
     void mount(const std::vector<std::string>& stalls)
@@ -270,9 +267,6 @@ protected:
         std::printf("[ round trip ] %s: median %.3f ms, longest %.3f ms\n", when, trips.median, trips.longest);
     }
     bool shows(const QStringList& games) const { return shownGames() == games; }
-
-    fs::path backing_;
-    std::unique_ptr<StallMount> mount_;
 };
 
 TEST_F(StallingListing, AGameFolderThatDoesNotAnswerAtStartUpFillsTheListWhenItDoes)
