@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string_view>
 
 namespace vdz {
@@ -34,6 +35,27 @@ void drain(int fd)
 {
     char buffer[4096];
     while (::read(fd, buffer, sizeof buffer) > 0) {
+    }
+}
+
+// The buttons that act once, when pressed: all but the D-pad.
+std::optional<GamepadAction> pressAction(Uint8 button)
+{
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+        return GamepadAction::PageUp;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+        return GamepadAction::PageDown;
+    case SDL_CONTROLLER_BUTTON_A:
+        return GamepadAction::Accept;
+    case SDL_CONTROLLER_BUTTON_B:
+        return GamepadAction::Cancel;
+    case SDL_CONTROLLER_BUTTON_Y:
+        return GamepadAction::Find;
+    case SDL_CONTROLLER_BUTTON_START:
+        return GamepadAction::Options;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -168,31 +190,10 @@ void SdlGamepad::handleEvents()
                 controller.dpadDown = down;
                 directionChanged();
                 break;
-            case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-                if (down)
-                    deliver(GamepadAction::PageUp);
-                break;
-            case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-                if (down)
-                    deliver(GamepadAction::PageDown);
-                break;
-            case SDL_CONTROLLER_BUTTON_A:
-                if (down)
-                    deliver(GamepadAction::Accept);
-                break;
-            case SDL_CONTROLLER_BUTTON_B:
-                if (down)
-                    deliver(GamepadAction::Cancel);
-                break;
-            case SDL_CONTROLLER_BUTTON_Y:
-                if (down)
-                    deliver(GamepadAction::Find);
-                break;
-            case SDL_CONTROLLER_BUTTON_START:
-                if (down)
-                    deliver(GamepadAction::Options);
-                break;
             default:
+                // The other buttons act once, when pressed.
+                if (const std::optional<GamepadAction> action = pressAction(event.cbutton.button); action && down)
+                    deliver(*action);
                 break;
             }
             break;
