@@ -74,3 +74,14 @@ frame_of() {
   IFS=', ' read -r l r t b < <(xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/.*= //')
   echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
 }
+
+# The program PID ends within the bound and exits without an error (its log
+# LOG says why when it does not).
+x_ending=""
+x_ended() { ! kill -0 "$x_ending" 2>/dev/null; }
+wait_ended() {
+  local pid="$1" log="$2"
+  x_ending="$pid"
+  wait_until "the program to end" x_ended
+  wait "$pid" || fail "the program exited with an error: $(cat "$log")"
+}

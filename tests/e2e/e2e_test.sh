@@ -93,8 +93,6 @@ wait_until "the About box to close" no_window "About Vadodozav Games ..."
 step "Escape ends the program"
 focus "Arvoline. The ultimate game collection"
 xdotool key Escape
-program_gone() { ! kill -0 "$app" 2>/dev/null; }
-wait_until "the program to end" program_gone
-wait "$app" || fail "the program exited with an error: $(cat "$work/program.log")"
+wait_ended "$app" "$work/program.log"
 [ ! -e "$record" ] || fail "the emulator was started again"
 echo "end-to-end ok"

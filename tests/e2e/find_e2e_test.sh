@@ -70,8 +70,6 @@ rm -f "$record"
 
 step "with the field closed, Escape ends the program"
 xdotool key Escape
-program_gone() { ! kill -0 "$app" 2>/dev/null; }
-wait_until "the program to end" program_gone
-wait "$app" || fail "the program exited with an error: $(cat "$work/program.log")"
+wait_ended "$app" "$work/program.log"
 [ ! -e "$record" ] || fail "the emulator was started again"
 echo "find end-to-end ok"

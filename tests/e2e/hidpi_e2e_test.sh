@@ -89,7 +89,5 @@ wait_until "the Options dialog to close" no_window "Options"
 step "Escape ends the program"
 focus "$catalog"
 xdotool key Escape
-program_gone() { ! kill -0 "$app" 2>/dev/null; }
-wait_until "the program to end" program_gone
-wait "$app" || fail "the program exited with an error: $(cat "$work/program.log")"
+wait_ended "$app" "$work/program.log"
 echo "high-DPI end-to-end ok"

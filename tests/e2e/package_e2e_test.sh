@@ -88,9 +88,7 @@ wait_until "the demo emulator to close" no_window "Arvoline demo emulator"
 step "Escape ends the program"
 focus "Arvoline. The ultimate game collection"
 xdotool key Escape
-program_gone() { ! kill -0 "$app" 2>/dev/null; }
-wait_until "the program to end" program_gone
-wait "$app" || fail "the program exited with an error: $(cat "$work/program.log")"
+wait_ended "$app" "$work/program.log"
 
 step "remove the package: nothing of it is left under /usr"
 DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq -o DPkg::Lock::Timeout=300 vadodozav >"$work/apt.log" 2>&1 \

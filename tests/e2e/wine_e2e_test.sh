@@ -100,9 +100,7 @@ play "Down" "${names[2]}"
 step "Escape ends the catalog"
 focus "$catalog"
 xdotool key Escape
-program_gone() { ! kill -0 "$app" 2>/dev/null; }
-wait_until "the catalog to end" program_gone
-wait "$app" || fail "the catalog exited with an error: $(cat "$work/program.log")"
+wait_ended "$app" "$work/program.log"
 
 step "the catalog under LANG=C plays '${names[1]}'"
 start_catalog C
@@ -110,6 +108,5 @@ wait_until "the catalog window" has_window "$catalog"
 play "Down Down" "${names[1]}"
 focus "$catalog"
 xdotool key Escape
-wait_until "the catalog to end" program_gone
-wait "$app" || fail "the catalog exited with an error: $(cat "$work/program.log")"
+wait_ended "$app" "$work/program.log"
 echo "wine end-to-end ok"
