@@ -10,6 +10,7 @@
 #include "catalog/frm_main.h"
 #include "catalog/gamepad_actions.h"
 #include "platform/display_text.h"
+#include "platform/program_location.h"
 #include "platform/qt_message_box.h"
 #include "platform/sdl_gamepad.h"
 
@@ -44,7 +45,7 @@ int main(int argc, char** argv)
     // the user's config folder: the program's folder as the file system spells
     // it, or no start at all.
     std::string why;
-    const std::optional<std::filesystem::path> programDir = vdz::ProductionServices::programFolder(why);
+    const std::optional<std::filesystem::path> programDir = vdz::ProgramLocation::folder(why);
     if (!programDir) {
         vdz::QtMessageBox().show(
             nullptr, QStringLiteral("The program's own folder cannot be found: %1").arg(vdz::DisplayText::of(why)));

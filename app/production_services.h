@@ -1,8 +1,6 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
-#include <string>
 
 #include "assets/services.h"
 #include "options/detached_program_starter.h"
@@ -21,10 +19,6 @@ public:
     ProductionServices& operator=(const ProductionServices&) = delete;
 
     const Services& services() const { return services_; }
-
-    // The folder of the running executable, as the file system spells it;
-    // empty, with the reason in `error`, when the system cannot tell it.
-    static std::optional<std::filesystem::path> programFolder(std::string& error);
 
 private:
     QtMessageBox messages_;

@@ -1,8 +1,7 @@
 #include "catalog/folded_names.h"
 
 #include "catalog/game_listing.h"
-
-#include <QFile>
+#include "platform/display_text.h"
 
 #include <algorithm>
 #include <thread>
@@ -42,19 +41,12 @@ void FoldedNames::appendFolded(std::string& out, std::string_view name)
         if (static_cast<unsigned char>(c) >= 0x80) {
             // As the list shows the name.
             out.resize(start);
-            out += fold(QFile::decodeName(QByteArray(name.data(), static_cast<qsizetype>(name.size()))));
+            out += fold(DisplayText::of(name));
             return;
         }
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
     }
-}
-
-std::string FoldedNames::fold(std::string_view name)
-{
-    std::string folded;
-    appendFolded(folded, name);
-    return folded;
 }
 
 std::string FoldedNames::fold(const QString& text)

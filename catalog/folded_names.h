@@ -17,8 +17,6 @@ class GameListing;
 // system's bytes). Rows come and go with the list.
 class FoldedNames {
 public:
-    // The folded form of a name's bytes, UTF-8.
-    static std::string fold(std::string_view name);
     // The folded form of typed text, UTF-8.
     static std::string fold(const QString& text);
 

@@ -29,8 +29,6 @@ public:
     void prepare(bool finding);
     // Empty shows every game.
     void setFilterText(const QString& text);
-    const QString& filterText() const { return text_; }
-    bool filtering() const { return filtering_; }
 
     // The game's row in the list's model, and back.
     int sourceRow(int row) const { return filtering_ ? rows_[static_cast<std::size_t>(row)] : row; }

@@ -29,8 +29,12 @@ CatalogFixture::CatalogFixture()
 
 CatalogFixture::~CatalogFixture()
 {
+    closeWindow();
+}
+
+void CatalogFixture::closeWindow()
+{
     window_.reset();
-    // A call given up on may still use the scripted layers; they go only after it.
     QDeadlineTimer deadline(10000);
     while (BoundedCall::threadsRunning() > 0 && !deadline.hasExpired())
         QTest::qWait(5);

@@ -46,6 +46,9 @@ public:  // the tables of cases reach in through a reference
     // Creates and loads the window without showing it.
     frmMain& loadWindow() { return loadWindow(services_); }
     frmMain& loadWindow(const Services& services);
+    // Destroys the window, then waits (bounded) for the calls it gave up on,
+    // which may still use the scripted layers.
+    void closeWindow();
 
     GameListView& list() const;
     QLabel& label(const char* name) const;

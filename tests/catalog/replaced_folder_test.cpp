@@ -8,7 +8,10 @@
 #include "platform/ascii.h"
 
 #include <sys/mount.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 namespace vdz::test {
@@ -60,8 +63,9 @@ TEST_F(ReplacedFolder, TheFolderAboveRenamedAndANewOneMadeInItsPlaceIsListed)
 TEST_F(ReplacedFolder, AFileSystemMountedOverTheFolderIsListed)
 {
     start();
-    if (::mount("tmpfs", games_.c_str(), "tmpfs", 0, "size=1m") != 0)
-        GTEST_SKIP() << "cannot mount a tmpfs here";
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting needs root";
+    ASSERT_EQ(::mount("tmpfs", games_.c_str(), "tmpfs", 0, "size=1m"), 0) << std::strerror(errno);
     struct Unmount {
         fs::path at;
         ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }

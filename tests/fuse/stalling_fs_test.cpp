@@ -9,7 +9,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -73,10 +72,7 @@ protected:
     {
         if (mount_)
             mount_->release();
-        window_.reset();
-        QDeadlineTimer deadline(10000);
-        while (BoundedCall::threadsRunning() > 0 && !deadline.hasExpired())
-            QTest::qWait(5);
+        closeWindow();
         mount_.reset();
     }
 
