@@ -1,37 +1,127 @@
-# Shared by the scripts that drive the real program in a private X server
-# (sourced, not run): the server at a screen size and Xft.dpi, a window
-# manager, bounded waits, and where a window and its frame lie.
-#   x_start WIDTHxHEIGHT DPI LOGFILE   (sets DISPLAY; DPI empty keeps the server's)
-#   x_track PID                        (ended by x_stop with the server)
-#   x_stop                             (ends every tracked process, the server last)
+# A desktop-like session for the scripts that drive the real program (sourced,
+# not run): a private X server at a screen size and Xft.dpi with a window
+# manager, a private session bus and a private XDG_RUNTIME_DIR (mode 0700), as a
+# desktop session gives a program; bounded waits that say what they saw; where a
+# window and its frame lie. Everything the session starts ends with it, and
+# x_stop fails the script when a process of the session outlives it.
+#
+#   x_start WIDTHxHEIGHT DPI LOGFILE   starts the session; exports DISPLAY,
+#                                      XDG_RUNTIME_DIR, DBUS_SESSION_BUS_ADDRESS
+#                                      (DPI empty keeps the server's)
+#   x_track PID...                     processes to end first at x_stop (the program)
+#   x_log FILE...                      logs a timed-out wait shows (the program's)
+#   x_stop [PATH...]                   ends the session, removes PATHs; returns 1
+#                                      (failing a set -e script, in its EXIT trap
+#                                      too) when a process started in it was left
+#   wait_until WHAT COMMAND...         polls COMMAND; on timeout (wait_limit s,
+#                                      30 unless set) shows the windows, the
+#                                      tracked processes and the logs, and fails
+#
+# The usual frame of a script:
+#   . "$root/tools/x_session.sh"
+#   work="$(mktemp -d)"
+#   cleanup() { x_stop "$work"; }
+#   trap cleanup EXIT
+#   x_start 1280x1024 "" "$work/x.log"
+#   "$program" >"$work/program.log" 2>&1 &
+#   x_track $!; x_log "$work/program.log"
+#
+# Set x_user=NAME before x_start to give the runtime folder and the bus to that
+# user (a program run as NAME). A program started with
+# `env -u DBUS_SESSION_BUS_ADDRESS` sees no session bus, as without a desktop
+# session. Every process started after x_start carries VADODOZAV_TEST_SESSION
+# in its environment, which is how x_stop finds what outlived the session:
+# leave it set. A script may define x_on_timeout to say more on a timeout.
 x_pids=()
 app_pids=()
+x_logs=()
+x_runtime=""
+x_user="${x_user:-}"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 step() { echo "--- $*"; }
 
-# A bounded wait for a condition; never a fixed sleep standing in for an
-# assertion. wait_limit (seconds, 20 unless set) bounds it; a script may
-# define x_on_timeout to say more before it fails.
+# Alive and not a zombie waiting for its parent.
+x_alive() {
+  local key value
+  [ -r "/proc/$1/status" ] || return 1
+  while read -r key value; do
+    [ "$key" = "State:" ] && { [ "${value:0:1}" != Z ]; return; }
+  done <"/proc/$1/status" 2>/dev/null
+  return 1
+}
+
+x_describe() { echo "$1 ($(tr '\0' ' ' <"/proc/$1/cmdline" 2>/dev/null | cut -c1-200))"; }
+
+# The processes whose environment holds NAME=VALUE (the scan itself does not).
+x_marked() {
+  local mark="$1" pid
+  env -u "${mark%%=*}" grep -lzxF -- "$mark" /proc/[0-9]*/environ 2>/dev/null | while IFS=/ read -r _ _ pid _; do
+    x_alive "$pid" && echo "$pid"
+  done
+}
+
+x_windows() {
+  local id names=()
+  for id in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+    names+=("'$(xdotool getwindowname "$id" 2>/dev/null)'")
+  done
+  echo "${names[*]:-none}"
+}
+
+# What a timed-out wait saw.
+x_report() {
+  local pid log
+  [ -z "${DISPLAY:-}" ] || echo "  windows shown: $(x_windows)" >&2
+  for pid in "${app_pids[@]}"; do
+    if x_alive "$pid"; then echo "  running: $(x_describe "$pid")" >&2; else echo "  ended: process $pid" >&2; fi
+  done
+  for log in "${x_logs[@]}"; do
+    echo "  $log:" >&2
+    tail -n 20 "$log" 2>/dev/null | sed 's/^/    /' >&2
+  done
+}
+
+# A bounded wait for a condition; never a fixed sleep standing in for an assertion.
 wait_until() {
   local what="$1"; shift
-  local deadline=$((SECONDS + ${wait_limit:-20}))
+  local limit="${wait_limit:-30}"
+  local deadline=$((SECONDS + limit))
   until "$@"; do
     if [ "$SECONDS" -ge "$deadline" ]; then
+      echo "FAIL: timed out after $limit s waiting for $what; what the session shows:" >&2
+      x_report
       if declare -F x_on_timeout >/dev/null; then x_on_timeout; fi
-      fail "timed out waiting for $what"
+      exit 1
     fi
     sleep 0.05
   done
 }
 
 x_start() {
-  local size="$1" dpi="$2" log="$3" display
-  exec 3< <(Xvfb -displayfd 1 -screen 0 "${size}x24" -nolisten tcp 2>"$log")
-  read -r -t 20 display <&3 || fail "Xvfb did not start: $(cat "$log")"
+  local size="$1" dpi="$2" log="$3" display address
+  x_logs+=("$log")
+  x_runtime="$(mktemp -d "${TMPDIR:-/tmp}/x-session.XXXXXX")"
+  local as_user=()
+  if [ -n "$x_user" ]; then
+    chown "$x_user:" "$x_runtime"
+    as_user=(setpriv --reuid="$x_user" --regid="$(id -gn "$x_user")" --clear-groups)
+  fi
+  export VADODOZAV_TEST_SESSION="$x_runtime" XDG_RUNTIME_DIR="$x_runtime"
+  # exec: a subshell would stand between us and the server (it does when an
+  # ERR trap is inherited), and ending the subshell would orphan the server.
+  exec 3< <(exec Xvfb -displayfd 1 -screen 0 "${size}x24" -nolisten tcp 2>"$log")
   x_pids+=($!)
+  read -r -t 20 display <&3 || fail "Xvfb did not start within 20 s: $(cat "$log")"
+  exec 3<&-
   export DISPLAY=":$display"
   unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
+  exec 3< <(exec "${as_user[@]}" dbus-daemon --session --nofork --nopidfile --print-address=1 \
+    --address="unix:path=$x_runtime/bus" 2>>"$log")
+  x_pids+=($!)
+  read -r -t 20 address <&3 || fail "the session bus did not start within 20 s: $(cat "$log")"
+  exec 3<&-
+  export DBUS_SESSION_BUS_ADDRESS="$address"
   openbox --sm-disable >>"$log" 2>&1 &
   x_pids+=($!)
   x_wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
@@ -42,11 +132,46 @@ x_start() {
 }
 
 x_track() { app_pids+=("$@"); }
+x_log() { x_logs+=("$@"); }
 
+# Ends PID: TERM, then KILL when it has not ended within 5 s.
+x_end() {
+  local pid="$1" i
+  kill "$pid" 2>/dev/null || true
+  for ((i = 0; i < 100; i++)); do
+    x_alive "$pid" || break
+    sleep 0.05
+  done
+  ! x_alive "$pid" || kill -KILL "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+
+# Processes that lose their server or bus end on their own; what is still
+# there after x_stop_limit seconds (10 unless set) was left running.
 x_stop() {
-  local pid
-  for pid in "${app_pids[@]}" "${x_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${app_pids[@]}" "${x_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  local i pid left=()
+  for pid in "${app_pids[@]}"; do x_end "$pid"; done
+  for ((i = ${#x_pids[@]} - 1; i >= 0; i--)); do x_end "${x_pids[i]}"; done
+  if [ -n "$x_runtime" ]; then
+    local deadline=$((SECONDS + ${x_stop_limit:-10}))
+    while mapfile -t left < <(x_marked "VADODOZAV_TEST_SESSION=$x_runtime") && [ ${#left[@]} -gt 0 ] \
+      && [ "$SECONDS" -lt "$deadline" ]; do
+      sleep 0.1
+    done
+    for pid in "${left[@]}"; do
+      echo "left running: $(x_describe "$pid")" >&2
+      kill -KILL "$pid" 2>/dev/null || true
+      wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$x_runtime"
+  fi
+  [ $# -eq 0 ] || rm -rf "$@"
+  app_pids=()
+  x_pids=()
+  x_logs=()
+  x_runtime=""
+  unset VADODOZAV_TEST_SESSION DBUS_SESSION_BUS_ADDRESS
+  [ ${#left[@]} -eq 0 ] || { echo "FAIL: ${#left[@]} process(es) of the session outlived it" >&2; return 1; }
 }
 
 window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
@@ -82,6 +207,6 @@ x_ended() { ! kill -0 "$x_ending" 2>/dev/null; }
 wait_ended() {
   local pid="$1" log="$2"
   x_ending="$pid"
-  wait_until "the program to end" x_ended
+  wait_until "the program (process $pid) to end" x_ended
   wait "$pid" || fail "the program exited with an error: $(cat "$log")"
 }

@@ -12,10 +12,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 . "$root/tools/x_session.sh"
 
 work="$(mktemp -d)"
-cleanup() {
-  x_stop
-  rm -rf "$work"
-}
+cleanup() { x_stop "$work"; }
 trap cleanup EXIT
 
 # --- the X server and a window manager
@@ -36,6 +33,7 @@ step "first start: the hint, then the Options dialog"
 (cd "$work/elsewhere" && exec "$work/prog/vadodozav") >"$work/program.log" 2>&1 &
 app=$!
 x_track "$app"
+x_log "$work/program.log"
 wait_until "the first-start message" has_window "Arvoline Catalog"
 [ -e "$work/prog/options.arv" ] || fail "the options file was not created at start"
 [ ! -s "$work/prog/options.arv" ] || fail "the new options file is not empty"

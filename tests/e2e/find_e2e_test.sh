@@ -12,10 +12,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 . "$root/tools/x_session.sh"
 
 work="$(mktemp -d)"
-cleanup() {
-  x_stop
-  rm -rf "$work"
-}
+cleanup() { x_stop "$work"; }
 trap cleanup EXIT
 
 # --- the X server and a window manager
@@ -34,6 +31,7 @@ step "first start: the emulator's path through the Options dialog"
 (cd "$work/elsewhere" && exec "$work/prog/vadodozav") >"$work/program.log" 2>&1 &
 app=$!
 x_track "$app"
+x_log "$work/program.log"
 wait_until "the first-start message" has_window "Arvoline Catalog"
 focus "Arvoline Catalog"
 xdotool key Return

@@ -12,10 +12,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 . "$root/tools/x_session.sh"
 
 work="$(mktemp -d)"
-cleanup() {
-  x_stop
-  rm -rf "$work"
-}
+cleanup() { x_stop "$work"; }
 trap cleanup EXIT
 
 screen_w=1366
@@ -51,6 +48,7 @@ step "first start: the message and the Options dialog on the screen"
 "$work/prog/vadodozav" >"$work/program.log" 2>&1 &
 app=$!
 x_track "$app"
+x_log "$work/program.log"
 wait_until "the first-start message" has_window "Arvoline Catalog"
 check_on_screen "Arvoline Catalog"
 focus "Arvoline Catalog"

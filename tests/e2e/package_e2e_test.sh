@@ -19,11 +19,12 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 work="$(mktemp -d)"
 chmod 755 "$work"
 cleanup() {
-  x_stop
-  rm -rf "$work"
+  local status=0
+  x_stop "$work" || status=1
   if dpkg -s vadodozav >/dev/null 2>&1; then
     DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq vadodozav >/dev/null 2>&1 || true
   fi
+  return "$status"
 }
 trap cleanup EXIT
 
@@ -41,8 +42,9 @@ home="$work/home"
 mkdir -p "$home" "$work/elsewhere"
 chown nobody:nogroup "$home"
 
-# --- the X server and a window manager
+# --- the X server, a window manager and the user's session bus
 unset XDG_CONFIG_HOME
+x_user=nobody
 x_start 1280x1024 "" "$work/x.log"
 
 step "first start: the options file appears under HOME's .config"
@@ -50,6 +52,7 @@ options="$home/.config/vadodozav/options.arv"
 (cd "$work/elsewhere" && HOME="$home" exec "${as_user[@]}" "$program") >"$work/program.log" 2>&1 &
 app=$!
 x_track "$app"
+x_log "$work/program.log"
 wait_until "the first-start message" has_window "Arvoline Catalog"
 [ -e "$options" ] || fail "no options file at $options"
 [ ! -s "$options" ] || fail "the new options file is not empty"

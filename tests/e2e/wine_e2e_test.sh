@@ -21,19 +21,15 @@ command -v "$wine_program" >/dev/null || fail "no Wine ($wine_program) on PATH: 
 work="$(mktemp -d)"
 export WINEPREFIX="$work/prefix"
 cleanup() {
-  x_stop
-  # The Wine server of our prefix, and every Wine process in it.
-  [ -d "$WINEPREFIX" ] && timeout 20 wineserver -k 2>/dev/null || true
-  rm -rf "$work"
+  # The Wine server of our prefix and every Wine process in it, while their X
+  # server is still there to let them close.
+  if [ -d "$WINEPREFIX" ]; then timeout 20 wineserver -k 2>/dev/null || true; fi
+  x_stop "$work"
 }
 trap cleanup EXIT
 
-x_on_timeout() {
-  echo "windows: $(xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | tr '\n' ';')" >&2
-  echo "program log: $(cat "$work/program.log" 2>/dev/null)" >&2
-}
-
 x_start 1280x1024 "" "$work/x.log"
+x_log "$work/program.log"
 catalog="Arvoline. The ultimate game collection"
 
 # The catalog alone in a fresh folder, started elsewhere (as from a desktop entry
