@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots of every window on the screens people have:
 # 1366 x 768 at 100 % and 150 % and 1920 x 1080 at 200 % (Xft.dpi 96, 144,
-# 192), each a picture of the whole screen in a private X server with a
-# window manager: the catalog with a preview, the focus on Play and the
+# 192), each a picture of the whole screen in a private desktop session
+# (tools/x_session.sh): the catalog with a preview, the focus on Play and the
 # tooltip of a long name, the Options dialog and the About box with the focus
 # shown.
 # The empty list's hint after the first-start Options was cancelled comes first.
@@ -17,16 +17,10 @@ cmake --build "$build" --target vadodozav demo >/dev/null
 . "$root/tools/x_session.sh"
 
 work="$(mktemp -d)"
-app=""
-cleanup() {
-  [ -z "$app" ] || kill "$app" 2>/dev/null || true
-  for pid in "${x_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
+cleanup() { x_stop "$work"; }
 trap cleanup EXIT
 
 catalog="Arvoline. The ultimate game collection"
-program_gone() { ! kill -0 "$app" 2>/dev/null; }
 # Something new on the screen: a tooltip is a window of its own.
 windows_now() { xwininfo -root -children | grep -c '^ *0x'; }
 more_windows() { [ "$(windows_now)" -gt "$1" ]; }
@@ -39,7 +33,6 @@ settled() {
 
 for screen in 1366x768:96:100 1366x768:144:150 1920x1080:192:200; do
   IFS=: read -r size dpi percent <<<"$screen"
-  x_pids=()
   x_start "$size" "$dpi" "$work/x.log"
   rm -rf "$work/prog" "$work/Arvoline"
   mkdir -p "$work/prog"
@@ -50,6 +43,8 @@ for screen in 1366x768:96:100 1366x768:144:150 1920x1080:192:200; do
 
   "$work/prog/vadodozav" >"$work/program.log" 2>&1 &
   app=$!
+  x_track "$app"
+  x_log "$work/program.log"
   settled "Arvoline Catalog"
   focus "Arvoline Catalog"
   xdotool key Return
@@ -110,8 +105,6 @@ for screen in 1366x768:96:100 1366x768:144:150 1920x1080:192:200; do
 
   focus "$catalog"
   xdotool key Escape
-  wait_until "the program to end" program_gone
-  app=""
-  for pid in "${x_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${x_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  wait_ended "$app" "$work/program.log"
+  x_stop
 done
