@@ -12,6 +12,8 @@ build_packages=(
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils openbox imagemagick fonts-dejavu-core
+  # The end-to-end tests' private session bus
+  dbus-daemon
   desktop-file-utils file
   clang libclang-rt-14-dev
   lintian appstream man-db clang-format

@@ -15,6 +15,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # shellcheck source=x_session.sh
 . "$root/tools/x_session.sh"
+x_time_limit=0
 
 load=0
 starts=0

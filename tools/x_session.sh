@@ -15,7 +15,11 @@
 #                                      too) when a process started in it was left
 #   wait_until WHAT COMMAND...         polls COMMAND; on timeout (wait_limit s,
 #                                      30 unless set) shows the windows, the
-#                                      tracked processes and the logs, and fails
+#                                      tracked processes and the logs, and fails;
+#                                      it fails too once the script has run
+#                                      x_time_limit s (150 unless set, 0: none),
+#                                      so that the script's own cleanup runs
+#                                      before CTest's TIMEOUT kills it without
 #
 # The usual frame of a script:
 #   . "$root/tools/x_session.sh"
@@ -37,6 +41,7 @@ app_pids=()
 x_logs=()
 x_runtime=""
 x_user="${x_user:-}"
+x_time_limit="${x_time_limit-150}"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 step() { echo "--- $*"; }
@@ -85,11 +90,17 @@ x_report() {
 # A bounded wait for a condition; never a fixed sleep standing in for an assertion.
 wait_until() {
   local what="$1"; shift
-  local limit="${wait_limit:-30}"
+  local limit="${wait_limit:-30}" why
   local deadline=$((SECONDS + limit))
+  why="timed out after $limit s"
+  # SECONDS counts from the script's start.
+  if [ "${x_time_limit:-0}" -gt 0 ] && [ "$x_time_limit" -lt "$deadline" ]; then
+    deadline="$x_time_limit"
+    why="the script reached its limit of $x_time_limit s"
+  fi
   until "$@"; do
     if [ "$SECONDS" -ge "$deadline" ]; then
-      echo "FAIL: timed out after $limit s waiting for $what; what the session shows:" >&2
+      echo "FAIL: $why waiting for $what; what the session shows:" >&2
       x_report
       if declare -F x_on_timeout >/dev/null; then x_on_timeout; fi
       exit 1
@@ -116,8 +127,10 @@ x_start() {
   exec 3<&-
   export DISPLAY=":$display"
   unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
+  # Not at $XDG_RUNTIME_DIR/bus, where libdbus looks when it is given no
+  # address: a program started without the address then has no bus at all.
   exec 3< <(exec "${as_user[@]}" dbus-daemon --session --nofork --nopidfile --print-address=1 \
-    --address="unix:path=$x_runtime/bus" 2>>"$log")
+    --address="unix:path=$x_runtime/session-bus" 2>>"$log")
   x_pids+=($!)
   read -r -t 20 address <&3 || fail "the session bus did not start within 20 s: $(cat "$log")"
   exec 3<&-

@@ -20,6 +20,8 @@ command -v "$wine_program" >/dev/null || fail "no Wine ($wine_program) on PATH: 
 
 work="$(mktemp -d)"
 export WINEPREFIX="$work/prefix"
+# CTest gives this test 240 s; a fresh prefix takes its time under load.
+x_time_limit=200
 cleanup() {
   # The Wine server of our prefix and every Wine process in it, while their X
   # server is still there to let them close.
@@ -46,8 +48,19 @@ record="$games/arvoline.args"
 switches="|-NOJOY|-RX|320|-RY|240|-REGSPEED|15000|-r|22050|-soundcard|2|-frame|1|-int|60|"
 windows_games="Z:${games//\//\\}"
 
+# Debian's Wine has no preloader to keep its fixed Windows addresses free, and
+# the kernel may start the heap anywhere in 1 GB above Wine's loader: now and
+# then the place of the shared user data (0x7ffe0000) is taken and Wine ends
+# with "failed to map the shared user data". Wine's processes run without
+# address randomization here, which keeps that place free; the catalog still
+# finds `wine` on PATH and starts the real one.
+mkdir -p "$work/bin"
+printf '#!/bin/sh\nexec setarch "$(uname -m)" -R %q "$@"\n' "$(command -v "$wine_program")" >"$work/bin/wine"
+chmod +x "$work/bin/wine"
+
 start_catalog() {
-  (cd "$work/home" && exec env -u LC_ALL -u LC_CTYPE LANG="$1" "$work/prog/vadodozav") >"$work/program.log" 2>&1 &
+  (cd "$work/home" && exec env -u LC_ALL -u LC_CTYPE -u WINE PATH="$work/bin:$PATH" LANG="$1" "$work/prog/vadodozav") \
+    >"$work/program.log" 2>&1 &
   app=$!
   x_track "$app"
 }
