@@ -109,6 +109,18 @@ wait_until() {
   done
 }
 
+# The first line process PID writes to FILE, within 20 s; fails at once when
+# PID ends first.
+x_first_line() {
+  local pid="$1" file="$2" what="$3" log="$4" line deadline=$((SECONDS + 20))
+  until IFS= read -r line 2>/dev/null <"$file"; do
+    x_alive "$pid" || fail "$what ended as it started: $(cat "$log")"
+    [ "$SECONDS" -lt "$deadline" ] || fail "$what did not start within 20 s: $(cat "$log")"
+    sleep 0.05
+  done
+  echo "$line"
+}
+
 x_start() {
   local size="$1" dpi="$2" log="$3" display address
   x_logs+=("$log")
@@ -119,21 +131,20 @@ x_start() {
     as_user=(setpriv --reuid="$x_user" --regid="$(id -gn "$x_user")" --clear-groups)
   fi
   export VADODOZAV_TEST_SESSION="$x_runtime" XDG_RUNTIME_DIR="$x_runtime"
-  # exec: a subshell would stand between us and the server (it does when an
-  # ERR trap is inherited), and ending the subshell would orphan the server.
-  exec 3< <(exec Xvfb -displayfd 1 -screen 0 "${size}x24" -nolisten tcp 2>"$log")
+  unset DISPLAY
+  # Started as jobs of this shell (a process substitution may be a subshell
+  # with the server as its child, which ending the subshell would orphan).
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$x_runtime/display" 2>"$log" &
   x_pids+=($!)
-  read -r -t 20 display <&3 || fail "Xvfb did not start within 20 s: $(cat "$log")"
-  exec 3<&-
+  display="$(x_first_line $! "$x_runtime/display" "Xvfb" "$log")"
   export DISPLAY=":$display"
   unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
   # Not at $XDG_RUNTIME_DIR/bus, where libdbus looks when it is given no
   # address: a program started without the address then has no bus at all.
-  exec 3< <(exec "${as_user[@]}" dbus-daemon --session --nofork --nopidfile --print-address=1 \
-    --address="unix:path=$x_runtime/session-bus" 2>>"$log")
+  "${as_user[@]}" dbus-daemon --session --nofork --nopidfile --print-address=3 \
+    --address="unix:path=$x_runtime/session-bus" 3>"$x_runtime/bus-address" 2>>"$log" &
   x_pids+=($!)
-  read -r -t 20 address <&3 || fail "the session bus did not start within 20 s: $(cat "$log")"
-  exec 3<&-
+  address="$(x_first_line $! "$x_runtime/bus-address" "the session bus" "$log")"
   export DBUS_SESSION_BUS_ADDRESS="$address"
   openbox --sm-disable >>"$log" 2>&1 &
   x_pids+=($!)
@@ -163,6 +174,9 @@ x_end() {
 # there after x_stop_limit seconds (10 unless set) was left running.
 x_stop() {
   local i pid left=()
+  # A job signalled between its fork and its exec is still this shell and runs
+  # the EXIT trap too; the session is the script's own to stop.
+  [ "$BASHPID" = "$$" ] || return 0
   for pid in "${app_pids[@]}"; do x_end "$pid"; done
   for ((i = ${#x_pids[@]} - 1; i >= 0; i--)); do x_end "${x_pids[i]}"; done
   if [ -n "$x_runtime" ]; then
