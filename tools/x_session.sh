@@ -19,7 +19,8 @@
 #                                      it fails too once the script has run
 #                                      x_time_limit s (150 unless set, 0: none),
 #                                      so that the script's own cleanup runs
-#                                      before CTest's TIMEOUT kills it without
+#                                      before CTest's TIMEOUT, which kills the
+#                                      script without running its EXIT trap
 #
 # The usual frame of a script:
 #   . "$root/tools/x_session.sh"
@@ -34,8 +35,9 @@
 # user (a program run as NAME). A program started with
 # `env -u DBUS_SESSION_BUS_ADDRESS` sees no session bus, as without a desktop
 # session. Every process started after x_start carries VADODOZAV_TEST_SESSION
-# in its environment, which is how x_stop finds what outlived the session:
-# leave it set. A script may define x_on_timeout to say more on a timeout.
+# in its environment, which is how x_stop finds what outlived the session
+# (x_stop_limit s after the server ended, 10 unless set): leave it set. A
+# script may define x_on_timeout to say more on a timeout.
 x_pids=()
 app_pids=()
 x_logs=()
@@ -121,6 +123,15 @@ x_first_line() {
   echo "$line"
 }
 
+# The X server at DISPLAY answers, within 10 s.
+x_answers() {
+  local deadline=$((SECONDS + 10))
+  until xprop -display "$1" -root >/dev/null 2>&1; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+}
+
 x_start() {
   local size="$1" dpi="$2" log="$3" display address
   x_logs+=("$log")
@@ -134,9 +145,22 @@ x_start() {
   unset DISPLAY
   # Started as jobs of this shell (a process substitution may be a subshell
   # with the server as its child, which ending the subshell would orphan).
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$x_runtime/display" 2>"$log" &
-  x_pids+=($!)
-  display="$(x_first_line $! "$x_runtime/display" "Xvfb" "$log")"
+  # Servers starting side by side pick their display numbers themselves, and
+  # under load one in a few hundred did not answer at the display it named
+  # (its socket file gone, taken for stale by another server starting): such
+  # a server is ended and another started.
+  local attempt server
+  : >"$log"
+  for attempt in 1 2 3; do
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$x_runtime/display" 2>>"$log" &
+    server=$!
+    display="$(x_first_line "$server" "$x_runtime/display" "Xvfb" "$log")"
+    x_answers ":$display" && break
+    echo "the X server at :$display did not answer within 10 s ($(ls -l "/tmp/.X11-unix/X$display" 2>&1))" >>"$log"
+    x_end "$server"
+    [ "$attempt" -lt 3 ] || fail "no X server answered: $(cat "$log")"
+  done
+  x_pids+=("$server")
   export DISPLAY=":$display"
   unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
   # Not at $XDG_RUNTIME_DIR/bus, where libdbus looks when it is given no
