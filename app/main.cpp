@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QTimer>
 
 #include <cstdlib>
 
@@ -55,12 +54,12 @@ int main(int argc, char** argv)
         vdz::OptionsLocation::prepare(*programDir, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));
     vdz::frmMain window(production.services());
     QObject::connect(&window, &vdz::frmMain::exitRequested, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-    window.Load();
-    window.show();
-    // Controllers are looked for once the window is on its way, on the
-    // gamepad layer's own thread.
+    // Controllers are looked for once the window is painted, on the gamepad
+    // layer's own thread.
     vdz::SdlGamepad gamepad;
     vdz::GamepadActions pad(window, gamepad);
-    QTimer::singleShot(0, &pad, &vdz::GamepadActions::start);
+    pad.startAfterFirstPaint();
+    window.Load();
+    window.show();
     return app.exec();
 }

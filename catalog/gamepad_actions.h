@@ -23,6 +23,12 @@ public:
 
     // Starts the gamepad layer (its set-up runs on its own thread).
     void start();
+    // Starts it once the catalog window has been painted, so that nothing of
+    // it comes before the window.
+    void startAfterFirstPaint();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void act(GamepadAction action);
