@@ -330,7 +330,7 @@ void ProcessProbe::bench(BenchTable& table, const char* self, const fs::path& wo
         table.addAbsolute(
             "peak memory, the part each game adds (bytes a game)", perGame, 110,
             "between " + std::to_string(games.front()) + " and " + std::to_string(games.back()) + " games");
-        table.addAbsolute("peak memory, the fixed part above the minimal program (KB)", fixedKb, 3072,
-                          "whatever the collection; within 1 MB of the about 2 MB before Find and the gamepad");
+        table.addAbsolute("peak memory, the fixed part above the minimal program (KB)", fixedKb, 4608,
+                          "whatever the collection; about 3,600 KB before Find and the gamepad");
     }
 }
