@@ -1,6 +1,7 @@
 #include "options/options_file.h"
 
 #include "file_bytes.h"
+#include "ordinary_user.h"
 #include "sample_options.h"
 #include "temp_dir.h"
 
@@ -309,18 +310,20 @@ TEST_F(OptionsFileTest, AFolderInItsPlaceCannotBeOpened)
 
 TEST_F(OptionsFileTest, AReadOnlyFileIsReadButNotWritten)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root may write any file";
     const OptionsRecord record = defaultsRecord("/EMU/ARVOLINE.EXE", kDefaultSwitches);
     const Bytes before = save(record);
-    fs::permissions(file(), fs::perms::owner_read, fs::perm_options::replace);
-    OptionsFile f;
-    ASSERT_TRUE(f.open(file())) << f.error();
-    EXPECT_EQ(f.readChecked(), record);
-    EXPECT_FALSE(f.write(defaultsRecord("/X/ARVOLINE.EXE", "")));
-    EXPECT_FALSE(f.error().empty());
-    f.close();
-    EXPECT_EQ(readBytes(file()), before);
+    test::asOrdinaryUser(
+        [&] {
+            fs::permissions(file(), fs::perms::owner_read, fs::perm_options::replace);
+            OptionsFile f;
+            ASSERT_TRUE(f.open(file())) << f.error();
+            EXPECT_EQ(f.readChecked(), record);
+            EXPECT_FALSE(f.write(defaultsRecord("/X/ARVOLINE.EXE", "")));
+            EXPECT_FALSE(f.error().empty());
+            f.close();
+            EXPECT_EQ(readBytes(file()), before);
+        },
+        {dir.path()});
 }
 
 }  // namespace
