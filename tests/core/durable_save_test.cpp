@@ -6,6 +6,7 @@
 #include "platform/save_steps.h"
 
 #include "file_bytes.h"
+#include "ordinary_user.h"
 #include "sample_options.h"
 #include "temp_dir.h"
 
@@ -314,6 +315,29 @@ TEST_F(DurableSave, LinksAreFollowedOnlyWhenTheyAndTheirTargetsAreTheUsers)
         EXPECT_TRUE(fs::is_symlink(file)) << "the link itself was replaced";
         EXPECT_EQ(readBytes(target), OptionsFormat::overlay(targetBytes, next));
     }
+}
+
+// Root's files are the system's: its link to its file is read by any user,
+// though only root may write there.
+TEST_F(DurableSave, RootsLinkToRootsFileIsReadByAnOrdinaryUser)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can make root's link";
+    const fs::path target = dir / "system" / "real.arv";
+    fs::create_directories(target.parent_path());
+    const OptionsRecord stored = record("/SYSTEM/ARVOLINE.EXE");
+    const Bytes bytes = OptionsFormat::overlay({}, stored);
+    writeBytes(target, bytes);
+    fs::create_symlink(target, file);
+    for (const fs::path& path : {dir.path(), target.parent_path(), target})
+        fs::permissions(path, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+    test::asOrdinaryUser([&] {
+        OptionsFile f;
+        ASSERT_TRUE(f.open(file)) << f.error();
+        EXPECT_EQ(f.readChecked(), stored);
+        EXPECT_FALSE(f.write(record("/MINE/ARVOLINE.EXE")));
+    });
+    EXPECT_EQ(readBytes(target), bytes);
 }
 
 TEST_F(DurableSave, ALinkPutInPlaceWhileTheFileIsHeldIsJudgedAtTheSave)
