@@ -177,6 +177,16 @@ TEST_F(StallingFolder, AStalledLookupMakesPlaySayTheFolderDoesNotAnswerAndNeverS
     settle();
     ASSERT_EQ(starter_.commands.size(), 1u);
     EXPECT_EQ(starter_.commands[0].arguments.at(0), "FASTGAME.GCS");
+
+    // An answer a second late is slow, not stalled: the game starts.
+    mount_->stallLookups("arvoline.exe");
+    pressButton("cmdPlay");
+    ASSERT_TRUE(mount_->stalled());
+    QTest::qWait(1000);
+    mount_->release();
+    settle();
+    EXPECT_EQ(starter_.commands.size(), 2u);
+    EXPECT_EQ(messages_.texts.size(), 1) << messages_.texts.join('\n').toStdString();
 }
 
 TEST_F(StallingFolder, AMountThatStopsAnsweringLeavesPreviewPlayOptionsAboutAndExitWorking)
