@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -150,6 +151,23 @@ TEST_F(StallingFolder, AStalledPictureReadLeavesTheWindowAnsweringAndOnlyTheSele
     EXPECT_EQ(previewColour(), QColor(Qt::green));
     pressRow(1);
     EXPECT_TRUE(eventually([&] { return previewColour() == QColor(Qt::red); }));
+}
+
+TEST_F(StallingFolder, APictureStillBeingReadWhenFindLeavesNothingSelectedNeverShows)
+{
+    mount_->stallReads("SLOWGA00.BMP");
+    pressRow(1);
+    ASSERT_TRUE(mount_->stalled());
+    QTest::keyClick(&list(), Qt::Key_F, Qt::ControlModifier);
+    auto* find = window_->findChild<QLineEdit*>(QStringLiteral("txtFind"));
+    ASSERT_NE(find, nullptr);
+    QTest::keyClicks(find, "zzz");
+    ASSERT_TRUE(selectedGame().isEmpty());
+
+    // The read comes in after the selection went: nothing is shown for it.
+    mount_->release();
+    QTest::qWait(300);
+    EXPECT_TRUE(label("imgPreview").pixmap().isNull());
 }
 
 TEST_F(StallingFolder, AStalledLookupMakesPlaySayTheFolderDoesNotAnswerAndNeverStartLate)
