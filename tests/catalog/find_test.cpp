@@ -214,6 +214,9 @@ TEST_F(Find, TheFilteredListFollowsTheFolder)
         std::function<void(Find&)> act;
         QStringList shown;
     } steps[] = {
+        {"another game added at a match's row",
+         [](Find& t) { t.root_.write("Games/Bridge.gcs"); },
+         {"castle 12.GCS", "Castle 589.gcs"}},
         {"a match added",
          [](Find& t) { t.root_.write("Games/Sandcastle.gcs"); },
          {"castle 12.GCS", "Castle 589.gcs", "Sandcastle.gcs"}},
@@ -229,18 +232,31 @@ TEST_F(Find, TheFilteredListFollowsTheFolder)
         {"a match renamed out of it",
          [](Find& t) { t.rename("Sandcastle.gcs", "Beach.gcs"); },
          {"Castle 589.gcs", "Castle Tower.gcs"}},
+        {"a match renamed out of it, keeping its row",
+         [](Find& t) { t.rename("Castle Tower.gcs", "Castlf Tower.gcs"); },
+         {"Castle 589.gcs"}},
+    };
+    // The whole list, behind the filter: every step changes it, even one that
+    // leaves the filtered list as it was.
+    const auto allGames = [this] {
+        QStringList names;
+        const GameListModel& games = list().games();
+        for (int row = 0; row < games.rowCount(); ++row)
+            names.append(games.index(row, 0).data().toString());
+        return names;
     };
     for (const auto& step : steps) {
+        const QStringList before = allGames();
         step.act(*this);
-        EXPECT_TRUE(eventually([&] { return shownGames() == step.shown; }))
+        EXPECT_TRUE(eventually([&] { return allGames() != before && shownGames() == step.shown; }))
             << step.change << ": " << shownGames().join(QLatin1Char(',')).toStdString();
         EXPECT_EQ(selectedGame(), QStringLiteral("Castle 589.gcs")) << step.change;
     }
 
     QTest::keyClick(&field(), Qt::Key_Escape);
     EXPECT_EQ(shownGames(),
-              QStringList({"Beach.gcs", "Castle 589.gcs", "Castle Tower.gcs", "Dungeon 5890.gcs", "Space Race.gcs",
-                           "\xC3\x84RGER LAND.gcs"}));
+              QStringList({"Beach.gcs", "Bridge.gcs", "Castle 589.gcs", "Castlf Tower.gcs", "Dungeon 5890.gcs",
+                           "Space Race.gcs", "\xC3\x84RGER LAND.gcs"}));
     EXPECT_EQ(selectedGame(), QStringLiteral("Castle 589.gcs"));
 }
 
