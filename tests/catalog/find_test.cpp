@@ -26,7 +26,7 @@ class Find : public CatalogFixture {
 public:
     void start()
     {
-        addFiles({"Castle 589.gcs", "castle 12.GCS", "Dungeon 5890.gcs", "\xC3\x84RGER LAND.gcs", "Space Race.gcs"});
+        addFiles({"Castle 589.gcs", "castle 12.GCS", "Dungeon 5890.gcs", "\xC3\x84RGER LAND.gcs", "Space JAZZ.gcs"});
         root_.write("Games/CASTLE00.BMP", pictureBytes(8, 8, Qt::red));
         storeOptions(installEmulator(gameDir_));
         openWindow();
@@ -55,7 +55,7 @@ public:
     }
 
     // Names beyond ASCII sort after it.
-    const QStringList all{"castle 12.GCS", "Castle 589.gcs", "Dungeon 5890.gcs", "Space Race.gcs",
+    const QStringList all{"castle 12.GCS", "Castle 589.gcs", "Dungeon 5890.gcs", "Space JAZZ.gcs",
                           "\xC3\x84RGER LAND.gcs"};
 };
 
@@ -67,9 +67,10 @@ TEST_F(Find, TypingNarrowsTheListToNamesContainingTheTextIgnoringCase)
     } cases[] = {
         {"589", {"Castle 589.gcs", "Dungeon 5890.gcs"}},  // anywhere in the name
         {"CASTLE", {"castle 12.GCS", "Castle 589.gcs"}},
-        {"sPaCe r", {"Space Race.gcs"}},
+        {"sPaCe j", {"Space JAZZ.gcs"}},
+        {"jazz", {"Space JAZZ.gcs"}},                 // Z, the last capital, folded too
         {"\xC3\xA4rger", {"\xC3\x84RGER LAND.gcs"}},  // a letter beyond a-z, folded
-        {".gcs", {"castle 12.GCS", "Castle 589.gcs", "Dungeon 5890.gcs", "Space Race.gcs", "\xC3\x84RGER LAND.gcs"}},
+        {".gcs", {"castle 12.GCS", "Castle 589.gcs", "Dungeon 5890.gcs", "Space JAZZ.gcs", "\xC3\x84RGER LAND.gcs"}},
         {"castlez", {}},  // after "castle" had selected and previewed a game
     };
     start();
@@ -256,7 +257,7 @@ TEST_F(Find, TheFilteredListFollowsTheFolder)
     QTest::keyClick(&field(), Qt::Key_Escape);
     EXPECT_EQ(shownGames(),
               QStringList({"Beach.gcs", "Bridge.gcs", "Castle 589.gcs", "Castlf Tower.gcs", "Dungeon 5890.gcs",
-                           "Space Race.gcs", "\xC3\x84RGER LAND.gcs"}));
+                           "Space JAZZ.gcs", "\xC3\x84RGER LAND.gcs"}));
     EXPECT_EQ(selectedGame(), QStringLiteral("Castle 589.gcs"));
 }
 
