@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "catalog/find_field.h"
+#include "catalog/folded_names.h"
 #include "catalog/game_list_model.h"
 #include "catalog/game_listing.h"
 
@@ -259,6 +260,26 @@ TEST_F(Find, TheFilteredListFollowsTheFolder)
               QStringList({"Beach.gcs", "Bridge.gcs", "Castle 589.gcs", "Castlf Tower.gcs", "Dungeon 5890.gcs",
                            "Space JAZZ.gcs", "\xC3\x84RGER LAND.gcs"}));
     EXPECT_EQ(selectedGame(), QStringLiteral("Castle 589.gcs"));
+}
+
+// Long lists are folded in parts on several threads and joined: every row,
+// the first of each part too, must be found by its own name.
+TEST(FindLongList, EveryRowOfAListFoldedInPartsIsFoundByItsOwnName)
+{
+    GameListing listing;
+    constexpr int kGames = 300000;
+    for (int i = 0; i < kGames; ++i)
+        listing.insertGame(listing.gameCount(), "Game " + std::to_string(i) + ".GCS");
+    FoldedNames folded;
+    folded.assign(listing);
+    ASSERT_EQ(folded.size(), static_cast<std::size_t>(kGames));
+    int lost = 0;
+    for (int row = 0; row < kGames; ++row) {
+        if (!folded.contains(static_cast<std::size_t>(row), "game " + std::to_string(row) + ".gcs") && ++lost <= 5)
+            ADD_FAILURE() << "row " << row << " is not found by its name";
+    }
+    EXPECT_EQ(lost, 0);
+    EXPECT_EQ(folded.matching("game 200000.gcs"), std::vector<int>{200000});
 }
 
 TEST(FindLongList, AKeptGameFarDownALongListIsScrolledTo)
