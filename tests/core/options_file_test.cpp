@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 namespace vdz {
@@ -306,6 +307,36 @@ TEST_F(OptionsFileTest, AFolderInItsPlaceCannotBeOpened)
     EXPECT_FALSE(f.open(file()));
     EXPECT_FALSE(f.isOpen());
     EXPECT_NE(f.error().find("directory"), std::string::npos) << f.error();
+}
+
+// Only a regular file holds options: a FIFO or a device in its place, or a link
+// to one, is refused at the open, and a save never replaces it.
+TEST_F(OptionsFileTest, AFifoOrADeviceInItsPlaceIsRefusedAndKept)
+{
+    const fs::path fifo = dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        const char* what;
+        std::function<void()> arrange;
+        fs::path kept;  // what must still be there, not a regular file
+    } cases[] = {
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file().c_str(), 0600), 0); }, file()},
+        {"a link to a FIFO", [&] { fs::create_symlink(fifo, file()); }, fifo},
+        // Only opened, never written: the test must not touch the device.
+        {"a link to a device", [&] { fs::create_symlink("/dev/null", file()); }, "/dev/null"},
+    };
+    for (const auto& c : cases) {
+        fs::remove(file());
+        c.arrange();
+        OptionsFile f;
+        EXPECT_FALSE(f.open(file())) << c.what;
+        EXPECT_NE(f.error().find("Not a regular file"), std::string::npos) << c.what << ": " << f.error();
+        if (c.kept == fifo || c.kept == file()) {
+            EXPECT_FALSE(f.write(defaultsRecord("/X/ARVOLINE.EXE", ""))) << c.what;
+            EXPECT_EQ(fs::status(c.kept).type(), fs::file_type::fifo) << c.what;
+        }
+        EXPECT_FALSE(fs::is_regular_file(c.kept)) << c.what;
+    }
 }
 
 TEST_F(OptionsFileTest, AReadOnlyFileIsReadButNotWritten)
