@@ -8,6 +8,7 @@
 #include "app/production_services.h"
 #include "assets/focus_style.h"
 #include "catalog/frm_main.h"
+#include "catalog/game_launch.h"
 #include "catalog/gamepad_actions.h"
 #include "platform/display_text.h"
 #include "platform/program_location.h"
@@ -61,6 +62,7 @@ int main(int argc, char** argv)
     // gamepad layer's own thread.
     vdz::SdlGamepad gamepad;
     vdz::GamepadActions pad(window, gamepad);
+    QObject::connect(&window.launch(), &vdz::GameLaunch::runningChanged, &pad, &vdz::GamepadActions::setPaused);
     QTimer::singleShot(0, &pad, &vdz::GamepadActions::start);
     return app.exec();
 }

@@ -1,5 +1,7 @@
 #include "catalog/frm_main.h"
 
+#include <utility>
+
 #include "about/frm_about.h"
 #include "assets/device_picture.h"
 #include "assets/program_icon.h"
@@ -8,9 +10,11 @@
 #include "catalog/catalog_session.h"
 #include "catalog/find_field.h"
 #include "catalog/game_folder.h"
+#include "catalog/game_launch.h"
 #include "catalog/game_list_model.h"
 #include "catalog/game_list_view.h"
 #include "catalog/game_names.h"
+#include "catalog/launch_banner.h"
 #include "catalog/preview_loader.h"
 #include "catalog/preview_picture.h"
 #include "options/emulator.h"
@@ -142,6 +146,7 @@ void frmMain::paintEvent(QPaintEvent* event)
     if (!painted_) {
         painted_ = true;
         QTimer::singleShot(0, folder_, [folder = folder_] { folder->holdListings(false); });
+        QTimer::singleShot(0, this, &frmMain::prepareWine);
     }
     QMainWindow::paintEvent(event);
 }
@@ -197,6 +202,8 @@ void frmMain::buildControls()
     lblNotAvailable_->raise();
     lblNotAvailable_->hide();
 
+    banner_ = new LaunchBanner(*imgPreview_);
+
     cmdPlay_ = new QPushButton(QStringLiteral("Play"), client);
     cmdPlay_->setObjectName(QStringLiteral("cmdPlay"));
     cmdPlay_->setGeometry(Twips::rect(360, 4800, 1695, 375));
@@ -249,12 +256,31 @@ void frmMain::buildControls()
     session_->setEmulatorTest([this](const std::string& file) {
         const std::optional<bool> passed = BoundedCall::wait<bool>([file] { return Emulator::isEmulatorPath(file); });
         if (!passed)
-            services_.messages.show(this,
-                                    QStringLiteral("The game folder %1 does not answer.")
-                                        .arg(DisplayText::of(file.substr(0, file.rfind('/') + 1))));
+            tellNoAnswer(QStringLiteral("The game folder %1 does not answer.")
+                             .arg(DisplayText::of(file.substr(0, file.rfind('/') + 1))));
         return passed;
     });
     connect(folder_, &GameFolder::listed, this, &frmMain::listed);
+
+    launch_ = new GameLaunch(
+        services_.starter, [this](const QString& text) { services_.messages.show(this, text); },
+        [this](const QString& text) { tellNoAnswer(text); }, this);
+    connect(launch_, &GameLaunch::stageChanged, this, [this](const QString& text, bool cancellable) {
+        banner_->showStage(text, cancellable);
+        // The window answers throughout; the pointer says a start is on its way.
+        if (text.isEmpty())
+            unsetCursor();
+        else
+            setCursor(Qt::BusyCursor);
+    });
+    connect(banner_, &LaunchBanner::cancelRequested, launch_, &GameLaunch::cancelPreparing);
+    connect(launch_, &GameLaunch::runningChanged, this, [this](bool running) {
+        // Back from the game: the same game stays selected.
+        if (!running && isVisible()) {
+            raise();
+            activateWindow();
+        }
+    });
     // Plays waiting for a listing that does not come are dropped, and told so.
     playWait_ = new QTimer(this);
     playWait_->setObjectName(QStringLiteral("playWait"));
@@ -264,9 +290,8 @@ void frmMain::buildControls()
         if (playsAwaitingListing_ == 0)
             return;
         playsAwaitingListing_ = 0;
-        services_.messages.show(this,
-                                QStringLiteral("The game folder %1 does not answer.")
-                                    .arg(DisplayText::of(folder_->directory().value_or(std::string()))));
+        tellNoAnswer(QStringLiteral("The game folder %1 does not answer.")
+                         .arg(DisplayText::of(folder_->directory().value_or(std::string()))));
     });
     connect(&games, &QAbstractItemModel::modelAboutToBeReset, this, [this] { reselect_ = filGames_->selectedName(); });
     connect(&games, &QAbstractItemModel::modelReset, this, &frmMain::restoreSelection);
@@ -409,8 +434,9 @@ void frmMain::listed()
     showHint();
     if (!session_->awaitingListing()) {
         playWait_->stop();
-        for (; playsAwaitingListing_ > 0; --playsAwaitingListing_)
+        if (std::exchange(playsAwaitingListing_, 0) > 0)
             startGame();
+        prepareWine();
     }
 }
 
@@ -512,15 +538,40 @@ void frmMain::previewAnswered(std::uint64_t, const QImage& picture)
 
 bool frmMain::awaitingAnswers() const
 {
-    return folder_->busy() || previews_->pending() || playsAwaitingListing_ > 0 || BoundedCall::inFlight() > 0;
+    return folder_->busy() || previews_->pending() || playsAwaitingListing_ > 0 || BoundedCall::inFlight() > 0
+           || launch_->underWay();
+}
+
+void frmMain::tellNoAnswer(const QString& text)
+{
+    if (noAnswerShown_)
+        return;
+    noAnswerShown_ = true;
+    services_.messages.show(this, text);
+    noAnswerShown_ = false;
+}
+
+void frmMain::prepareWine()
+{
+    if (!painted_ || session_->awaitingListing())
+        return;
+    const std::string& directory = session_->gameDirectory();
+    if (directory.empty() || directory == wineLookedAt_)
+        return;
+    wineLookedAt_ = directory;
+    launch_->prepareWine(directory);
 }
 
 void frmMain::Play()
 {
+    // One start at a time: a Play while one is under way, or waits for the
+    // listing, starts nothing.
+    if (launch_->underWay() || playsAwaitingListing_ > 0)
+        return;
     if (session_->awaitingListing()) {
         // The game directory comes with the listing being read; the game is
         // started then, never by blocking here.
-        ++playsAwaitingListing_;
+        playsAwaitingListing_ = 1;
         if (!playWait_->isActive())
             playWait_->start();
         return;
@@ -535,32 +586,7 @@ void frmMain::startGame()
         services_.messages.show(this, DisplayText::of(refusal));
         return;
     }
-    const std::string directory = session_->gameDirectory();
-    const std::string game = filGames_->selectedName();
-    const std::string switches = session_->switchString();
-    ProgramStarter* starter = &services_.starter;
-    MessageBox* messages = &services_.messages;
-    BoundedCall::start(
-        this,
-        [this, directory, game, switches, starter,
-         messages](const std::atomic<bool>& givenUp) -> BoundedCall::Continuation {
-            LaunchCommand command = LaunchCommand::build(directory, game, switches);
-            // The user was told the folder does not answer: no start out of the blue.
-            if (givenUp)
-                return {};
-            std::optional<std::string> failure = starter->start(command);
-            if (!failure)
-                return {};
-            return [this, messages, program = std::move(command.program), failure = std::move(*failure)] {
-                messages->show(
-                    this,
-                    QStringLiteral("Could not start %1: %2").arg(DisplayText::of(program), DisplayText::of(failure)));
-            };
-        },
-        BoundedCall::kBound,
-        [this, messages, directory] {
-            messages->show(this, QStringLiteral("The game folder %1 does not answer.").arg(DisplayText::of(directory)));
-        });
+    launch_->play(session_->gameDirectory(), filGames_->selectedName(), session_->switchString());
 }
 
 QPoint frmMain::centredOver(const QSize& outerSize) const
@@ -606,6 +632,7 @@ void frmMain::Options()
     if (session_->listIsStale())
         fillList();
     showHint();
+    prepareWine();
 }
 
 void frmMain::About()

@@ -21,6 +21,8 @@ namespace vdz {
 
 class CatalogSession;
 class FindField;
+class GameLaunch;
+class LaunchBanner;
 class GameFolder;
 class GameListView;
 class PreviewLoader;
@@ -52,6 +54,10 @@ public:
     // read, a Play whose lookups or start have not come back, a Play waiting
     // for the listing.
     bool awaitingAnswers() const;
+
+    // Play's starts: the launch state, the emulator's start and end (its
+    // gameStarted and gameEnded signals).
+    GameLaunch& launch() const { return *launch_; }
 
 signals:
     // Exit was chosen (button, menu, Escape or the close box): end the program.
@@ -91,6 +97,11 @@ private:
     void showNotAvailable();
     // The empty list's words on what to do next.
     void showHint();
+    // One "does not answer" box at a time: a dead mount answers nothing, and
+    // the calls given up on would otherwise stack their boxes.
+    void tellNoAnswer(const QString& text);
+    // Wine made ready ahead for the emulator of the game directory read.
+    void prepareWine();
 
     Services services_;
     GameFolder* folder_ = nullptr;
@@ -110,6 +121,10 @@ private:
     int playsAwaitingListing_ = 0;
     QTimer* playWait_ = nullptr;  // a listing that does not come: Play told so
     bool exiting_ = false;
+    GameLaunch* launch_ = nullptr;
+    LaunchBanner* banner_ = nullptr;
+    bool noAnswerShown_ = false;
+    std::string wineLookedAt_;  // the game directory Wine was made ready for
 
     QLabel* imgArvoline_ = nullptr;
     QLabel* lblListGames_ = nullptr;
