@@ -539,7 +539,7 @@ void frmMain::previewAnswered(std::uint64_t, const QImage& picture)
 bool frmMain::awaitingAnswers() const
 {
     return folder_->busy() || previews_->pending() || playsAwaitingListing_ > 0 || BoundedCall::inFlight() > 0
-           || launch_->underWay();
+        || launch_->underWay();
 }
 
 void frmMain::tellNoAnswer(const QString& text)

@@ -197,7 +197,7 @@ void GameLaunch::ended(Run* run, const ChildEnd& end)
     }
     QString text = tr("The game %1 %2 soon after it started.").arg(over->game, DisplayText::of(how));
     text += QStringLiteral("\n\n")
-            + (lines.isEmpty() ? tr("It wrote nothing.") : tr("Its last lines:\n%1").arg(lines.join(QLatin1Char('\n'))));
+        + (lines.isEmpty() ? tr("It wrote nothing.") : tr("Its last lines:\n%1").arg(lines.join(QLatin1Char('\n'))));
     if (!over->logPath.empty())
         text += QStringLiteral("\n\n") + tr("The whole output is in %1").arg(DisplayText::of(over->logPath));
     tell_(text);

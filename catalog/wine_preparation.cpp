@@ -83,12 +83,11 @@ void WinePreparation::start(const std::string& wine)
     std::error_code ec;
     fs::create_directories(fs::path(prefix_).parent_path(), ec);
     if (ec) {
-        tell_(tr("Wine cannot be prepared in %1: %2")
-                  .arg(DisplayText::of(prefix_), DisplayText::of(ec.message())));
+        tell_(tr("Wine cannot be prepared in %1: %2").arg(DisplayText::of(prefix_), DisplayText::of(ec.message())));
         return;
     }
-    std::variant<RunLog::Opened, std::string> log = RunLog::open("preparing Wine in " + prefix_ + ": " + wine
-                                                                 + " wineboot --init");
+    std::variant<RunLog::Opened, std::string> log =
+        RunLog::open("preparing Wine in " + prefix_ + ": " + wine + " wineboot --init");
     const RunLog::Opened* opened = std::get_if<RunLog::Opened>(&log);
     const std::vector<std::string> environment = WineFallback::wineEnvironment(environ);
     std::variant<WatchedChild, std::string> child =

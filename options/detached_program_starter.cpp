@@ -12,8 +12,7 @@ std::optional<std::string> DetachedProgramStarter::start(const LaunchCommand& co
     return ProcessLauncher::startDetached(command.program, command.arguments, command.workingDirectory);
 }
 
-std::optional<std::string> DetachedProgramStarter::startWatched(const LaunchCommand& command,
-                                                                StartedProgram& started)
+std::optional<std::string> DetachedProgramStarter::startWatched(const LaunchCommand& command, StartedProgram& started)
 {
     started = StartedProgram{};
     std::variant<RunLog::Opened, std::string> log = RunLog::open("started " + command.text);

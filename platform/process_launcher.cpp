@@ -102,8 +102,8 @@ void closePipe(int fds[2])
 // The program, its arguments and the Wine to fall back on, laid out before the fork.
 class Launch {
 public:
-    Launch(const std::string& program, const std::vector<std::string>& arguments,
-           const std::string& workingDirectory, int output, const std::vector<std::string>* environment)
+    Launch(const std::string& program, const std::vector<std::string>& arguments, const std::string& workingDirectory,
+           int output, const std::vector<std::string>* environment)
         : workingDirectory_(workingDirectory)
     {
         argvText_.push_back(program);
@@ -235,8 +235,7 @@ std::optional<std::string> ProcessLauncher::startDetached(const std::string& pro
 
 std::variant<WatchedChild, std::string> ProcessLauncher::startWatched(const std::string& program,
                                                                       const std::vector<std::string>& arguments,
-                                                                      const std::string& workingDirectory,
-                                                                      int output,
+                                                                      const std::string& workingDirectory, int output,
                                                                       const std::vector<std::string>* environment)
 {
     if (program.find('/') == std::string::npos)

@@ -41,9 +41,10 @@ public:
     // /dev/null. `environment` ("NAME=value" entries, when given) replaces
     // ours for a program that is not started through Wine. The watched child,
     // or the reason the start failed.
-    static std::variant<WatchedChild, std::string> startWatched(
-        const std::string& program, const std::vector<std::string>& arguments, const std::string& workingDirectory,
-        int output, const std::vector<std::string>* environment = nullptr);
+    static std::variant<WatchedChild, std::string> startWatched(const std::string& program,
+                                                                const std::vector<std::string>& arguments,
+                                                                const std::string& workingDirectory, int output,
+                                                                const std::vector<std::string>* environment = nullptr);
 
     // The child's end once its pidfd is readable (without waiting); nothing
     // while it still runs. The pidfd stays open: the caller closes it.

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <utility>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -13,6 +12,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 namespace vdz {
 
@@ -65,8 +65,7 @@ std::string timeStamp()
     ::localtime_r(&seconds, &local);
     char text[32];
     std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    const auto millis =
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
     char withMillis[48];
     std::snprintf(withMillis, sizeof withMillis, "%s.%03lld", text, static_cast<long long>(millis));
     return withMillis;
@@ -124,8 +123,9 @@ void RunLog::capWhileWriting(const std::string& path)
         return;
     struct stat st {};
     if (::fstat(fd, &st) == 0 && st.st_size > 4 * kMaxBytes && ::ftruncate(fd, 0) == 0)
-        writeAll(fd, std::string(kOurs) + "earlier output left out: more than " + std::to_string(4 * kMaxBytes)
-                         + " bytes\n");
+        writeAll(
+            fd,
+            std::string(kOurs) + "earlier output left out: more than " + std::to_string(4 * kMaxBytes) + " bytes\n");
     ::close(fd);
 }
 

@@ -84,8 +84,8 @@ bool named(const std::string& entry, std::string_view name)
 constexpr const char* kOverrides = "mscoree,mshtml=;winemenubuilder.exe=d";
 
 // Every category but the character type, which LC_ALL would override.
-constexpr const char* kOtherCategories[] = {"LC_COLLATE", "LC_MESSAGES", "LC_MONETARY", "LC_NUMERIC",
-                                            "LC_TIME", "LC_PAPER", "LC_NAME", "LC_ADDRESS",
+constexpr const char* kOtherCategories[] = {"LC_COLLATE",   "LC_MESSAGES",    "LC_MONETARY",      "LC_NUMERIC",
+                                            "LC_TIME",      "LC_PAPER",       "LC_NAME",          "LC_ADDRESS",
                                             "LC_TELEPHONE", "LC_MEASUREMENT", "LC_IDENTIFICATION"};
 
 std::vector<std::string> buildEnvironment(char* const* base, bool utf8CharacterType)

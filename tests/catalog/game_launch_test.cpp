@@ -1,0 +1,276 @@
+// Play through the real launcher with stand-in emulators (shell scripts of
+// ours): the launch state, one start at a time, the end seen and reaped, a
+// failure told with its reason and its last lines, and a run that outlives
+// the window.
+#include "catalog_fixture.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include "catalog/game_launch.h"
+#include "catalog/launch_banner.h"
+#include "options/detached_program_starter.h"
+#include "platform/ascii.h"
+#include "platform/run_log.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+namespace vdz::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string fileText(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The process's state letter from /proc; none once it is reaped.
+std::optional<char> processState(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat;
+    if (!std::getline(in, stat))
+        return std::nullopt;
+    const std::size_t close = stat.rfind(')');
+    return close + 2 < stat.size() ? std::optional<char>(stat[close + 2]) : std::nullopt;
+}
+
+class GameLaunchTest : public CatalogFixture {
+protected:
+    void SetUp() override
+    {
+        const char* old = std::getenv("XDG_STATE_HOME");
+        oldState_ = old ? std::optional<std::string>(old) : std::nullopt;
+        ::setenv("XDG_STATE_HOME", (root_ / "state").c_str(), 1);
+        addFiles({"Alpha.gcs"});
+    }
+    void TearDown() override
+    {
+        closeWindow();
+        if (oldState_)
+            ::setenv("XDG_STATE_HOME", oldState_->c_str(), 1);
+        else
+            ::unsetenv("XDG_STATE_HOME");
+    }
+
+    // The emulator: records its start (its pid, a line a start), then does `body`.
+    void writeEmulator(const std::string& body) const
+    {
+        const fs::path emulator = gameDir_ / "arvoline.exe";
+        std::ofstream(emulator) << "#!/bin/sh\necho $$ > arvoline.pid\ncut -d' ' -f6 /proc/$$/stat > arvoline.sid\n"
+                                   "echo start >> arvoline.starts\n"
+                                << body;
+        fs::permissions(emulator, fs::perms::owner_all);
+        storeOptions(ascii::toUpper(emulator.string()));
+    }
+    int starts() const
+    {
+        const std::string text = fileText(gameDir_ / "arvoline.starts");
+        return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    }
+    pid_t startedPid() const { return static_cast<pid_t>(std::atol(fileText(gameDir_ / "arvoline.pid").c_str())); }
+    pid_t startedSession() const { return static_cast<pid_t>(std::atol(fileText(gameDir_ / "arvoline.sid").c_str())); }
+
+    DetachedProgramStarter realStarter_;
+    std::optional<std::string> oldState_;
+};
+
+TEST_F(GameLaunchTest, EachEndIsSeenReapedAndToldWhenItIsNotClean)
+{
+    const struct {
+        const char* what;
+        std::string body;
+        bool endsWithin;   // before the test stops waiting
+        QStringList told;  // what the message holds; empty: no message
+        bool signalled;
+        int code;
+    } cases[] = {
+        {"ends at once with status 3",
+         "echo \"arvoline: cannot open the game $1\" >&2\nexit 3\n",
+         true,
+         {"The game Alpha.gcs ended with status 3 soon after it started.",
+          "Its last lines:\narvoline: cannot open the game Alpha.gcs", "The whole output is in "},
+         false,
+         3},
+        {"killed by a signal",
+         "echo about to crash\nkill -SEGV $$\n",
+         true,
+         {"The game Alpha.gcs was killed by signal 11 (Segmentation fault) soon after it started.",
+          "Its last lines:\nabout to crash"},
+         true,
+         11},
+        {"runs 10 s and ends with 0", "sleep 10\nexit 0\n", true, {}, false, 0},
+        {"runs on after the catalog", "exec sleep 60\n", false, {}, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages_.texts.clear();
+        fs::remove(gameDir_ / "arvoline.starts");
+        writeEmulator(c.body);
+        const Services services{messages_, fileDialog_, realStarter_, programDir_};
+        openWindow(services);
+        clickRow(0);
+        QSignalSpy startedSpy(&window_->launch(), &GameLaunch::gameStarted);
+        QSignalSpy endedSpy(&window_->launch(), &GameLaunch::gameEnded);
+        const QRect playPlace = button("cmdPlay").geometry();
+
+        // A second and third Play while the first starts start nothing.
+        QTest::mouseClick(&button("cmdPlay"), Qt::LeftButton);
+        auto* banner = window_->findChild<LaunchBanner*>(QStringLiteral("fraLaunch"));
+        ASSERT_NE(banner, nullptr);
+        EXPECT_TRUE(banner->isVisible());
+        EXPECT_EQ(window_->findChild<QLabel*>(QStringLiteral("lblLaunch"))->text(),
+                  QStringLiteral("Starting Alpha.gcs..."));
+        EXPECT_EQ(window_->cursor().shape(), Qt::BusyCursor);
+        QTest::mouseClick(&button("cmdPlay"), Qt::LeftButton);
+        ASSERT_TRUE(eventually([&] { return startedSpy.size() == 1; }));
+        // One that has ended is no start under way: Play works again then.
+        if (c.code == 0)
+            QTest::keyClick(&list(), Qt::Key_Return);
+        QTest::qWait(200);
+        EXPECT_EQ(button("cmdPlay").geometry(), playPlace) << "a control moved";
+        const pid_t pid = startedPid();
+        ASSERT_GT(pid, 0);
+        EXPECT_EQ(startedSession(), pid) << "not in a session of its own";
+
+        if (c.endsWithin) {
+            ASSERT_TRUE(eventually([&] { return endedSpy.size() == 1; }, 15000));
+            EXPECT_EQ(starts(), 1);
+            const QList<QVariant> ended = endedSpy.first();
+            EXPECT_EQ(ended.at(0).toString(), QStringLiteral("Alpha.gcs"));
+            EXPECT_EQ(ended.at(1).toDateTime(), startedSpy.first().at(1).toDateTime());
+            EXPECT_EQ(ended.at(3).toBool(), c.signalled);
+            EXPECT_EQ(ended.at(4).toInt(), c.code);
+            EXPECT_EQ(processState(pid), std::nullopt) << "left as a zombie";
+            EXPECT_FALSE(banner->isVisible());
+            EXPECT_EQ(window_->cursor().shape(), Qt::ArrowCursor);
+            if (c.told.isEmpty()) {
+                EXPECT_TRUE(messages_.texts.isEmpty()) << messages_.texts.join('\n').toStdString();
+            } else {
+                ASSERT_EQ(messages_.texts.size(), 1);
+                for (const QString& part : c.told)
+                    EXPECT_TRUE(messages_.texts.first().contains(part)) << messages_.texts.first().toStdString();
+                const QString log = messages_.texts.first().section(QStringLiteral("The whole output is in "), 1);
+                EXPECT_TRUE(log.startsWith(QString::fromStdString((root_ / "state/vadodozav/run-").string())))
+                    << log.toStdString();
+                EXPECT_TRUE(fs::exists(log.toStdString()));
+            }
+            closeWindow();
+        } else {
+            // Play works again once the start is over; the emulator outlives the window.
+            QTest::qWait(static_cast<int>(GameLaunch::kStarting.count()));
+            EXPECT_EQ(starts(), 1);
+            closeWindow();
+            QTest::qWait(300);
+            EXPECT_EQ(processState(pid), std::optional<char>('S'));
+            EXPECT_EQ(::getsid(pid), pid);
+            EXPECT_TRUE(endedSpy.isEmpty());
+            // Here the test process stands for whoever reaps after the catalog.
+            ::kill(pid, SIGKILL);
+            int status = 0;
+            EXPECT_EQ(::waitpid(pid, &status, 0), pid);
+        }
+    }
+}
+
+TEST_F(GameLaunchTest, PlayWorksAsBeforeOnceTheStartIsOver)
+{
+    writeEmulator("exec sleep 30\n");
+    const Services services{messages_, fileDialog_, realStarter_, programDir_};
+    openWindow(services);
+    clickRow(0);
+    QSignalSpy running(&window_->launch(), &GameLaunch::runningChanged);
+    QTest::mouseClick(&button("cmdPlay"), Qt::LeftButton);
+    ASSERT_TRUE(eventually([&] { return !window_->launch().underWay(); }));
+    const pid_t first = startedPid();
+    QTest::mouseClick(&button("cmdPlay"), Qt::LeftButton);
+    ASSERT_TRUE(eventually([&] { return starts() == 2; }));
+    const pid_t second = startedPid();
+    EXPECT_NE(first, second);
+    ASSERT_EQ(running.size(), 1);
+    EXPECT_TRUE(running.first().at(0).toBool());
+    // The gamepad waits until the last of them ends.
+    ::kill(first, SIGTERM);
+    QTest::qWait(300);
+    EXPECT_EQ(running.size(), 1);
+    ::kill(second, SIGTERM);
+    ASSERT_TRUE(eventually([&] { return running.size() == 2; }));
+    EXPECT_FALSE(running.last().at(0).toBool());
+    EXPECT_EQ(processState(first), std::nullopt);
+    EXPECT_EQ(processState(second), std::nullopt);
+    EXPECT_EQ(selectedGame(), QStringLiteral("Alpha.gcs"));
+    // Ended by a signal within seconds of the start: told.
+    ASSERT_EQ(messages_.texts.size(), 2);
+    EXPECT_TRUE(messages_.texts.last().startsWith(
+        QStringLiteral("The game Alpha.gcs was killed by signal 15 (Terminated) soon after it started.")));
+}
+
+TEST(RunLog, LastLinesKeepWinesErrorsAndLeaveOutItsNotes)
+{
+    TempDir dir;
+    const struct {
+        const char* what;
+        std::string log;
+        std::size_t count;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"short", "vadodozav: started x\none\ntwo\n", 5, {"one", "two"}},
+        {"fixme notes left out", "a\n0024:fixme:ntdll:stub\nb\n", 5, {"a", "b"}},
+        {"an early err: line kept",
+         "0024:err:module:import_dll Library NOSUCH.dll (which is needed by L\"Z:\\\\x.exe\") not found\n"
+         "1\n2\n3\n4\n5\n6\n",
+         4,
+         {"0024:err:module:import_dll Library NOSUCH.dll (which is needed by L\"Z:\\\\x.exe\") not found", "4", "5",
+          "6"}},
+        {"the last lines", "1\n2\n3\n4\n5\n", 3, {"3", "4", "5"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path log = dir.write("x.log", c.log);
+        EXPECT_EQ(RunLog::lastLines(log.string(), c.count), c.lines);
+    }
+}
+
+TEST(RunLog, KeepsAFewRunsEachBounded)
+{
+    TempDir dir;
+    ::setenv("XDG_STATE_HOME", dir.path().c_str(), 1);
+    std::vector<std::string> paths;
+    for (std::size_t i = 0; i < RunLog::kKept + 3; ++i) {
+        auto opened = RunLog::open("run " + std::to_string(i));
+        ASSERT_TRUE(std::holds_alternative<RunLog::Opened>(opened));
+        ::close(std::get<RunLog::Opened>(opened).fd);
+        paths.push_back(std::get<RunLog::Opened>(opened).path);
+    }
+    std::size_t left = 0;
+    for (const auto& entry : fs::directory_iterator(dir / "vadodozav"))
+        left += entry.path().filename().string().starts_with("run-");
+    EXPECT_EQ(left, RunLog::kKept);
+    EXPECT_TRUE(fs::exists(paths.back()));
+    EXPECT_FALSE(fs::exists(paths.front()));
+
+    // A log grown past its bound keeps its end.
+    {
+        std::ofstream out(paths.back(), std::ios::app);
+        for (int i = 0; i < 200000; ++i)
+            out << "line " << i << "\n";
+    }
+    RunLog::keepTail(paths.back());
+    EXPECT_LE(fs::file_size(paths.back()), static_cast<std::uintmax_t>(RunLog::kMaxBytes) + 100);
+    EXPECT_EQ(RunLog::lastLines(paths.back(), 1), std::vector<std::string>{"line 199999"});
+    ::unsetenv("XDG_STATE_HOME");
+}
+
+}  // namespace
+}  // namespace vdz::test
