@@ -121,7 +121,8 @@ void WinePreparation::ended(const ChildEnd& end)
     watch_ = nullptr;
     if (!logPath_.empty())
         RunLog::append(logPath_, ProcessLauncher::describe(end));
-    const bool ready = !cancelled_ && !end.signalled && end.code == 0 && WinePrefix::made(prefix_);
+    // Wine's server writes the registry out a moment later, on its own.
+    const bool ready = !cancelled_ && !end.signalled && end.code == 0;
     if (ready) {
         emit busyChanged(false);
         emit finished(true);

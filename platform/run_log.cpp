@@ -169,7 +169,9 @@ std::vector<std::string> RunLog::lastLines(const std::string& path, std::size_t 
             continue;
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        if (line.empty() || line.rfind(kOurs, 0) == 0 || line.find("fixme:") != std::string::npos)
+        // Wine's notes, and its word on the menu builder we switched off.
+        if (line.empty() || line.rfind(kOurs, 0) == 0 || line.find("fixme:") != std::string::npos
+            || line.find("winemenubuilder") != std::string::npos)
             continue;
         lines.push_back(std::move(line));
     }

@@ -39,7 +39,8 @@ public:
 
     // What a user needs from the log's end, at most `count` lines, in order:
     // Wine's "err:" lines first where the last lines would leave them out,
-    // then the last lines; Wine's "fixme:" notes and our own lines left out.
+    // then the last lines; Wine's "fixme:" notes, its word on the menu builder
+    // (switched off on purpose) and our own lines left out.
     static std::vector<std::string> lastLines(const std::string& path, std::size_t count);
 };
 

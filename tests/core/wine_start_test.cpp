@@ -347,8 +347,8 @@ TEST_F(WineStart, WindowsProgramsRunInThePrefixOfOursWithoutInstallerPromptsOrMe
          "mscoree,mshtml=;winemenubuilder.exe=d"},
         {"the user's own", "/home/u/games-prefix", std::nullopt, "/home/u/games-prefix",
          "mscoree,mshtml=;winemenubuilder.exe=d"},
-        {"the user's overrides after ours", std::nullopt, "d3d9=n,b",
-         (dir_ / "data/vadodozav/wine").string(), "mscoree,mshtml=;winemenubuilder.exe=d;d3d9=n,b"},
+        {"the user's overrides after ours", std::nullopt, "d3d9=n,b", (dir_ / "data/vadodozav/wine").string(),
+         "mscoree,mshtml=;winemenubuilder.exe=d;d3d9=n,b"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
