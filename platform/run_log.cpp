@@ -57,6 +57,7 @@ std::vector<fs::path> runs(const fs::path& folder)
     return found;
 }
 
+// Down to the nanosecond, so that names sort as the runs began.
 std::string timeStamp()
 {
     const auto now = std::chrono::system_clock::now();
@@ -65,10 +66,11 @@ std::string timeStamp()
     ::localtime_r(&seconds, &local);
     char text[32];
     std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-    char withMillis[48];
-    std::snprintf(withMillis, sizeof withMillis, "%s.%03lld", text, static_cast<long long>(millis));
-    return withMillis;
+    const auto nanos =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(now.time_since_epoch()).count() % 1000000000;
+    char precise[48];
+    std::snprintf(precise, sizeof precise, "%s.%09lld", text, static_cast<long long>(nanos));
+    return precise;
 }
 
 }  // namespace
@@ -88,12 +90,11 @@ std::variant<RunLog::Opened, std::string> RunLog::open(const std::string& header
     fs::create_directories(dir, ec);
     if (ec)
         return dir.string() + ": " + ec.message();
-    const std::string stem = "run-" + timeStamp() + "-" + std::to_string(::getpid());
     fs::path path;
     int fd = -1;
-    // Two runs in one millisecond take the next free number.
-    for (int n = 0; fd < 0 && n < 100; ++n) {
-        path = dir / (stem + "-" + std::to_string(n) + ".log");
+    // A name taken already (a clock set back) is made again from a later time.
+    for (int tries = 0; fd < 0 && tries < 100; ++tries) {
+        path = dir / ("run-" + timeStamp() + "-" + std::to_string(::getpid()) + ".log");
         fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0 && errno != EEXIST)
             break;
@@ -101,8 +102,10 @@ std::variant<RunLog::Opened, std::string> RunLog::open(const std::string& header
     if (fd < 0)
         return path.string() + ": " + std::strerror(errno);
     writeAll(fd, kOurs + header + "\n");
+    // The oldest go; never the one just made, even where a clock set back sorts it first.
     std::vector<fs::path> all = runs(dir);
-    for (std::size_t i = 0; i + kKept < all.size(); ++i)
+    std::erase(all, path);
+    for (std::size_t i = 0; i + kKept < all.size() + 1; ++i)
         fs::remove(all[i], ec);
     return Opened{fd, path.string()};
 }
