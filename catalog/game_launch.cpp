@@ -15,8 +15,37 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <thread>
+#include <utility>
 
 namespace vdz {
+
+namespace {
+
+// A started emulator on its way to the window's thread. Where its answer is
+// dropped (the bound passed during the start, or the window went), a thread
+// waits for its end instead, so that it is still reaped.
+class Handoff {
+public:
+    explicit Handoff(StartedProgram program) : program_(std::move(program)) {}
+    Handoff(const Handoff&) = delete;
+    Handoff& operator=(const Handoff&) = delete;
+    ~Handoff()
+    {
+        if (program_.pidfd < 0)
+            return;
+        std::thread([child = WatchedChild{program_.pid, program_.pidfd}] {
+            ProcessLauncher::wait(child);
+            ::close(child.pidfd);
+        }).detach();
+    }
+    StartedProgram take() { return std::exchange(program_, StartedProgram{}); }
+
+private:
+    StartedProgram program_;
+};
+
+}  // namespace
 
 struct GameLaunch::Run {
     QString game;
@@ -122,7 +151,8 @@ void GameLaunch::lookUpAndStart(const Request& request)
                               .arg(DisplayText::of(program), DisplayText::of(failure)));
                 };
             }
-            return [this, request, program] { started(request, program); };
+            auto handoff = std::make_shared<Handoff>(program);
+            return [this, request, handoff] { started(request, handoff->take()); };
         },
         BoundedCall::kBound,
         [this, directory = request.directory] {

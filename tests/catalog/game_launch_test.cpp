@@ -11,6 +11,7 @@
 #include "catalog/launch_banner.h"
 #include "options/detached_program_starter.h"
 #include "platform/ascii.h"
+#include "platform/bounded_call.h"
 #include "platform/run_log.h"
 
 #include <signal.h>
@@ -21,6 +22,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 namespace vdz::test {
 namespace {
@@ -214,6 +216,35 @@ TEST_F(GameLaunchTest, PlayWorksAsBeforeOnceTheStartIsOver)
     ASSERT_EQ(messages_.texts.size(), 2);
     EXPECT_TRUE(messages_.texts.last().startsWith(
         QStringLiteral("The game Alpha.gcs was killed by signal 15 (Terminated) soon after it started.")));
+}
+
+// Starts for real, then takes longer than the bound to answer.
+class SlowStarter final : public ProgramStarter {
+public:
+    std::optional<std::string> start(const LaunchCommand& command) override { return real.start(command); }
+    std::optional<std::string> startWatched(const LaunchCommand& command, StartedProgram& started) override
+    {
+        std::optional<std::string> failure = real.startWatched(command, started);
+        std::this_thread::sleep_for(BoundedCall::kBound + std::chrono::milliseconds(500));
+        return failure;
+    }
+    DetachedProgramStarter real;
+};
+
+TEST_F(GameLaunchTest, AStartAnsweredTooLateIsStillReaped)
+{
+    writeEmulator("exit 0\n");
+    SlowStarter slow;
+    const Services services{messages_, fileDialog_, slow, programDir_};
+    openWindow(services);
+    clickRow(0);
+    QTest::mouseClick(&button("cmdPlay"), Qt::LeftButton);
+    ASSERT_TRUE(eventually([&] { return !messages_.texts.isEmpty(); }));
+    EXPECT_TRUE(messages_.texts.first().endsWith(QStringLiteral(" does not answer.")));
+    ASSERT_TRUE(eventually([&] { return starts() == 1; }));
+    const pid_t pid = startedPid();
+    ASSERT_TRUE(eventually([] { return BoundedCall::threadsRunning() == 0; }));
+    EXPECT_TRUE(eventually([&] { return processState(pid) == std::nullopt; })) << "left as a zombie";
 }
 
 // A Windows emulator in a game folder, and a stand-in Wine that behaves as told.
