@@ -18,12 +18,16 @@
 #include "options/options_file.h"
 #include "options/program_starter.h"
 #include "options_dialog/frm_options.h"
+#include "platform/ascii.h"
 #include "platform/bounded_call.h"
 #include "platform/display_text.h"
 #include "platform/message_box.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGuiApplication>
@@ -32,10 +36,12 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QUrl>
 
 #include <algorithm>
 #include <chrono>
@@ -87,6 +93,7 @@ frmMain::frmMain(const Services& services, QWidget* parent)
     buildControls();
     buildMenu();
     buildKeys();
+    setAcceptDrops(true);
 
     QPoint origin;
     if (screen)
@@ -322,6 +329,8 @@ void frmMain::buildMenu()
 
     QAction* exit = file->addAction(QStringLiteral("E&xit"));
     exit->setObjectName(QStringLiteral("mnuExit"));
+    // The desktop's quit key.
+    exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(exit, &QAction::triggered, this, &frmMain::Exit);
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
@@ -412,6 +421,7 @@ void frmMain::listed()
         for (; playsAwaitingListing_ > 0; --playsAwaitingListing_)
             startGame();
     }
+    openPendingGame();
 }
 
 void frmMain::restoreSelection()
@@ -561,6 +571,99 @@ void frmMain::startGame()
         [this, messages, directory] {
             messages->show(this, QStringLiteral("The game folder %1 does not answer.").arg(DisplayText::of(directory)));
         });
+}
+
+namespace {
+
+// The one local *.gcs file a drag carries, if that is what it carries.
+std::optional<std::filesystem::path> droppedGame(const QMimeData* data)
+{
+    if (!data || !data->hasUrls() || data->urls().size() != 1)
+        return std::nullopt;
+    const QUrl url = data->urls().first();
+    if (!url.isLocalFile())
+        return std::nullopt;
+    std::filesystem::path file(QFile::encodeName(url.toLocalFile()).toStdString());
+    if (GameNames::kindOf(file.filename().string()) != GameNames::Kind::Game)
+        return std::nullopt;
+    return file;
+}
+
+}  // namespace
+
+void frmMain::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (droppedGame(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void frmMain::dropEvent(QDropEvent* event)
+{
+    const std::optional<std::filesystem::path> game = droppedGame(event->mimeData());
+    if (!game)
+        return;
+    event->acceptProposedAction();
+    // Told after the drop has ended, so a message does not hold the source.
+    QTimer::singleShot(0, this, [this, file = *game] { openGame(file, false); });
+}
+
+void frmMain::openGame(const std::filesystem::path& file, bool play)
+{
+    pendingGame_ = file;
+    pendingPlay_ = play;
+    if (!folder_->busy() && !session_->awaitingListing())
+        openPendingGame();
+}
+
+void frmMain::openPendingGame()
+{
+    if (!pendingGame_ || folder_->busy() || session_->awaitingListing())
+        return;
+    const std::filesystem::path file = std::move(*pendingGame_);
+    pendingGame_.reset();
+    const bool play = pendingPlay_;
+    const std::filesystem::path listed = folder_->listing().directory();
+    if (!folder_->directory() || listed.empty()) {
+        services_.messages.show(this,
+                                tr("%1 cannot be selected: the catalog lists no game folder yet.\n"
+                                   "Choose arvoline.exe in Options (Ctrl+O).")
+                                    .arg(DisplayText::ofPath(file)));
+        return;
+    }
+    // The same folder, however the path to it is spelt.
+    const std::filesystem::path parent = file.parent_path();
+    const std::optional<bool> same = BoundedCall::wait<bool>([parent, listed] {
+        std::error_code ignored;
+        return std::filesystem::equivalent(parent, listed, ignored);
+    });
+    if (!same) {
+        services_.messages.show(this, tr("The game folder %1 does not answer.").arg(DisplayText::ofPath(parent)));
+        return;
+    }
+    if (!*same) {
+        services_.messages.show(this,
+                                tr("%1 is not in the game folder.\nThe catalog lists the games in %2.")
+                                    .arg(DisplayText::ofPath(file), DisplayText::ofPath(listed)));
+        return;
+    }
+    const GameListing& listing = filGames_->games().listing();
+    const std::string name = file.filename().string();
+    std::optional<std::size_t> row = listing.row(name);
+    for (std::size_t i = 0; !row && i < listing.gameCount(); ++i)
+        if (ascii::iequals(listing.game(i), name))
+            row = listing.row(listing.game(i));
+    if (!row) {
+        services_.messages.show(
+            this, tr("%1 is not one of the games in %2.").arg(DisplayText::of(name), DisplayText::ofPath(listed)));
+        return;
+    }
+    if (txtFind_->isOpen())
+        txtFind_->dismiss();
+    if (!filGames_->selectGame(static_cast<int>(*row)))
+        return;
+    filGames_->setFocus();
+    if (play)
+        Play();
 }
 
 QPoint frmMain::centredOver(const QSize& outerSize) const
