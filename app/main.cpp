@@ -82,7 +82,9 @@ bool handedOver(const vdz::CommandLine::Request& request, vdz::InstanceChannel*&
     // Another start won the race to listen: hand over to it.
     if (candidate->handOver(message, kWait))
         return true;
-    print(stderr, QStringLiteral("vadodozav: %1; this catalog runs on its own.\n").arg(vdz::DisplayText::of(why)));
+    print(stderr,
+          QCoreApplication::translate("main", "vadodozav: %1; this catalog runs on its own.\n")
+              .arg(vdz::DisplayText::of(why)));
     delete candidate;
     return false;
 }

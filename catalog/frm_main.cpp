@@ -11,6 +11,7 @@
 #include "catalog/game_list_model.h"
 #include "catalog/game_list_view.h"
 #include "catalog/game_names.h"
+#include "catalog/hint_text.h"
 #include "catalog/preview_loader.h"
 #include "catalog/preview_picture.h"
 #include "options/emulator.h"
@@ -88,7 +89,7 @@ frmMain::frmMain(const Services& services, QWidget* parent)
         icons_ = ProgramIcon::images();
     });
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(QStringLiteral("Arvoline. The ultimate game collection"));
+    setWindowTitle(tr("Arvoline. The ultimate game collection"));
 
     buildControls();
     buildMenu();
@@ -164,7 +165,7 @@ void frmMain::buildControls()
     imgArvoline_->setObjectName(QStringLiteral("imgArvoline"));
     imgArvoline_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     imgArvoline_->setGeometry(Twips::rect(0, 0, 4590, 1335));
-    imgArvoline_->setAccessibleName(QStringLiteral("Vadodozav logo"));
+    imgArvoline_->setAccessibleName(tr("Vadodozav logo"));
 
     auto* line = new QFrame(client);
     line->setObjectName(QStringLiteral("Line1"));
@@ -174,18 +175,18 @@ void frmMain::buildControls()
     // Two pixels, the first on the line's own y.
     line->setGeometry(QRect(Twips::point(0, 1440), QSize(Twips::toPixels(6720), 2)));
 
-    lblListGames_ = new QLabel(QStringLiteral("Available Games:"), client);
+    lblListGames_ = new QLabel(tr("Available Games:"), client);
     lblListGames_->setObjectName(QStringLiteral("lblListGames"));
     lblListGames_->setGeometry(Twips::rect(120, 1680, 1455, 255));
 
     filGames_ = new GameListView(client);
     filGames_->setObjectName(QStringLiteral("filGames"));
     filGames_->setGeometry(Twips::rect(120, 1920, 2295, 2790));
-    filGames_->setAccessibleName(QStringLiteral("Available Games"));
+    filGames_->setAccessibleName(tr("Available Games"));
 
     txtFind_ = new FindField(*filGames_, client);
 
-    lblPreview_ = new QLabel(QStringLiteral("Preview Of The Game"), client);
+    lblPreview_ = new QLabel(tr("Preview Of The Game"), client);
     lblPreview_->setObjectName(QStringLiteral("lblPreview"));
     lblPreview_->setGeometry(Twips::rect(2880, 1680, 1935, 255));
 
@@ -195,25 +196,25 @@ void frmMain::buildControls()
     imgPreview_->setLineWidth(1);
     imgPreview_->setAlignment(Qt::AlignCenter);
     imgPreview_->setGeometry(Twips::rect(2880, 2040, 3615, 2655));
-    imgPreview_->setAccessibleName(QStringLiteral("Preview Of The Game"));
+    imgPreview_->setAccessibleName(tr("Preview Of The Game"));
 
-    lblNotAvailable_ = new QLabel(QStringLiteral("PREVIEW NOT AVAILABLE"), client);
+    lblNotAvailable_ = new QLabel(tr("PREVIEW NOT AVAILABLE"), client);
     lblNotAvailable_->setObjectName(QStringLiteral("lblNotAvailable"));
     lblNotAvailable_->setAlignment(Qt::AlignCenter);
     lblNotAvailable_->setGeometry(Twips::rect(kNotAvailable[0], kNotAvailable[1], kNotAvailable[2], kNotAvailable[3]));
     lblNotAvailable_->raise();
     lblNotAvailable_->hide();
 
-    cmdPlay_ = new QPushButton(QStringLiteral("Play"), client);
+    cmdPlay_ = new QPushButton(tr("Play"), client);
     cmdPlay_->setObjectName(QStringLiteral("cmdPlay"));
     cmdPlay_->setGeometry(Twips::rect(360, 4800, 1695, 375));
     cmdPlay_->setDefault(true);
 
-    cmdOptions_ = new QPushButton(QStringLiteral("&Options"), client);
+    cmdOptions_ = new QPushButton(tr("&Options"), client);
     cmdOptions_->setObjectName(QStringLiteral("cmdOptions"));
     cmdOptions_->setGeometry(Twips::rect(3120, 4800, 1215, 375));
 
-    cmdExit_ = new QPushButton(QStringLiteral("E&xit"), client);
+    cmdExit_ = new QPushButton(tr("E&xit"), client);
     cmdExit_->setObjectName(QStringLiteral("cmdExit"));
     cmdExit_->setGeometry(Twips::rect(4800, 4800, 1695, 375));
 
@@ -256,9 +257,9 @@ void frmMain::buildControls()
     session_->setEmulatorTest([this](const std::string& file) {
         const std::optional<bool> passed = BoundedCall::wait<bool>([file] { return Emulator::isEmulatorPath(file); });
         if (!passed)
-            services_.messages.show(this,
-                                    QStringLiteral("The game folder %1 does not answer.")
-                                        .arg(DisplayText::of(file.substr(0, file.rfind('/') + 1))));
+            services_.messages.show(
+                this,
+                tr("The game folder %1 does not answer.").arg(DisplayText::of(file.substr(0, file.rfind('/') + 1))));
         return passed;
     });
     connect(folder_, &GameFolder::listed, this, &frmMain::listed);
@@ -272,7 +273,7 @@ void frmMain::buildControls()
             return;
         playsAwaitingListing_ = 0;
         services_.messages.show(this,
-                                QStringLiteral("The game folder %1 does not answer.")
+                                tr("The game folder %1 does not answer.")
                                     .arg(DisplayText::of(folder_->directory().value_or(std::string()))));
     });
     connect(&games, &QAbstractItemModel::modelAboutToBeReset, this, [this] { reselect_ = filGames_->selectedName(); });
@@ -305,38 +306,38 @@ void frmMain::buildMenu()
     // rather than going to a desktop-wide menu (asking the desktop for one
     // also costs a round trip at every start).
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    QMenu* file = menuBar()->addMenu(tr("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
 
-    QAction* play = file->addAction(QStringLiteral("&Play Game"));
+    QAction* play = file->addAction(tr("&Play Game"));
     play->setObjectName(QStringLiteral("mnuPlay"));
     play->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     connect(play, &QAction::triggered, this, &frmMain::Play);
 
-    QAction* find = file->addAction(QStringLiteral("&Find Game..."));
+    QAction* find = file->addAction(tr("&Find Game..."));
     find->setObjectName(QStringLiteral("mnuFind"));
     find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     connect(find, &QAction::triggered, txtFind_, &FindField::open);
 
     file->addSeparator()->setObjectName(QStringLiteral("mnuSep2"));
 
-    QAction* options = file->addAction(QStringLiteral("&Options..."));
+    QAction* options = file->addAction(tr("&Options..."));
     options->setObjectName(QStringLiteral("mnuOptions"));
     options->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     connect(options, &QAction::triggered, this, &frmMain::Options);
 
     file->addSeparator()->setObjectName(QStringLiteral("mnusep1"));
 
-    QAction* exit = file->addAction(QStringLiteral("E&xit"));
+    QAction* exit = file->addAction(tr("E&xit"));
     exit->setObjectName(QStringLiteral("mnuExit"));
     // The desktop's quit key.
     exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(exit, &QAction::triggered, this, &frmMain::Exit);
 
-    QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
+    QMenu* help = menuBar()->addMenu(tr("Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
 
-    QAction* about = help->addAction(QStringLiteral("About..."));
+    QAction* about = help->addAction(tr("About..."));
     about->setObjectName(QStringLiteral("mnuAbout"));
     about->setShortcut(QKeySequence(Qt::Key_F1));
     connect(about, &QAction::triggered, this, &frmMain::About);
@@ -374,11 +375,11 @@ void frmMain::Load()
         // Nothing can be stored; the run goes on with an empty game directory.
         completeWindow();  // messages are placed over the window's own size
         services_.messages.show(this,
-                                QStringLiteral("The options file %1 cannot be opened: %2")
+                                tr("The options file %1 cannot be opened: %2")
                                     .arg(DisplayText::ofPath(location), DisplayText::of(file.error())));
     } else if (file.length() == 0) {
         completeWindow();
-        services_.messages.show(this, QStringLiteral("Adjust Arvoline emulator options!"));
+        services_.messages.show(this, tr("Adjust Arvoline emulator options!"));
         file.close();
         Options();
         // The dialog may have made its own file; open whatever is there now.
@@ -460,7 +461,7 @@ void frmMain::fillList()
 
 void frmMain::showHint()
 {
-    filGames_->setPlaceholderText(DisplayText::of(session_->emptyListHint()));
+    filGames_->setPlaceholderText(HintText::of(session_->emptyListHint()));
 }
 
 void frmMain::stopPreview()
@@ -540,9 +541,9 @@ void frmMain::Play()
 
 void frmMain::startGame()
 {
-    const std::string refusal = session_->playRefusal();
-    if (!refusal.empty()) {
-        services_.messages.show(this, DisplayText::of(refusal));
+    const ListHint::Parts refusal = session_->playRefusal();
+    if (refusal.kind != ListHint::Kind::None) {
+        services_.messages.show(this, HintText::of(refusal));
         return;
     }
     const std::string directory = session_->gameDirectory();
@@ -562,14 +563,13 @@ void frmMain::startGame()
             if (!failure)
                 return {};
             return [this, messages, program = std::move(command.program), failure = std::move(*failure)] {
-                messages->show(
-                    this,
-                    QStringLiteral("Could not start %1: %2").arg(DisplayText::of(program), DisplayText::of(failure)));
+                messages->show(this,
+                               tr("Could not start %1: %2").arg(DisplayText::of(program), DisplayText::of(failure)));
             };
         },
         BoundedCall::kBound,
         [this, messages, directory] {
-            messages->show(this, QStringLiteral("The game folder %1 does not answer.").arg(DisplayText::of(directory)));
+            messages->show(this, tr("The game folder %1 does not answer.").arg(DisplayText::of(directory)));
         });
 }
 
