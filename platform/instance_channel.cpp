@@ -110,11 +110,19 @@ bool InstanceChannel::listen(std::string& why)
 {
     // Two starts at once: one of them decides, the other then hands over.
     const fs::path lockPath = socket_.string() + ".lock";
-    lock_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (lock_ < 0)
+        lock_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (lock_ < 0 || ::flock(lock_, LOCK_EX) != 0) {
         why = lockPath.string() + ": " + std::strerror(errno);
         return false;
     }
+    const bool listening = claim(why);
+    ::flock(lock_, LOCK_UN);
+    return listening;
+}
+
+bool InstanceChannel::claim(std::string& why)
+{
     bool present = false;
     if (!ownSocketOrNothing(socket_, present)) {
         why = socket_.string() + " is not a socket of this user's";
@@ -145,7 +153,6 @@ bool InstanceChannel::listen(std::string& why)
         server_ = nullptr;
         return false;
     }
-    ::flock(lock_, LOCK_UN);
     return true;
 }
 

@@ -40,6 +40,8 @@ signals:
     void requested(const QByteArray& request);
 
 private:
+    // listen() with the lock held.
+    bool claim(std::string& why);
     void accept();
     void readFrom(QLocalSocket* peer);
 
