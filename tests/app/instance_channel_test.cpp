@@ -151,7 +151,7 @@ TEST(InstanceChannel, OnlyARuntimeFolderOfTheUsersOwnIsUsed)
     ASSERT_TRUE(socket);
     EXPECT_EQ(socket->parent_path(), dir / "own");  // a display name never leads out of the folder
     if (::geteuid() == 0) {
-        ::chown((dir / "own").c_str(), 65534, 65534);
+        ASSERT_EQ(::chown((dir / "own").c_str(), 65534, 65534), 0);
         EXPECT_FALSE(InstanceChannel::socketFor((dir / "own").c_str(), ":0", why));
     }
 }
