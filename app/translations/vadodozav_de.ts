@@ -94,17 +94,6 @@ Die Handbuchseite vadodozav(6) sagt mehr.
     </message>
 </context>
 <context>
-    <name>FindField</name>
-    <message>
-        <source>Find a game</source>
-        <translation>Spiel suchen</translation>
-    </message>
-    <message>
-        <source>No game name contains "%1"</source>
-        <translation>Kein Spielname enthält „%1“</translation>
-    </message>
-</context>
-<context>
     <name>HintText</name>
     <message>
         <source>No emulator chosen yet.
@@ -166,7 +155,31 @@ Legen Sie die Spiele neben arvoline.exe.</translation>
     </message>
 </context>
 <context>
-    <name>frmAbout</name>
+    <name>main</name>
+    <message>
+        <source>vadodozav: %1; this catalog runs on its own.
+</source>
+        <translation>vadodozav: %1; dieser Katalog läuft für sich allein.
+</translation>
+    </message>
+    <message>
+        <source>The program's own folder cannot be found: %1</source>
+        <translation>Der eigene Ordner des Programms ist nicht zu finden: %1</translation>
+    </message>
+</context>
+<context>
+    <name>vdz::FindField</name>
+    <message>
+        <source>Find a game</source>
+        <translation>Spiel suchen</translation>
+    </message>
+    <message>
+        <source>No game name contains "%1"</source>
+        <translation>Kein Spielname enthält „%1“</translation>
+    </message>
+</context>
+<context>
+    <name>vdz::frmAbout</name>
     <message>
         <source>About Vadodozav Games ...</source>
         <translation>Über Vadodozav Games ...</translation>
@@ -189,7 +202,7 @@ Legen Sie die Spiele neben arvoline.exe.</translation>
     </message>
 </context>
 <context>
-    <name>frmMain</name>
+    <name>vdz::frmMain</name>
     <message>
         <source>Arvoline. The ultimate game collection</source>
         <translation>Arvoline. Die ultimative Spielesammlung</translation>
@@ -284,7 +297,7 @@ Der Katalog zeigt die Spiele in %2.</translation>
     </message>
 </context>
 <context>
-    <name>frmOptions</name>
+    <name>vdz::frmOptions</name>
     <message>
         <source>The options file "%1" could not be opened: %2.
 Default options are shown; they cannot be saved.</source>
@@ -414,19 +427,6 @@ Die Standardoptionen werden gezeigt; sie können nicht gespeichert werden.</tran
     <message>
         <source>Please enter only numbers</source>
         <translation>Bitte nur Ziffern eingeben</translation>
-    </message>
-</context>
-<context>
-    <name>main</name>
-    <message>
-        <source>vadodozav: %1; this catalog runs on its own.
-</source>
-        <translation>vadodozav: %1; dieser Katalog läuft für sich allein.
-</translation>
-    </message>
-    <message>
-        <source>The program's own folder cannot be found: %1</source>
-        <translation>Der eigene Ordner des Programms ist nicht zu finden: %1</translation>
     </message>
 </context>
 </TS>

@@ -16,6 +16,11 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 demo="$prefix/lib/vadodozav/demo/Arvoline"
 [ -x "$demo/arvoline.exe" ] || fail "no demo emulator"
 ls "$demo"/*.gcs "$demo"/*.GCS >/dev/null 2>&1 || fail "no demo games"
+# No two demo games take the same picture (its first six letters) but the pair
+# that shows the rule, which the readme names.
+shared="$(cd "$demo" && ls | grep -i '\.gcs$' | cut -c1-6 | tr 'a-z' 'A-Z' | sort | uniq -d | tr '\n' ' ')"
+[ "$shared" = "ROCKET " ] || fail "demo games that share a picture: $shared"
+grep -q "ROCKET00.BMP on purpose" "$demo/readme.txt" || fail "the demo's readme does not say why two games share a picture"
 for exe in "$prefix/bin/vadodozav" "$demo/arvoline.exe"; do
   if readelf -d "$exe" | grep -q -E "RPATH|RUNPATH"; then fail "$exe keeps a library search path"; fi
 done
