@@ -34,10 +34,11 @@ namespace vdz {
 
 namespace {
 
-constexpr QLatin1StringView kVsyncOn("Screen Synchronization Enabled");
-constexpr QLatin1StringView kVsyncOff("Screen Synchronization Disabled");
-constexpr QLatin1StringView kJoyOn("Joystic Enabled");
-constexpr QLatin1StringView kJoyOff("Joystic Disabled");
+// Translated where they are shown.
+constexpr const char* kVsyncOn = QT_TRANSLATE_NOOP("vdz::frmOptions", "Screen Synchronization Enabled");
+constexpr const char* kVsyncOff = QT_TRANSLATE_NOOP("vdz::frmOptions", "Screen Synchronization Disabled");
+constexpr const char* kJoyOn = QT_TRANSLATE_NOOP("vdz::frmOptions", "Joystic Enabled");
+constexpr const char* kJoyOff = QT_TRANSLATE_NOOP("vdz::frmOptions", "Joystic Disabled");
 
 // A resolution text read as a number (the point is the decimal separator
 // whatever the user's locale), rounded half to even, within 16 bits.
@@ -158,10 +159,10 @@ void frmOptions::createControls()
     place(chkNordtsc_, "chkNordtsc", Twips::rect(120, 360, 975, 285));
     chkVsync_ = new StoredStateCheckBox(tr("VSync"), this);
     place(chkVsync_, "chkVsync", Twips::rect(120, 720, 840, 285));
-    txtVSync_ = status("txtVSync", kVsyncOff, 1200, 720, 2655, 285);
+    txtVSync_ = status("txtVSync", tr(kVsyncOff), 1200, 720, 2655, 285);
     chkJoy_ = new StoredStateCheckBox(tr("Joystic:"), this);
     place(chkJoy_, "chkJoy", Twips::rect(120, 1080, 975, 285));
-    txtJoystic_ = status("txtJoystic", kJoyOff, 1200, 1080, 2655, 285);
+    txtJoystic_ = status("txtJoystic", tr(kJoyOff), 1200, 1080, 2655, 285);
 
     label("lblPath", tr("Game Path"), 120, 1560, 975, 285);
     txtPath_ = new SelectAllLineEdit(this);
@@ -198,20 +199,20 @@ void frmOptions::createControls()
 
     // What a screen reader calls the controls that carry no caption of their own.
     const std::pair<QWidget*, const char*> names[] = {
-        {imgLogo_, "Vadodozav logo"},
-        {txtVSync_, "VSync state"},
-        {txtJoystic_, "Joystick state"},
-        {txtPath_, "Game Path"},
-        {txtRx_, "Horizontal Resolution"},
-        {txtRy_, "Vertical Resolution"},
-        {txtRegSpeed_, "Reg Speed"},
-        {cboSampleRate_, "Sampling Rate of Sound"},
-        {cboSoundCard_, "SoundCard"},
-        {cboFrames_, "Skip Frames"},
-        {cboInt_, "Int"},
+        {imgLogo_, QT_TR_NOOP("Vadodozav logo")},
+        {txtVSync_, QT_TR_NOOP("VSync state")},
+        {txtJoystic_, QT_TR_NOOP("Joystick state")},
+        {txtPath_, QT_TR_NOOP("Game Path")},
+        {txtRx_, QT_TR_NOOP("Horizontal Resolution")},
+        {txtRy_, QT_TR_NOOP("Vertical Resolution")},
+        {txtRegSpeed_, QT_TR_NOOP("Reg Speed")},
+        {cboSampleRate_, QT_TR_NOOP("Sampling Rate of Sound")},
+        {cboSoundCard_, QT_TR_NOOP("SoundCard")},
+        {cboFrames_, QT_TR_NOOP("Skip Frames")},
+        {cboInt_, QT_TR_NOOP("Int")},
     };
     for (const auto& [widget, name] : names)
-        widget->setAccessibleName(QLatin1String(name));
+        widget->setAccessibleName(tr(name));
 
     QWidget* const order[] = {chkNordtsc_,    chkVsync_,     chkJoy_,    txtPath_, txtRx_, txtRy_,    txtRegSpeed_,
                               cboSampleRate_, cboSoundCard_, cboFrames_, cboInt_,  cmdOK_, cmdCancel_};
@@ -406,12 +407,12 @@ void frmOptions::done(int result)
 
 void frmOptions::chkVsyncClick()
 {
-    txtVSync_->setText(QString(chkVsync_->state() == 1 ? kVsyncOn : kVsyncOff));
+    txtVSync_->setText(tr(chkVsync_->state() == 1 ? kVsyncOn : kVsyncOff));
 }
 
 void frmOptions::chkJoyClick()
 {
-    txtJoystic_->setText(QString(chkJoy_->state() == 1 ? kJoyOn : kJoyOff));
+    txtJoystic_->setText(tr(chkJoy_->state() == 1 ? kJoyOn : kJoyOff));
 }
 
 void frmOptions::cmdOKClick()

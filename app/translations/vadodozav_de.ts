@@ -428,5 +428,41 @@ Die Standardoptionen werden gezeigt; sie können nicht gespeichert werden.</tran
         <source>Please enter only numbers</source>
         <translation>Bitte nur Ziffern eingeben</translation>
     </message>
+    <message>
+        <source>Screen Synchronization Enabled</source>
+        <translation>Bildsynchronisation eingeschaltet</translation>
+    </message>
+    <message>
+        <source>Screen Synchronization Disabled</source>
+        <translation>Bildsynchronisation ausgeschaltet</translation>
+    </message>
+    <message>
+        <source>Joystic Enabled</source>
+        <translation>Joystick eingeschaltet</translation>
+    </message>
+    <message>
+        <source>Joystic Disabled</source>
+        <translation>Joystick ausgeschaltet</translation>
+    </message>
+    <message>
+        <source>Vadodozav logo</source>
+        <translation>Vadodozav-Logo</translation>
+    </message>
+    <message>
+        <source>VSync state</source>
+        <translation>VSync-Zustand</translation>
+    </message>
+    <message>
+        <source>Joystick state</source>
+        <translation>Joystick-Zustand</translation>
+    </message>
+    <message>
+        <source>Reg Speed</source>
+        <translation>Reg-Tempo</translation>
+    </message>
+    <message>
+        <source>SoundCard</source>
+        <translation>Soundkarte</translation>
+    </message>
 </context>
 </TS>
