@@ -5,7 +5,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -50,6 +52,12 @@ public:
     const std::string& gameDirectory() const;
     const std::string& switchString() const;
 
+    // A game file named from outside (the command line, a second start, a
+    // drop): selected when it lies in the folder the list shows, and played
+    // too when `play`; otherwise the user is told which folder the catalog
+    // lists. Waits for a listing still being read.
+    void openGame(const std::filesystem::path& file, bool play);
+
     // Work on the file system not answered yet: a listing or a preview being
     // read, a Play whose lookups or start have not come back, a Play waiting
     // for the listing.
@@ -67,6 +75,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildControls();
@@ -102,6 +112,8 @@ private:
     void tellNoAnswer(const QString& text);
     // Wine made ready ahead for the emulator of the game directory read.
     void prepareWine();
+    // The game openGame() was given, once the list shows its folder.
+    void openPendingGame();
 
     Services services_;
     GameFolder* folder_ = nullptr;
@@ -125,6 +137,8 @@ private:
     LaunchBanner* banner_ = nullptr;
     bool noAnswerShown_ = false;
     std::string wineLookedAt_;  // the game directory Wine was made ready for
+    std::optional<std::filesystem::path> pendingGame_;
+    bool pendingPlay_ = false;
 
     QLabel* imgArvoline_ = nullptr;
     QLabel* lblListGames_ = nullptr;

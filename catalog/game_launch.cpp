@@ -147,7 +147,7 @@ void GameLaunch::lookUpAndStart(const Request& request)
                 return [this, program = std::move(command.program), failure = std::move(*failure)] {
                     lookingUp_ = false;
                     showStage();
-                    tell_(QStringLiteral("Could not start %1: %2")
+                    tell_(tr("Could not start %1: %2")
                               .arg(DisplayText::of(program), DisplayText::of(failure)));
                 };
             }
