@@ -66,6 +66,8 @@ bool GamepadActions::eventFilter(QObject* watched, QEvent* event)
 
 void GamepadActions::act(GamepadAction action)
 {
+    if (paused_)
+        return;
     QWidget* active = QApplication::activeWindow();
     if (!active)
         return;

@@ -27,6 +27,10 @@ public:
     // it comes before the window.
     void startAfterFirstPaint();
 
+    // While an emulator the catalog started runs, the gamepad is the game's:
+    // its actions are dropped here until this is called with false.
+    void setPaused(bool paused) { paused_ = paused; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -36,6 +40,7 @@ private:
 
     QWidget& catalog_;
     Gamepad& gamepad_;
+    bool paused_ = false;
 };
 
 }  // namespace vdz
