@@ -14,8 +14,8 @@
 #include "catalog/game_list_model.h"
 #include "catalog/game_list_view.h"
 #include "catalog/game_names.h"
-#include "catalog/launch_banner.h"
 #include "catalog/hint_text.h"
+#include "catalog/launch_banner.h"
 #include "catalog/preview_loader.h"
 #include "catalog/preview_picture.h"
 #include "options/emulator.h"
@@ -264,8 +264,8 @@ void frmMain::buildControls()
     session_->setEmulatorTest([this](const std::string& file) {
         const std::optional<bool> passed = BoundedCall::wait<bool>([file] { return Emulator::isEmulatorPath(file); });
         if (!passed)
-            tellNoAnswer(tr("The game folder %1 does not answer.")
-                             .arg(DisplayText::of(file.substr(0, file.rfind('/') + 1))));
+            tellNoAnswer(
+                tr("The game folder %1 does not answer.").arg(DisplayText::of(file.substr(0, file.rfind('/') + 1))));
         return passed;
     });
     connect(folder_, &GameFolder::listed, this, &frmMain::listed);

@@ -147,8 +147,7 @@ void GameLaunch::lookUpAndStart(const Request& request)
                 return [this, program = std::move(command.program), failure = std::move(*failure)] {
                     lookingUp_ = false;
                     showStage();
-                    tell_(tr("Could not start %1: %2")
-                              .arg(DisplayText::of(program), DisplayText::of(failure)));
+                    tell_(tr("Could not start %1: %2").arg(DisplayText::of(program), DisplayText::of(failure)));
                 };
             }
             auto handoff = std::make_shared<Handoff>(program);
