@@ -111,13 +111,12 @@ wait_until() {
   done
 }
 
-# The first line process PID writes to FILE, within 20 s; fails at once when
-# PID ends first.
+# Prints the first line process PID writes to FILE, within 20 s; returns 1
+# when PID ends first or the time is up.
 x_first_line() {
-  local pid="$1" file="$2" what="$3" log="$4" line deadline=$((SECONDS + 20))
+  local pid="$1" file="$2" line deadline=$((SECONDS + 20))
   until IFS= read -r line 2>/dev/null <"$file"; do
-    x_alive "$pid" || fail "$what ended as it started: $(cat "$log")"
-    [ "$SECONDS" -lt "$deadline" ] || fail "$what did not start within 20 s: $(cat "$log")"
+    x_alive "$pid" && [ "$SECONDS" -lt "$deadline" ] || return 1
     sleep 0.05
   done
   echo "$line"
@@ -145,21 +144,26 @@ x_start() {
   unset DISPLAY
   # Started as jobs of this shell (a process substitution may be a subshell
   # with the server as its child, which ending the subshell would orphan).
-  # Servers starting side by side pick their display numbers themselves, and
-  # under load one in a few hundred did not answer at the display it named
-  # (its socket file gone, taken for stale by another server starting): such
-  # a server is ended and another started.
+  # A display number drawn from a range of its own: servers that take the
+  # lowest free one (-displayfd alone) start and end beside each other at the
+  # same few numbers, and under load one in a few hundred lost its socket file
+  # to a neighbour's start or end and could not be reached. A number taken, or
+  # a server that does not answer, is given up for another.
   local attempt server
   : >"$log"
-  for attempt in 1 2 3; do
-    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$x_runtime/display" 2>>"$log" &
+  for attempt in $(seq 1 20); do
+    display=$((200 + RANDOM % 800))
+    [ ! -e "/tmp/.X$display-lock" ] && [ ! -e "/tmp/.X11-unix/X$display" ] || continue
+    Xvfb ":$display" -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$x_runtime/display" 2>>"$log" &
     server=$!
-    display="$(x_first_line "$server" "$x_runtime/display" "Xvfb" "$log")"
-    x_answers ":$display" && break
-    echo "the X server at :$display did not answer within 10 s ($(ls -l "/tmp/.X11-unix/X$display" 2>&1))" >>"$log"
+    if x_first_line "$server" "$x_runtime/display" >/dev/null && x_answers ":$display"; then
+      break
+    fi
+    echo "the X server at :$display did not start or answer; another number" >>"$log"
     x_end "$server"
-    [ "$attempt" -lt 3 ] || fail "no X server answered: $(cat "$log")"
+    server=""
   done
+  [ -n "$server" ] || fail "no X server started: $(cat "$log")"
   x_pids+=("$server")
   export DISPLAY=":$display"
   unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
@@ -168,7 +172,7 @@ x_start() {
   "${as_user[@]}" dbus-daemon --session --nofork --nopidfile --print-address=3 \
     --address="unix:path=$x_runtime/session-bus" 3>"$x_runtime/bus-address" 2>>"$log" &
   x_pids+=($!)
-  address="$(x_first_line $! "$x_runtime/bus-address" "the session bus" "$log")"
+  address="$(x_first_line $! "$x_runtime/bus-address")" || fail "the session bus did not start: $(cat "$log")"
   export DBUS_SESSION_BUS_ADDRESS="$address"
   openbox --sm-disable >>"$log" 2>&1 &
   x_pids+=($!)
