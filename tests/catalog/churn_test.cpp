@@ -23,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kGames = 20000;
+constexpr int kGames = 100000;
 
 // Renames games between two names that sort far apart ("Game n" and "Zed n"),
 // about three thousand a second, until stopped.
