@@ -179,6 +179,12 @@ TEST_F(DurableSave, AKillAtAnyMomentLeavesOneWholeRecord)
         const Bytes now = readBytes(file);
         ASSERT_TRUE(now == wholeA || now == wholeB) << "round " << round << ": " << now.size() << " bytes";
     }
+    // What the killed saves left behind goes with the next save.
+    OptionsFile f;
+    ASSERT_TRUE(f.open(file)) << f.error();
+    ASSERT_TRUE(f.write(a)) << f.error();
+    for (const fs::directory_entry& entry : fs::directory_iterator(file.parent_path()))
+        EXPECT_EQ(entry.path().filename(), file.filename()) << "left behind";
 }
 
 TEST_F(DurableSave, ANewFileIsNeverWritableByOthers)
