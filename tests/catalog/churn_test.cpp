@@ -119,9 +119,9 @@ TEST_F(Churn, KeysMoveWhereTheyShouldAndTheSelectionStaysTrue)
         ASSERT_TRUE(list().selectionModel()->hasSelection()) << name;
 
         ChurnDriver driver(gameDir_);
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+        // A hundred keys at least, through a thousand and a half renames at least; bounded by the keys.
         int pressed = 0;
-        while (std::chrono::steady_clock::now() < end) {
+        while ((pressed < 100 || driver.renames() < 1500) && pressed < 3000) {
             const Qt::Key key = keys[pressed++ % std::size(keys)];
             const int count = list().model()->rowCount();
             const int before = list().currentIndex().row();
@@ -158,8 +158,7 @@ TEST_F(Churn, KeysMoveWhereTheyShouldAndTheSelectionStaysTrue)
             EXPECT_EQ(list().selectionModel()->selectedRows().first(), list().currentIndex()) << name;
         }
         driver.stop();
-        EXPECT_GT(driver.renames(), 1000) << name;
-        EXPECT_GT(pressed, 50) << name;
+        EXPECT_GE(driver.renames(), 1500) << name;
         if (c.find)
             QTest::keyClick(&field(), Qt::Key_Escape);
     }
