@@ -156,8 +156,8 @@ bool OptionsFile::followPath()
     if (fresh.fd < 0) {
         struct stat held {};
         struct stat named {};
-        const bool same = ::fstat(fd_, &held) == 0 && ::stat(path_.c_str(), &named) == 0
-            && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+        const bool same = ::fstat(fd_, &held) == 0 && ::stat(path_.c_str(), &named) == 0 && held.st_dev == named.st_dev
+            && held.st_ino == named.st_ino;
         error_ = "The options file " + path_.string()
             + (same ? " is not saved: " : " was removed or replaced and cannot be opened again: ") + fresh.error;
         return false;

@@ -77,8 +77,8 @@ private:
                       std::int64_t oldLength);
 
     int fd_ = -1;
-    int folderFd_ = -1;  // the folder holding the file, as opening it checked it
-    std::string name_;   // the file's name there (where a link led)
+    int folderFd_ = -1;      // the folder holding the file, as opening it checked it
+    std::string name_;       // the file's name there (where a link led)
     int readOnlyError_ = 0;  // why the file could only be opened for reading
     std::filesystem::path path_;
     std::string error_;
