@@ -55,11 +55,10 @@ int GameListView::rowHeight() const
 
 std::pair<int, int> GameListView::rowsIn(int top, int bottom) const
 {
+    // Empty (first > last) when the band lies wholly above or below the rows.
     const int height = rowHeight();
-    const int last = shown_->rowCount() - 1;
     const int offset = verticalOffset();
-    return {std::clamp((top + offset) / height, 0, std::max(last, 0)),
-            std::clamp((bottom + offset) / height, -1, last)};
+    return {std::max(0, (top + offset) / height), std::min(shown_->rowCount() - 1, (bottom + offset) / height)};
 }
 
 QRect GameListView::visualRect(const QModelIndex& index) const
