@@ -4,7 +4,10 @@
 #include "platform/path_resolver.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace vdz {
 
@@ -47,8 +50,14 @@ fs::path OptionsLocation::prepare(const fs::path& programDir, const char* xdgCon
         inputs.home = home;
     const fs::path folder = choose(inputs);
     if (folder != programDir) {
-        std::error_code ignored;  // the open reports a folder that could not be made
-        fs::create_directories(folder, ignored);
+        // Each missing folder private to the user, whatever the umask: a folder
+        // others may write would be refused. The open reports one that could not be made.
+        fs::path made;
+        for (const fs::path& part : folder) {
+            made /= part;
+            if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST)
+                break;
+        }
     }
     return folder;
 }

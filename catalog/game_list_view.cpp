@@ -133,6 +133,7 @@ void GameListView::doItemsLayout()
 
 void GameListView::scrollContentsBy(int dx, int dy)
 {
+    // The list view's own scrolling reads the layout it no longer has.
     QAbstractItemView::scrollContentsBy(dx, dy);
 }
 

@@ -1,6 +1,8 @@
 #include "platform/user_file.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +10,7 @@
 #include <cstring>
 #include <deque>
 #include <utility>
+#include <vector>
 
 namespace vdz {
 
@@ -25,6 +28,34 @@ void closeFd(int& fd)
     fd = -1;
 }
 
+// The user's own group, as systems that give each user a group of the same
+// name make it (and then a umask of 002): nobody else is in it.
+bool privateGroup(gid_t gid)
+{
+    std::vector<char> buffer(16384);
+    passwd user{};
+    passwd* foundUser = nullptr;
+    if (::getpwuid_r(::geteuid(), &user, buffer.data(), buffer.size() / 2, &foundUser) != 0 || !foundUser
+        || user.pw_gid != gid)
+        return false;
+    group owners{};
+    group* foundGroup = nullptr;
+    char* rest = buffer.data() + buffer.size() / 2;
+    if (::getgrgid_r(gid, &owners, rest, buffer.size() / 2, &foundGroup) != 0 || !foundGroup
+        || std::strcmp(owners.gr_name, user.pw_name) != 0)
+        return false;
+    for (char** member = owners.gr_mem; *member; ++member) {
+        if (std::strcmp(*member, user.pw_name) != 0)
+            return false;
+    }
+    return true;
+}
+
+bool othersMayWrite(const struct stat& held)
+{
+    return (held.st_mode & S_IWOTH) != 0 || ((held.st_mode & S_IWGRP) != 0 && !privateGroup(held.st_gid));
+}
+
 // Why entries in that folder could be changed by someone else; empty when they cannot.
 std::string folderRefusal(int folder, const std::string& shown)
 {
@@ -33,7 +64,7 @@ std::string folderRefusal(int folder, const std::string& shown)
         return std::strerror(errno);
     if (!UserFile::trusted(held.st_uid))
         return "the folder " + shown + " belongs to another user";
-    if ((held.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (held.st_mode & S_ISVTX) == 0)
+    if (othersMayWrite(held) && (held.st_mode & S_ISVTX) == 0)
         return "the folder " + shown + " can be written by other users";
     return {};
 }
@@ -214,7 +245,7 @@ UserFile::Opened UserFile::open(const fs::path& path)
         if (!trusted(held.st_uid))
             return fail(throughLink ? "it is a link to a file that belongs to another user"
                                     : "it belongs to another user");
-        if ((held.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        if (othersMayWrite(held))
             return fail("it can be written by other users");
         ::fcntl(opened.fd, F_SETFL, ::fcntl(opened.fd, F_GETFL) & ~O_NONBLOCK);
         opened.name = name;

@@ -8,10 +8,11 @@ namespace vdz {
 // A file of the user's own that nobody else can turn into a way in. The path
 // is walked one name at a time, each looked at without following it: every
 // folder on the way and every link belong to the user (or to root) and lie in
-// folders nobody else may rewrite (no write for group or others unless the
-// folder is sticky); the file itself is the user's (or root's) and not
-// writable by group or others. A file is never created through a link, and a
-// new one is created without write permission for group or others.
+// folders nobody else may rewrite (no write for others, nor for a group other
+// than the user's own private one, unless the folder is sticky); the file
+// itself is the user's (or root's) and not writable by others in the same way.
+// A file is never created through a link, and a new one is created without
+// write permission for group or others.
 class UserFile {
 public:
     // Owns its descriptors.

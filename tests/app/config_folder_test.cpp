@@ -72,5 +72,20 @@ TEST(ConfigFolder, AConfigFolderThatCannotBeMadeSaysWhy)
     }
 }
 
+TEST(ConfigFolder, FoldersMadeUnderAnOpenUmaskAreTheUsersAlone)
+{
+    test::TempDir dir;
+    const mode_t previous = ::umask(0);
+    const fs::path folder = OptionsLocation::prepare(dir / "program", (dir / "cfg/nested").c_str(), nullptr);
+    ::umask(previous);
+    for (const fs::path& made : {dir / "cfg", dir / "cfg/nested", folder}) {
+        struct stat held {};
+        ASSERT_EQ(::stat(made.c_str(), &held), 0) << made;
+        EXPECT_EQ(held.st_mode & 07777, 0700u) << made;
+    }
+    OptionsFile f;
+    EXPECT_TRUE(f.open(OptionsFile::locate(folder))) << f.error();
+}
+
 }  // namespace
 }  // namespace vdz

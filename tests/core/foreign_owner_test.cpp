@@ -87,8 +87,9 @@ TEST_F(ForeignOwner, AFileOthersCouldReachIsRefusedForReadingAndSavingWithTheRea
              return at / "options.arv";
          },
          "can be written by other users"},
-        {"a folder its group may rewrite",
+        {"a folder a group of others may rewrite",
          [&](const fs::path& at) {
+             EXPECT_EQ(::chown(at.c_str(), 0, kNogroup), 0);
              fs::permissions(at, static_cast<fs::perms>(0775));
              return at / "options.arv";
          },
@@ -116,6 +117,14 @@ TEST_F(ForeignOwner, AFileOthersCouldReachIsRefusedForReadingAndSavingWithTheRea
              return at / "options.arv";
          },
          "it belongs to another user"},
+        {"the user's own file, writable by a group of others",
+         [&](const fs::path& at) {
+             writeAll(at / "options.arv", "");
+             EXPECT_EQ(::chown((at / "options.arv").c_str(), 0, kNogroup), 0);
+             fs::permissions(at / "options.arv", static_cast<fs::perms>(0660));
+             return at / "options.arv";
+         },
+         "it can be written by other users"},
         {"the user's own file, writable by all",
          [&](const fs::path& at) {
              writeAll(at / "options.arv", "");
@@ -158,6 +167,18 @@ TEST_F(ForeignOwner, AFileOthersCouldReachIsRefusedForReadingAndSavingWithTheRea
         EXPECT_NE(saving.error().find(c.reason), std::string::npos) << c.what << ": " << saving.error();
         EXPECT_EQ(readAll(precious), Bytes({'p', 'r', 'e', 'c', 'i', 'o', 'u', 's'})) << c.what;
     }
+}
+
+TEST_F(ForeignOwner, TheUsersOwnPrivateGroupMayWrite)
+{
+    // As a umask of 002 leaves folders and files: root's group is root's alone.
+    fs::permissions(program, static_cast<fs::perms>(0775));
+    const fs::path file = program / "options.arv";
+    writeAll(file, "");
+    fs::permissions(file, static_cast<fs::perms>(0664));
+    OptionsFile f;
+    ASSERT_TRUE(f.open(file)) << f.error();
+    EXPECT_TRUE(f.write(someRecord())) << f.error();
 }
 
 TEST_F(ForeignOwner, AnotherUserSwappingLinksInAFolderAnybodyMayRewriteNeverReachesTheUsersFile)
