@@ -14,9 +14,3 @@ public:
     // from the change to the list repainted.
     static void runRenames(BenchTable& table, const std::filesystem::path& folder, std::size_t games);
 };
-
-// The gamepad layer's CPU use while nothing is pressed.
-class GamepadIdleBench {
-public:
-    static void run(BenchTable& table);
-};

@@ -84,6 +84,12 @@ std::string CatalogSession::testedByListing(const std::string& storedPath)
     // emulator test under its own spelling, which needs no folder scan.
     const GameListing& listing = folder_.listing();
     const std::optional<std::string> entry = listing.lookedFor();
+    if (!entry && listing.readError() != 0) {
+        // A folder that cannot be read hides the emulator from the listing,
+        // yet its exact spelling still finds it: the list then says why it is empty.
+        return passesEmulatorTest(storedPath, storedPath) ? Emulator::folderOf(storedPath).value_or(std::string())
+                                                          : std::string();
+    }
     if (listing.directory().empty() || !entry
         || !passesEmulatorTest((listing.directory() / *entry).string(), storedPath))
         return {};
@@ -167,16 +173,23 @@ CatalogSession::PictureSource CatalogSession::pictureSource(std::string_view gam
     return source;
 }
 
-std::string CatalogSession::playRefusal()
+ListHint::Parts CatalogSession::playRefusal()
 {
     settle();
-    return ListHint::forPlay(storedPath_, gameDirectory_);
+    return ListHint::play(storedPath_, gameDirectory_);
 }
 
-std::string CatalogSession::emptyListHint() const
+ListHint::Parts CatalogSession::emptyListHint() const
 {
     const bool reading = awaitingTest_ || (folder_.busy() && folder_.listing().gameCount() == 0);
-    return ListHint::forEmptyList(storedPath_, gameDirectory_, reading, folder_.listing().readError());
+    // The folder as the user finds it on disk, not as the options file keeps it.
+    std::string shown = gameDirectory_;
+    const std::string spelt = folder_.listing().directory().string();
+    if (!spelt.empty() && folder_.directory() == gameDirectory_)
+        shown = spelt.back() == '/' ? spelt : spelt + '/';
+    if (gameDirectory_.empty())
+        shown.clear();
+    return ListHint::emptyList(storedPath_, shown, reading, folder_.listing().readError());
 }
 
 LaunchCommand CatalogSession::launchCommand(std::string_view game)

@@ -5,7 +5,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,6 +23,8 @@ namespace vdz {
 
 class CatalogSession;
 class FindField;
+class GameLaunch;
+class LaunchBanner;
 class GameFolder;
 class GameListView;
 class PreviewLoader;
@@ -48,10 +52,20 @@ public:
     const std::string& gameDirectory() const;
     const std::string& switchString() const;
 
+    // A game file named from outside (the command line, a second start, a
+    // drop): selected when it lies in the folder the list shows, and played
+    // too when `play`; otherwise the user is told which folder the catalog
+    // lists. Waits for a listing still being read.
+    void openGame(const std::filesystem::path& file, bool play);
+
     // Work on the file system not answered yet: a listing or a preview being
     // read, a Play whose lookups or start have not come back, a Play waiting
     // for the listing.
     bool awaitingAnswers() const;
+
+    // Play's starts: the launch state, the emulator's start and end (its
+    // gameStarted and gameEnded signals).
+    GameLaunch& launch() const { return *launch_; }
 
 signals:
     // Exit was chosen (button, menu, Escape or the close box): end the program.
@@ -61,6 +75,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildControls();
@@ -91,6 +107,13 @@ private:
     void showNotAvailable();
     // The empty list's words on what to do next.
     void showHint();
+    // One "does not answer" box at a time: a dead mount answers nothing, and
+    // the calls given up on would otherwise stack their boxes.
+    void tellNoAnswer(const QString& text);
+    // Wine made ready ahead for the emulator of the game directory read.
+    void prepareWine();
+    // The game openGame() was given, once the list shows its folder.
+    void openPendingGame();
 
     Services services_;
     GameFolder* folder_ = nullptr;
@@ -110,6 +133,12 @@ private:
     int playsAwaitingListing_ = 0;
     QTimer* playWait_ = nullptr;  // a listing that does not come: Play told so
     bool exiting_ = false;
+    GameLaunch* launch_ = nullptr;
+    LaunchBanner* banner_ = nullptr;
+    bool noAnswerShown_ = false;
+    std::string wineLookedAt_;  // the game directory Wine was made ready for
+    std::optional<std::filesystem::path> pendingGame_;
+    bool pendingPlay_ = false;
 
     QLabel* imgArvoline_ = nullptr;
     QLabel* lblListGames_ = nullptr;

@@ -12,11 +12,13 @@ build_packages=(
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils openbox imagemagick fonts-dejavu-core
-  desktop-file-utils file
+  desktop-file-utils file shared-mime-info librsvg2-bin libxml2-utils
   clang libclang-rt-14-dev
   lintian appstream man-db clang-format
   # The stalling file system of the window tests
   libfuse3-dev fuse3
+  # What a save asks of the system
+  strace
   # Play through real Wine, and the compiler of the Windows program that test starts
   wine gcc-mingw-w64-x86-64-win32
 )

@@ -536,7 +536,7 @@ TEST_F(CatalogWindow, MenusCarryTheirCaptionsAndShortcuts)
         {"mnuPlay", "&Play Game", QKeySequence(Qt::CTRL | Qt::Key_P)},
         {"mnuFind", "&Find Game...", QKeySequence(Qt::CTRL | Qt::Key_F)},
         {"mnuOptions", "&Options...", QKeySequence(Qt::CTRL | Qt::Key_O)},
-        {"mnuExit", "E&xit", QKeySequence()},
+        {"mnuExit", "E&xit", QKeySequence(Qt::CTRL | Qt::Key_Q)},  // the desktop's quit key
         {"mnuAbout", "About...", QKeySequence(Qt::Key_F1)},
     };
     for (const auto& item : items) {

@@ -104,7 +104,8 @@ public:
         return eventually([&] { return selectedRow() == row; });
     }
 
-    SdlGamepad gamepad_;
+    // SDL's virtual controllers show no device: loaded at once.
+    SdlGamepad gamepad_{SdlGamepad::Loading::AtStart};
     std::unique_ptr<GamepadActions> actions_;
     std::unique_ptr<VirtualPad> pad_;
 };
@@ -175,6 +176,21 @@ TEST_F(GamepadTest, SouthPlaysTheSelectedGameWithItsExactArguments)
     EXPECT_EQ(starter_.commands[0].program, (gameDir_ / "arvoline.exe").string());
     QTest::qWait(100);
     EXPECT_EQ(starter_.commands.size(), 1u);
+}
+
+TEST_F(GamepadTest, WhileAnEmulatorRunsTheGamepadIsTheGamesAlone)
+{
+    start(3);
+    actions_->setPaused(true);
+    pad_->press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    pad_->press(SDL_CONTROLLER_BUTTON_A);
+    QTest::qWait(300);
+    EXPECT_EQ(selectedRow(), -1);
+    EXPECT_TRUE(starter_.commands.empty());
+    // The emulator has ended: the gamepad acts here again.
+    actions_->setPaused(false);
+    pad_->press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    EXPECT_TRUE(settlesAt(0));
 }
 
 TEST_F(GamepadTest, NorthOpensFindAndEastClosesIt)
