@@ -154,7 +154,9 @@ x_start() {
   for attempt in $(seq 1 20); do
     display=$((200 + RANDOM % 800))
     [ ! -e "/tmp/.X$display-lock" ] && [ ! -e "/tmp/.X11-unix/X$display" ] || continue
-    Xvfb ":$display" -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$x_runtime/display" 2>>"$log" &
+    # -noreset: a server resets when its last client leaves (the check below is
+    # one), and a client connecting during the reset is refused.
+    Xvfb ":$display" -displayfd 3 -noreset -screen 0 "${size}x24" -nolisten tcp 3>"$x_runtime/display" 2>>"$log" &
     server=$!
     if x_first_line "$server" "$x_runtime/display" >/dev/null && x_answers ":$display"; then
       break
@@ -178,8 +180,7 @@ x_start() {
   x_pids+=($!)
   x_wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
   wait_until "the window manager" x_wm_ready
-  # The desktop's scale, as a desktop sets it: Xft.dpi in the X resources (set
-  # once a client stays connected: the server clears them when the last goes).
+  # The desktop's scale, as a desktop sets it: Xft.dpi in the X resources.
   [ -z "$dpi" ] || xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	$dpi"
 }
 
