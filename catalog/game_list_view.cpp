@@ -2,6 +2,9 @@
 
 #include "catalog/game_filter_model.h"
 #include "catalog/game_list_model.h"
+#include "catalog/game_order_model.h"
+#include "catalog/favourite_mark.h"
+#include "catalog/play_summary.h"
 
 #include <QFocusEvent>
 #include <QHelpEvent>
@@ -9,12 +12,18 @@
 #include <QStyle>
 #include <QToolTip>
 
+#include <chrono>
+
 namespace vdz {
 
 GameListView::GameListView(QWidget* parent)
-    : QListView(parent), games_(new GameListModel(this)), shown_(new GameFilterModel(*games_, this))
+    : QListView(parent),
+      games_(new GameListModel(this)),
+      shown_(new GameFilterModel(*games_, this)),
+      ordered_(new GameOrderModel(*shown_, *games_, this))
 {
-    setModel(shown_);
+    setModel(ordered_);
+    setItemDelegate(new FavouriteMark(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -34,15 +43,28 @@ std::optional<int> GameListView::selectedGame() const
     const QModelIndexList rows = selectionModel()->selectedRows();
     if (rows.isEmpty())
         return std::nullopt;
-    return shown_->sourceRow(rows.first().row());
+    return shown_->sourceRow(ordered_->foundRow(rows.first().row()));
+}
+
+void GameListView::setHistory(const PlayHistory* history)
+{
+    ordered_->setHistory(history);
+}
+
+std::optional<int> GameListView::firstShownGame() const
+{
+    if (ordered_->rowCount() == 0)
+        return std::nullopt;
+    return shown_->sourceRow(ordered_->foundRow(0));
 }
 
 bool GameListView::selectGame(int gameRow)
 {
-    const std::optional<int> row = shown_->rowOf(gameRow);
+    const std::optional<int> found = shown_->rowOf(gameRow);
+    const std::optional<int> row = found ? ordered_->rowOf(*found) : std::nullopt;
     if (!row)
         return false;
-    const QModelIndex index = shown_->index(*row);
+    const QModelIndex index = ordered_->index(*row);
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     scrollTo(index);
     return true;
@@ -62,12 +84,28 @@ QString GameListView::cutNameAt(const QPoint& viewportPoint) const
     return index.data(Qt::DisplayRole).toString();
 }
 
+QString GameListView::toolTipAt(const QPoint& viewportPoint) const
+{
+    QStringList lines;
+    if (const QString name = cutNameAt(viewportPoint); !name.isEmpty())
+        lines.append(name);
+    const QModelIndex index = indexAt(viewportPoint);
+    if (const PlayRecord* record = index.isValid() ? ordered_->record(index.row()) : nullptr) {
+        const std::int64_t now =
+            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count();
+        if (const QString plays = PlaySummary::text(*record, now); !plays.isEmpty())
+            lines.append(plays);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
 bool GameListView::viewportEvent(QEvent* event)
 {
     if (event->type() != QEvent::ToolTip)
         return QListView::viewportEvent(event);
     const auto* help = static_cast<QHelpEvent*>(event);
-    const QString name = cutNameAt(help->pos());
+    const QString name = toolTipAt(help->pos());
     if (name.isEmpty()) {
         QToolTip::hideText();
         event->ignore();
@@ -123,8 +161,8 @@ QModelIndex GameListView::moveCursor(CursorAction cursorAction, Qt::KeyboardModi
 {
     // Without a current row the base class answers every move with the first
     // row; End should still go to the last.
-    if (cursorAction == MoveEnd && !currentIndex().isValid() && shown_->rowCount() > 0)
-        return shown_->index(shown_->rowCount() - 1);
+    if (cursorAction == MoveEnd && !currentIndex().isValid() && ordered_->rowCount() > 0)
+        return ordered_->index(ordered_->rowCount() - 1);
     return QListView::moveCursor(cursorAction, modifiers);
 }
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "catalog/play_record.h"
+#include "catalog/library_store.h"
 
 namespace vdz {
 

@@ -1,0 +1,237 @@
+#include "catalog/game_order_model.h"
+
+#include "catalog/game_filter_model.h"
+#include "catalog/game_list_model.h"
+#include "catalog/library_store.h"
+#include "catalog/play_history.h"
+
+#include <algorithm>
+
+namespace vdz {
+
+GameOrderModel::GameOrderModel(GameFilterModel& found, GameListModel& games, QObject* parent)
+    : QAbstractListModel(parent), found_(found), games_(games)
+{
+    connect(&found, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
+    connect(&found, &QAbstractItemModel::modelReset, this, [this] {
+        rebuild();
+        endResetModel();
+    });
+    connect(&found, &QAbstractItemModel::rowsAboutToBeInserted, this, [this](const QModelIndex&, int first, int last) {
+        passing() ? beginInsertRows(QModelIndex(), first, last) : beginRelayout();
+    });
+    connect(&found, &QAbstractItemModel::rowsInserted, this, [this] {
+        if (passing()) {
+            endInsertRows();
+            return;
+        }
+        rebuild();
+        endRelayout();
+    });
+    connect(&found, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this](const QModelIndex&, int first, int last) {
+        passing() ? beginRemoveRows(QModelIndex(), first, last) : beginRelayout();
+    });
+    connect(&found, &QAbstractItemModel::rowsRemoved, this, [this] {
+        if (passing()) {
+            endRemoveRows();
+            return;
+        }
+        rebuild();
+        endRelayout();
+    });
+    connect(&found, &QAbstractItemModel::rowsAboutToBeMoved, this,
+            [this](const QModelIndex&, int first, int last, const QModelIndex&, int row) {
+                passing() ? (void)beginMoveRows(QModelIndex(), first, last, QModelIndex(), row) : beginRelayout();
+            });
+    connect(&found, &QAbstractItemModel::rowsMoved, this, [this] {
+        if (passing()) {
+            endMoveRows();
+            return;
+        }
+        rebuild();
+        endRelayout();
+    });
+    connect(&found, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] { beginRelayout(); });
+    connect(&found, &QAbstractItemModel::layoutChanged, this, [this] {
+        rebuild();
+        endRelayout();
+    });
+    connect(&found, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& first, const QModelIndex& last, const QList<int>& roles) {
+                if (passing()) {
+                    emit dataChanged(index(first.row()), index(last.row()), roles);
+                    return;
+                }
+                // A renamed game may have another record, so another place.
+                relayoutAround([] {});
+            });
+}
+
+void GameOrderModel::setHistory(const PlayHistory* history)
+{
+    relayoutAround([this, history] { history_ = history; });
+}
+
+void GameOrderModel::setOrder(Order order)
+{
+    if (order != order_)
+        relayoutAround([this, order] { order_ = order; });
+}
+
+void GameOrderModel::setFavouritesOnly(bool only)
+{
+    if (only != favouritesOnly_)
+        relayoutAround([this, only] { favouritesOnly_ = only; });
+}
+
+void GameOrderModel::historyChanged()
+{
+    if (passing()) {
+        // The marks only.
+        if (rowCount() > 0)
+            emit dataChanged(index(0), index(rowCount() - 1), {kFavouriteRole});
+        return;
+    }
+    relayoutAround([] {});
+}
+
+void GameOrderModel::relayoutAround(const std::function<void()>& change)
+{
+    beginRelayout();
+    change();
+    rebuild();
+    endRelayout();
+}
+
+std::optional<int> GameOrderModel::rowOf(int foundRow) const
+{
+    if (foundRow < 0 || foundRow >= found_.rowCount())
+        return std::nullopt;
+    if (passing())
+        return foundRow;
+    const int row = where_[static_cast<std::size_t>(foundRow)];
+    return row < 0 ? std::nullopt : std::optional<int>(row);
+}
+
+const PlayRecord* GameOrderModel::record(int row) const
+{
+    if (!history_ || row < 0 || row >= rowCount())
+        return nullptr;
+    return history_->find(games_.name(found_.sourceRow(foundRow(row))));
+}
+
+QModelIndex GameOrderModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (row < 0 || column != 0 || parent.isValid() || row >= rowCount())
+        return {};
+    return createIndex(row, column);
+}
+
+int GameOrderModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.isValid())
+        return 0;
+    return passing() ? found_.rowCount() : static_cast<int>(rows_.size());
+}
+
+QVariant GameOrderModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    if (role == kFavouriteRole) {
+        const PlayRecord* played = record(index.row());
+        return played && played->favourite;
+    }
+    return found_.data(found_.index(foundRow(index.row())), role);
+}
+
+void GameOrderModel::rebuild()
+{
+    rows_.clear();
+    where_.clear();
+    if (passing())
+        return;
+    const int count = found_.rowCount();
+    where_.assign(static_cast<std::size_t>(count), -1);
+    // The games with records that put them in front (or, favourites only, in
+    // at all), found through the listing: there are few of them beside the games.
+    struct Placed {
+        const PlayRecord* record;
+        int row;
+    };
+    std::vector<Placed> placed;
+    if (history_) {
+        for (const auto& [key, record] : history_->records()) {
+            const bool wanted = favouritesOnly_ ? record.favourite
+                              : order_ == Order::LastPlayed ? record.lastPlayed > 0
+                              : order_ == Order::MostPlayed ? record.timesPlayed > 0
+                                                            : record.favourite;
+            if (!wanted)
+                continue;
+            for (const std::size_t game : games_.listing().rowsIgnoringCase(key)) {
+                if (const std::optional<int> row = found_.rowOf(static_cast<int>(game)))
+                    placed.push_back({&record, *row});
+            }
+        }
+    }
+    const auto byRow = [](const Placed& a, const Placed& b) { return a.row < b.row; };
+    switch (order_) {
+    case Order::LastPlayed:
+        std::sort(placed.begin(), placed.end(), [&](const Placed& a, const Placed& b) {
+            return a.record->lastPlayed != b.record->lastPlayed ? a.record->lastPlayed > b.record->lastPlayed
+                                                                : byRow(a, b);
+        });
+        break;
+    case Order::MostPlayed:
+        std::sort(placed.begin(), placed.end(), [&](const Placed& a, const Placed& b) {
+            if (a.record->timesPlayed != b.record->timesPlayed)
+                return a.record->timesPlayed > b.record->timesPlayed;
+            if (a.record->secondsPlayed != b.record->secondsPlayed)
+                return a.record->secondsPlayed > b.record->secondsPlayed;
+            return byRow(a, b);
+        });
+        break;
+    case Order::Name:
+    case Order::FavouritesFirst:
+        std::sort(placed.begin(), placed.end(), byRow);
+        break;
+    }
+    rows_.reserve(favouritesOnly_ ? placed.size() : static_cast<std::size_t>(count));
+    for (const Placed& game : placed) {
+        where_[static_cast<std::size_t>(game.row)] = static_cast<int>(rows_.size());
+        rows_.push_back(game.row);
+    }
+    if (favouritesOnly_)
+        return;
+    // The rest in the order below, the order by name.
+    for (int row = 0; row < count; ++row) {
+        if (where_[static_cast<std::size_t>(row)] < 0) {
+            where_[static_cast<std::size_t>(row)] = static_cast<int>(rows_.size());
+            rows_.push_back(row);
+        }
+    }
+}
+
+void GameOrderModel::beginRelayout()
+{
+    emit layoutAboutToBeChanged();
+    kept_.clear();
+    for (const QModelIndex& ours : persistentIndexList())
+        kept_.emplace_back(ours, ours.isValid() ? found_.index(foundRow(ours.row())) : QModelIndex());
+}
+
+void GameOrderModel::endRelayout()
+{
+    QModelIndexList from;
+    QModelIndexList to;
+    for (const auto& [ours, found] : kept_) {
+        from.append(ours);
+        const std::optional<int> row = found.isValid() ? rowOf(found.row()) : std::nullopt;
+        to.append(row ? index(*row) : QModelIndex());
+    }
+    kept_.clear();
+    changePersistentIndexList(from, to);
+    emit layoutChanged();
+}
+
+}  // namespace vdz
