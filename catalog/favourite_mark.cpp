@@ -36,8 +36,8 @@ void FavouriteMark::paint(QPainter* painter, const QStyleOptionViewItem& option,
     painter->setFont(row.font);
     painter->setPen(row.palette.color(row.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive,
                                       selected ? QPalette::HighlightedText : QPalette::Text));
-    painter->drawText(QRect(row.rect.right() - width + 1, row.rect.top(), width, row.rect.height()),
-                      Qt::AlignCenter, mark());
+    painter->drawText(QRect(row.rect.right() - width + 1, row.rect.top(), width, row.rect.height()), Qt::AlignCenter,
+                      mark());
     painter->restore();
 }
 

@@ -10,9 +10,9 @@
 #include "catalog/game_folder.h"
 #include "catalog/game_list_model.h"
 #include "catalog/game_list_view.h"
+#include "catalog/game_names.h"
 #include "catalog/game_order_model.h"
 #include "catalog/library.h"
-#include "catalog/game_names.h"
 #include "catalog/preview_loader.h"
 #include "catalog/preview_picture.h"
 #include "options/emulator.h"
@@ -479,17 +479,16 @@ void frmMain::ForgetHistory()
     if (game.empty())
         return;
     const MessageBox::Answer answer = services_.messages.ask(
-        this, tr("Forget when and how long %1 was played? It stays a favourite if it is one.")
-                  .arg(DisplayText::of(game)));
+        this,
+        tr("Forget when and how long %1 was played? It stays a favourite if it is one.").arg(DisplayText::of(game)));
     if (answer.yes)
         library_->forget(game);
 }
 
 void frmMain::ForgetAllHistory()
 {
-    const MessageBox::Answer answer =
-        services_.messages.ask(this, tr("Forget when and how long every game was played?"),
-                               tr("Clear the favourites too"));
+    const MessageBox::Answer answer = services_.messages.ask(
+        this, tr("Forget when and how long every game was played?"), tr("Clear the favourites too"));
     if (answer.yes)
         library_->forgetAll(answer.checked);
 }

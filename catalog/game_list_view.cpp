@@ -1,9 +1,9 @@
 #include "catalog/game_list_view.h"
 
+#include "catalog/favourite_mark.h"
 #include "catalog/game_filter_model.h"
 #include "catalog/game_list_model.h"
 #include "catalog/game_order_model.h"
-#include "catalog/favourite_mark.h"
 #include "catalog/play_summary.h"
 
 #include <QFocusEvent>

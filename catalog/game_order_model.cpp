@@ -163,9 +163,9 @@ void GameOrderModel::rebuild()
     if (history_) {
         for (const auto& [key, record] : history_->records()) {
             const bool wanted = favouritesOnly_ ? record.favourite
-                              : order_ == Order::LastPlayed ? record.lastPlayed > 0
-                              : order_ == Order::MostPlayed ? record.timesPlayed > 0
-                                                            : record.favourite;
+                : order_ == Order::LastPlayed   ? record.lastPlayed > 0
+                : order_ == Order::MostPlayed   ? record.timesPlayed > 0
+                                                : record.favourite;
             if (!wanted)
                 continue;
             for (const std::size_t game : games_.listing().rowsIgnoringCase(key)) {

@@ -24,7 +24,6 @@ struct PlayRecord {
     bool operator==(const PlayRecord&) const = default;
 };
 
-
 // The catalog's records on disk: `library.sqlite` in the options file's
 // folder, made at the first write. Games are keyed by their file name
 // upper-cased (a-z), never by a path, so a moved collection keeps them. A file

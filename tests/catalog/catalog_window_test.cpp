@@ -557,8 +557,9 @@ TEST_F(CatalogWindow, MenusCarryTheirCaptionsAndShortcuts)
     QStringList fileItems;
     for (const QAction* action : file->actions())
         fileItems.append(action->objectName() + (action->isSeparator() ? QStringLiteral(" -") : QString()));
-    EXPECT_EQ(fileItems, QStringList({"mnuPlay", "mnuFind", "mnuFavourite", "mnuSep3 -", "mnuForget", "mnuForgetAll",
-                                      "mnuSep2 -", "mnuOptions", "mnusep1 -", "mnuExit"}));
+    EXPECT_EQ(fileItems,
+              QStringList({"mnuPlay", "mnuFind", "mnuFavourite", "mnuSep3 -", "mnuForget", "mnuForgetAll", "mnuSep2 -",
+                           "mnuOptions", "mnusep1 -", "mnuExit"}));
     QStringList menus;
     for (const QAction* menu : window_->menuBar()->actions())
         menus.append(menu->text());
@@ -568,8 +569,9 @@ TEST_F(CatalogWindow, MenusCarryTheirCaptionsAndShortcuts)
     QStringList viewItems;
     for (const QAction* action : view->actions())
         viewItems.append(action->text());
-    EXPECT_EQ(viewItems, QStringList({"Sort by &Name", "Sort by &Last Played", "Sort by &Most Played",
-                                      "&Favourites First", "", "Favourites &Only"}));
+    EXPECT_EQ(viewItems,
+              QStringList({"Sort by &Name", "Sort by &Last Played", "Sort by &Most Played", "&Favourites First", "",
+                           "Favourites &Only"}));
 }
 
 }  // namespace

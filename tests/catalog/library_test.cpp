@@ -1,0 +1,265 @@
+// What the catalog remembers, through the real window and the real file:
+// plays, favourite marks, the View menu's orders and filter with Find inside
+// them, the last game, Forget, and a bad file told once.
+#include "catalog_fixture.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QTest>
+
+#include "catalog/game_order_model.h"
+#include "catalog/library.h"
+#include "catalog/library_store.h"
+#include "platform/ascii.h"
+
+#include <chrono>
+
+namespace vdz::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Clock = std::chrono::system_clock;
+
+class Remembering : public CatalogFixture {
+public:
+    void start(const std::vector<std::string>& games = {"Alpha.gcs", "BRAVO.GCS", "charlie.gcs", "Delta.gcs",
+                                                        "echo.gcs"})
+    {
+        addFiles(games);
+        storeOptions(installEmulator(gameDir_));
+        open();
+    }
+    void open()
+    {
+        openWindow();
+        ASSERT_TRUE(eventually([&] { return window_->library().isLoaded(); }));
+    }
+    // Ends the run as Exit does, and starts again on the same folders.
+    void restart()
+    {
+        trigger("mnuExit");
+        closeWindow();
+        open();
+    }
+    void trigger(const char* name) const
+    {
+        QAction* action = window_->findChild<QAction*>(QLatin1String(name));
+        ASSERT_NE(action, nullptr) << name;
+        action->trigger();
+    }
+    void select(const char* game) const
+    {
+        const int row = static_cast<int>(shownGames().indexOf(QLatin1String(game)));
+        ASSERT_GE(row, 0) << game;
+        clickRow(row);
+    }
+    QStringList marked() const
+    {
+        QStringList names;
+        const QAbstractItemModel& model = *list().model();
+        for (int row = 0; row < model.rowCount(); ++row) {
+            if (model.index(row, 0).data(GameOrderModel::kFavouriteRole).toBool())
+                names.append(model.index(row, 0).data().toString());
+        }
+        return names;
+    }
+    QString toolTip(const char* game) const
+    {
+        const int row = static_cast<int>(shownGames().indexOf(QLatin1String(game)));
+        return list().toolTipAt(list().visualRect(list().model()->index(row, 0)).center());
+    }
+    void play(const char* game, std::chrono::seconds ago, std::chrono::seconds ran) const
+    {
+        window_->recordPlay(game, Clock::now() - ago, ran);
+    }
+};
+
+TEST_F(Remembering, APlayOfSomeSecondsCountsAndItsTimeAddsUpAcrossRuns)
+{
+    start();
+    EXPECT_TRUE(window_->recordPlay("Alpha.gcs", Clock::now() - 3h, 40min));
+    EXPECT_FALSE(window_->recordPlay("Alpha.gcs", Clock::now(), 4s));  // a start that came to nothing
+    EXPECT_TRUE(toolTip("Alpha.gcs").contains(QStringLiteral("Last played 3 h ago, once, 40 min in all")))
+        << toolTip("Alpha.gcs").toStdString();
+    EXPECT_TRUE(toolTip("BRAVO.GCS").isEmpty());
+
+    restart();
+    play("ALPHA.GCS", 3 * 24h, 3h + 30min);  // the same game, spelt otherwise
+    EXPECT_TRUE(toolTip("Alpha.gcs").contains(QStringLiteral("Last played 3 h ago, twice, 4 h 10 min in all")))
+        << toolTip("Alpha.gcs").toStdString();
+}
+
+TEST_F(Remembering, CtrlDMarksTheSelectedGameAndTheMarkStays)
+{
+    start();
+    select("charlie.gcs");
+    QTest::keyClick(&list(), Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(marked(), QStringList({"charlie.gcs"}));
+    EXPECT_TRUE(window_->findChild<QAction*>(QStringLiteral("mnuFavourite"))->isChecked());
+    select("Delta.gcs");
+    EXPECT_FALSE(window_->findChild<QAction*>(QStringLiteral("mnuFavourite"))->isChecked());
+    trigger("mnuFavourite");
+    trigger("mnuFavourite");  // and off again
+    EXPECT_EQ(marked(), QStringList({"charlie.gcs"}));
+
+    restart();
+    EXPECT_EQ(marked(), QStringList({"charlie.gcs"}));
+    EXPECT_EQ(selectedGame(), QStringLiteral("Delta.gcs"));  // the game selected at the end
+}
+
+TEST_F(Remembering, TheOrdersAndFavouritesOnlyWithFindInsideThem)
+{
+    start({"Alpha.gcs", "BRAVO.GCS", "charlie.gcs", "Delta.gcs", "echo.gcs", "Alphabet.gcs"});
+    play("Delta.gcs", 1h, 10min);
+    play("Delta.gcs", 2h, 10min);
+    play("BRAVO.GCS", 10min, 5min);
+    play("echo.gcs", 5h, 2h);
+    window_->library().setFavourite("echo.gcs", true);
+    window_->library().setFavourite("Alpha.gcs", true);
+
+    const struct {
+        const char* sort;
+        bool favouritesOnly;
+        QStringList shown;
+    } views[] = {
+        {"mnuSortName", false, {"Alpha.gcs", "Alphabet.gcs", "BRAVO.GCS", "charlie.gcs", "Delta.gcs", "echo.gcs"}},
+        {"mnuSortLastPlayed",
+         false,
+         {"BRAVO.GCS", "Delta.gcs", "echo.gcs", "Alpha.gcs", "Alphabet.gcs", "charlie.gcs"}},
+        {"mnuSortMostPlayed",
+         false,
+         {"Delta.gcs", "echo.gcs", "BRAVO.GCS", "Alpha.gcs", "Alphabet.gcs", "charlie.gcs"}},
+        {"mnuSortFavourites",
+         false,
+         {"Alpha.gcs", "echo.gcs", "Alphabet.gcs", "BRAVO.GCS", "charlie.gcs", "Delta.gcs"}},
+        {"mnuSortName", true, {"Alpha.gcs", "echo.gcs"}},
+        {"mnuSortLastPlayed", true, {"echo.gcs", "Alpha.gcs"}},
+    };
+    QAction* only = window_->findChild<QAction*>(QStringLiteral("mnuFavouritesOnly"));
+    for (const auto& view : views) {
+        SCOPED_TRACE(std::string(view.sort) + (view.favouritesOnly ? ", favourites only" : ""));
+        trigger(view.sort);
+        if (only->isChecked() != view.favouritesOnly)
+            only->trigger();
+        EXPECT_EQ(shownGames(), view.shown);
+    }
+
+    // Find narrows within the order and the filter chosen.
+    trigger("mnuSortMostPlayed");
+    only->trigger();
+    ASSERT_FALSE(only->isChecked());
+    select("BRAVO.GCS");
+    QTest::keyClick(&list(), Qt::Key_F, Qt::ControlModifier);
+    auto* field = window_->findChild<QLineEdit*>(QStringLiteral("txtFind"));
+    QTest::keyClicks(field, "e");
+    settle();
+    EXPECT_EQ(shownGames(), QStringList({"Delta.gcs", "echo.gcs", "Alphabet.gcs", "charlie.gcs"}));
+    EXPECT_EQ(selectedGame(), QStringLiteral("Delta.gcs"));  // the first match as shown
+    only->trigger();
+    EXPECT_EQ(shownGames(), QStringList({"echo.gcs"}));
+    EXPECT_TRUE(selectedGame().isEmpty());  // Delta is no favourite
+    // A new play reorders what is found, the selection kept.
+    only->trigger();
+    select("Delta.gcs");
+    play("charlie.gcs", 1min, 1h);
+    play("charlie.gcs", 1min, 1h);
+    play("charlie.gcs", 1min, 1h);
+    EXPECT_EQ(shownGames(), QStringList({"charlie.gcs", "Delta.gcs", "echo.gcs", "Alphabet.gcs"}));
+    EXPECT_EQ(selectedGame(), QStringLiteral("Delta.gcs"));
+
+    // The choice is kept for the next run.
+    QTest::keyClick(field, Qt::Key_Escape);
+    restart();
+    EXPECT_TRUE(window_->findChild<QAction*>(QStringLiteral("mnuSortMostPlayed"))->isChecked());
+    EXPECT_EQ(shownGames().first(), QStringLiteral("charlie.gcs"));
+}
+
+TEST_F(Remembering, TheGamePlayedLastIsSelectedAndShownAtTheNextStart)
+{
+    start();
+    select("echo.gcs");
+    trigger("mnuPlay");
+    settle();
+    ASSERT_EQ(starter_.commands.size(), 1u);
+    restart();
+    EXPECT_EQ(selectedGame(), QStringLiteral("echo.gcs"));
+    EXPECT_TRUE(label("lblNotAvailable").isVisible());  // previewed: it has no picture
+
+    // A last game gone from the folder: nothing selected, as at a first start.
+    trigger("mnuExit");
+    closeWindow();
+    fs::remove(gameDir_ / "echo.gcs");
+    open();
+    EXPECT_TRUE(selectedGame().isEmpty());
+    EXPECT_FALSE(label("lblNotAvailable").isVisible());
+}
+
+TEST_F(Remembering, AMovedCollectionAndAGameRemovedAndBackKeepTheirRecords)
+{
+    start();
+    window_->library().setFavourite("BRAVO.GCS", true);
+    play("Alpha.gcs", 1h, 1h);
+    // The game leaves the folder and comes back while the catalog runs.
+    fs::rename(gameDir_ / "BRAVO.GCS", root_ / "BRAVO.GCS");
+    ASSERT_TRUE(eventually([&] { return !shownGames().contains(QStringLiteral("BRAVO.GCS")); }));
+    fs::rename(root_ / "BRAVO.GCS", gameDir_ / "bravo.gcs");
+    ASSERT_TRUE(eventually([&] { return shownGames().contains(QStringLiteral("bravo.gcs")); }));
+    EXPECT_EQ(marked(), QStringList({"bravo.gcs"}));
+
+    // The emulator's folder moves elsewhere, the options follow it.
+    trigger("mnuExit");
+    closeWindow();
+    const fs::path moved = root_ / "Elsewhere" / "Arvoline";
+    fs::create_directories(moved.parent_path());
+    fs::rename(gameDir_, moved);
+    storeOptions(ascii::toUpper((moved / "arvoline.exe").string()));
+    open();
+    EXPECT_EQ(marked(), QStringList({"bravo.gcs"}));
+    EXPECT_TRUE(toolTip("Alpha.gcs").contains(QStringLiteral("once, 1 h in all")));
+}
+
+TEST_F(Remembering, ForgetAsksFirstAndKeepsFavouritesUnlessTold)
+{
+    start();
+    play("Alpha.gcs", 1h, 1h);
+    play("BRAVO.GCS", 1h, 1h);
+    window_->library().setFavourite("BRAVO.GCS", true);
+    select("Alpha.gcs");
+    messages_.answer = {false, false};
+    trigger("mnuForget");
+    ASSERT_EQ(messages_.questions.size(), 1);
+    EXPECT_FALSE(toolTip("Alpha.gcs").isEmpty());
+    messages_.answer = {true, false};
+    trigger("mnuForget");
+    EXPECT_TRUE(toolTip("Alpha.gcs").isEmpty());
+
+    trigger("mnuForgetAll");
+    EXPECT_EQ(messages_.checkTexts.last(), QStringLiteral("Clear the favourites too"));
+    EXPECT_TRUE(toolTip("BRAVO.GCS").isEmpty());
+    EXPECT_EQ(marked(), QStringList({"BRAVO.GCS"}));
+    messages_.answer = {true, true};
+    trigger("mnuForgetAll");
+    EXPECT_TRUE(marked().isEmpty());
+    restart();
+    EXPECT_TRUE(marked().isEmpty());
+    EXPECT_TRUE(toolTip("Alpha.gcs").isEmpty());
+}
+
+TEST_F(Remembering, ABadFileIsToldOnceAndTheCatalogGoesOn)
+{
+    root_.write("Program/library.sqlite", "not a database at all");
+    start();
+    ASSERT_TRUE(eventually([&] { return messages_.texts.size() == 1; }));
+    EXPECT_TRUE(messages_.texts.first().contains(QStringLiteral("it is not a database")))
+        << messages_.texts.first().toStdString();
+    EXPECT_TRUE(messages_.texts.first().contains(QStringLiteral("library.sqlite.")));
+    select("Alpha.gcs");
+    trigger("mnuFavourite");
+    restart();
+    EXPECT_EQ(messages_.texts.size(), 1);
+    EXPECT_EQ(marked(), QStringList({"Alpha.gcs"}));
+}
+
+}  // namespace
+}  // namespace vdz::test
