@@ -1,5 +1,7 @@
 #include "process_probe.h"
 
+#include "library_bench.h"
+
 #include "bench_table.h"
 
 #include "app/production_services.h"
@@ -253,6 +255,8 @@ void ProcessProbe::bench(BenchTable& table, const char* self, const fs::path& wo
     };
     for (std::size_t i = 0; i < gameDirs.size(); ++i) {
         const fs::path programDir = prepareProgramDir(workDir, gameDirs[i]);
+        // The catalog starts with a library of a record a game, read beside its first paint.
+        LibraryBench::makeLibrary(programDir, games[i]);
         const std::string n = std::to_string(games[i]);
         std::vector<double> catalogWindow, catalogList, catalogRss, scrollMax, scrollMedian, pairedMinimal;
         for (int r = 0; r < spawns; ++r) {

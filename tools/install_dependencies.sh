@@ -15,6 +15,8 @@ test_packages=(
   desktop-file-utils file
   clang libclang-rt-14-dev
   lintian appstream man-db clang-format
+  # The catalog's library file read as it lies on disk
+  sqlite3
   # The stalling file system of the window tests
   libfuse3-dev fuse3
   # Play through real Wine, and the compiler of the Windows program that test starts
