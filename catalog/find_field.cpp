@@ -56,7 +56,6 @@ void FindField::dismiss()
     open_ = false;
     clear();
     list_.shown().prepare(false);
-    list_.setLayoutMode(QListView::SinglePass);
     hide();
     list_.reserveBottom(0);
     list_.setFocus(Qt::OtherFocusReason);

@@ -16,6 +16,12 @@
 
 namespace vdz {
 
+namespace {
+
+constexpr int kLayoutBatch = 20000;
+
+}  // namespace
+
 GameListView::GameListView(QWidget* parent)
     : QListView(parent),
       games_(new GameListModel(this)),
@@ -27,8 +33,12 @@ GameListView::GameListView(QWidget* parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Rows of one height keep a list of many thousand games quick to lay out.
+    // Rows of one height keep a list of many thousand games quick to lay out;
+    // a new order of a million rows is laid out a batch at a time, the rows
+    // in sight first.
     setUniformItemSizes(true);
+    setLayoutMode(QListView::Batched);
+    setBatchSize(kLayoutBatch);
     setTabKeyNavigation(false);
 }
 
@@ -144,6 +154,17 @@ void GameListView::focusInEvent(QFocusEvent* event)
     // skipping it.
     if (!selectionModel()->hasSelection())
         selectionModel()->clearCurrentIndex();
+}
+
+void GameListView::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    // A row beyond the batches laid out so far needs the whole layout first.
+    const bool far = index.row() >= batchSize() && layoutMode() == QListView::Batched;
+    if (far)
+        setLayoutMode(QListView::SinglePass);
+    QListView::scrollTo(index, hint);
+    if (far)
+        setLayoutMode(QListView::Batched);
 }
 
 void GameListView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end)

@@ -38,6 +38,9 @@ public:
     // The game in the list's first row; nothing when it shows none.
     std::optional<int> firstShownGame() const;
 
+    // A far row is laid out whole first: the list lays out a batch at a time.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
     // Keeps that many pixels at the bottom free for something laid over the list.
     void reserveBottom(int pixels) { setViewportMargins(0, 0, 0, pixels); }
 

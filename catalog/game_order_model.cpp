@@ -160,18 +160,32 @@ void GameOrderModel::rebuild()
         int row;
     };
     std::vector<Placed> placed;
-    if (history_) {
+    const auto wanted = [this](const PlayRecord& record) {
+        if (favouritesOnly_)
+            return record.favourite;
+        if (order_ == Order::LastPlayed)
+            return record.lastPlayed > 0;
+        if (order_ == Order::MostPlayed)
+            return record.timesPlayed > 0;
+        return record.favourite;
+    };
+    const std::size_t records = history_ ? history_->records().size() : 0;
+    if (records > 0 && records * 32 < static_cast<std::size_t>(count)) {
+        // Few records: each found in the listing by its name.
         for (const auto& [key, record] : history_->records()) {
-            const bool wanted = favouritesOnly_ ? record.favourite
-                : order_ == Order::LastPlayed   ? record.lastPlayed > 0
-                : order_ == Order::MostPlayed   ? record.timesPlayed > 0
-                                                : record.favourite;
-            if (!wanted)
+            if (!wanted(record))
                 continue;
             for (const std::size_t game : games_.listing().rowsIgnoringCase(key)) {
                 if (const std::optional<int> row = found_.rowOf(static_cast<int>(game)))
                     placed.push_back({&record, *row});
             }
+        }
+    } else if (records > 0) {
+        // Many: each game looked up once.
+        for (int row = 0; row < count; ++row) {
+            const PlayRecord* record = history_->find(games_.name(found_.sourceRow(row)));
+            if (record && wanted(*record))
+                placed.push_back({record, row});
         }
     }
     const auto byRow = [](const Placed& a, const Placed& b) { return a.row < b.row; };
