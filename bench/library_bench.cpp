@@ -126,7 +126,7 @@ void LibraryBench::run(BenchTable& table, const fs::path& workDir, std::size_t g
     host.show();
     QApplication::processEvents();
 
-    for (const std::size_t records : {games / 100, games}) {
+    for (const std::size_t records : {games / 1000, games / 100, games}) {
         vdz::PlayHistory history;
         vdz::PlayHistory::Records all;
         for (std::size_t r = 0; r < records; ++r) {
@@ -160,13 +160,13 @@ void LibraryBench::run(BenchTable& table, const fs::path& workDir, std::size_t g
             {"a game marked, favourites first",
              [&] {
                  history.setFavourite(gameName(5), true);
-                 ordered.historyChanged();
+                 ordered.recordChanged(vdz::LibraryStore::key(gameName(5)));
              }},
             {"sort by name", [&] { ordered.setOrder(Order::Name); }},
             {"a game marked, by name",
              [&] {
                  history.setFavourite(gameName(5), false);
-                 ordered.historyChanged();
+                 ordered.recordChanged(vdz::LibraryStore::key(gameName(5)));
              }},
         };
         std::vector<std::vector<double>> times(std::size(steps));

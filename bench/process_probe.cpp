@@ -255,8 +255,9 @@ void ProcessProbe::bench(BenchTable& table, const char* self, const fs::path& wo
     };
     for (std::size_t i = 0; i < gameDirs.size(); ++i) {
         const fs::path programDir = prepareProgramDir(workDir, gameDirs[i]);
-        // The catalog starts with a library of a record a game, read beside its first paint.
-        LibraryBench::makeLibrary(programDir, games[i]);
+        // The catalog starts with a library, read beside its first paint: a
+        // record for one game in a hundred, favourites and plays.
+        LibraryBench::makeLibrary(programDir, std::max<std::size_t>(games[i] / 100, 1));
         const std::string n = std::to_string(games[i]);
         std::vector<double> catalogWindow, catalogList, catalogRss, scrollMax, scrollMedian, pairedMinimal;
         for (int r = 0; r < spawns; ++r) {

@@ -291,6 +291,10 @@ void frmMain::buildControls()
         filGames_->ordered().historyChanged();
         showFavourite();
     });
+    connect(library_, &Library::recordChanged, this, [this](const std::string& key) {
+        filGames_->ordered().recordChanged(key);
+        showFavourite();
+    });
     connect(library_, &Library::loaded, this, [this] {
         applyView();
         selectLastGame();

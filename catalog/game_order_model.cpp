@@ -12,8 +12,16 @@ namespace vdz {
 GameOrderModel::GameOrderModel(GameFilterModel& found, GameListModel& games, QObject* parent)
     : QAbstractListModel(parent), found_(found), games_(games)
 {
+    // The games' rows move under the stage below without a word while it
+    // filters: which rows the records are on is found again.
+    connect(&games, &QAbstractItemModel::rowsInserted, this, [this] { resolved_.reset(); });
+    connect(&games, &QAbstractItemModel::rowsRemoved, this, [this] { resolved_.reset(); });
+    connect(&games, &QAbstractItemModel::modelReset, this, [this] { resolved_.reset(); });
+    connect(&games, &QAbstractItemModel::rowsMoved, this, [this] { resolved_.reset(); });
+    connect(&games, &QAbstractItemModel::dataChanged, this, [this] { resolved_.reset(); });
     connect(&found, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
     connect(&found, &QAbstractItemModel::modelReset, this, [this] {
+        resolved_.reset();
         rebuild();
         endResetModel();
     });
@@ -25,6 +33,7 @@ GameOrderModel::GameOrderModel(GameFilterModel& found, GameListModel& games, QOb
             endInsertRows();
             return;
         }
+        resolved_.reset();
         rebuild();
         endRelayout();
     });
@@ -36,6 +45,7 @@ GameOrderModel::GameOrderModel(GameFilterModel& found, GameListModel& games, QOb
             endRemoveRows();
             return;
         }
+        resolved_.reset();
         rebuild();
         endRelayout();
     });
@@ -48,10 +58,12 @@ GameOrderModel::GameOrderModel(GameFilterModel& found, GameListModel& games, QOb
             endMoveRows();
             return;
         }
+        resolved_.reset();
         rebuild();
         endRelayout();
     });
     connect(&found, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] { beginRelayout(); });
+    // Find's new text: the same games on the same rows.
     connect(&found, &QAbstractItemModel::layoutChanged, this, [this] {
         rebuild();
         endRelayout();
@@ -63,13 +75,16 @@ GameOrderModel::GameOrderModel(GameFilterModel& found, GameListModel& games, QOb
                     return;
                 }
                 // A renamed game may have another record, so another place.
-                relayoutAround([] {});
+                relayoutAround([this] { resolved_.reset(); });
             });
 }
 
 void GameOrderModel::setHistory(const PlayHistory* history)
 {
-    relayoutAround([this, history] { history_ = history; });
+    relayoutAround([this, history] {
+        history_ = history;
+        resolved_.reset();
+    });
 }
 
 void GameOrderModel::setOrder(Order order)
@@ -84,7 +99,29 @@ void GameOrderModel::setFavouritesOnly(bool only)
         relayoutAround([this, only] { favouritesOnly_ = only; });
 }
 
+void GameOrderModel::recordChanged(const std::string& key)
+{
+    if (resolved_ && history_) {
+        // Only that game's rows are found again (its record may be gone).
+        const std::vector<std::size_t> rows = games_.listing().rowsIgnoringCase(key);
+        std::erase_if(*resolved_, [&rows](const Resolved& r) {
+            return std::find(rows.begin(), rows.end(), static_cast<std::size_t>(r.gameRow)) != rows.end();
+        });
+        if (const auto record = history_->records().find(key); record != history_->records().end()) {
+            for (const std::size_t game : rows)
+                resolved_->push_back({&record->second, static_cast<int>(game)});
+        }
+    }
+    refresh();
+}
+
 void GameOrderModel::historyChanged()
+{
+    resolved_.reset();
+    refresh();
+}
+
+void GameOrderModel::refresh()
 {
     if (passing()) {
         // The marks only.
@@ -142,7 +179,13 @@ QVariant GameOrderModel::data(const QModelIndex& index, int role) const
         const PlayRecord* played = record(index.row());
         return played && played->favourite;
     }
-    return found_.data(found_.index(foundRow(index.row())), role);
+    QVariant value = found_.data(found_.index(foundRow(index.row())), role);
+    // A screen reader says the mark the row shows.
+    if (role == Qt::AccessibleTextRole) {
+        if (const PlayRecord* played = record(index.row()); played && played->favourite)
+            return tr("%1, favourite").arg(value.toString());
+    }
+    return value;
 }
 
 void GameOrderModel::rebuild()
@@ -169,23 +212,14 @@ void GameOrderModel::rebuild()
             return record.timesPlayed > 0;
         return record.favourite;
     };
-    const std::size_t records = history_ ? history_->records().size() : 0;
-    if (records > 0 && records * 32 < static_cast<std::size_t>(count)) {
-        // Few records: each found in the listing by its name.
-        for (const auto& [key, record] : history_->records()) {
-            if (!wanted(record))
+    if (history_) {
+        if (!resolved_)
+            resolve();
+        for (const Resolved& game : *resolved_) {
+            if (!wanted(*game.record))
                 continue;
-            for (const std::size_t game : games_.listing().rowsIgnoringCase(key)) {
-                if (const std::optional<int> row = found_.rowOf(static_cast<int>(game)))
-                    placed.push_back({&record, *row});
-            }
-        }
-    } else if (records > 0) {
-        // Many: each game looked up once.
-        for (int row = 0; row < count; ++row) {
-            const PlayRecord* record = history_->find(games_.name(found_.sourceRow(row)));
-            if (record && wanted(*record))
-                placed.push_back({record, row});
+            if (const std::optional<int> row = found_.rowOf(game.gameRow))
+                placed.push_back({game.record, *row});
         }
     }
     const auto byRow = [](const Placed& a, const Placed& b) { return a.row < b.row; };
@@ -223,6 +257,27 @@ void GameOrderModel::rebuild()
             where_[static_cast<std::size_t>(row)] = static_cast<int>(rows_.size());
             rows_.push_back(row);
         }
+    }
+}
+
+void GameOrderModel::resolve()
+{
+    resolved_.emplace();
+    const PlayHistory::Records& records = history_->records();
+    const std::size_t games = games_.listing().gameCount();
+    if (records.size() * 32 < games) {
+        // Few records: each found in the listing by its name.
+        for (const auto& [key, record] : records) {
+            for (const std::size_t game : games_.listing().rowsIgnoringCase(key))
+                resolved_->push_back({&record, static_cast<int>(game)});
+        }
+        return;
+    }
+    // Many: each game looked up once.
+    for (std::size_t game = 0; game < games; ++game) {
+        const auto found = records.find(LibraryStore::key(games_.listing().game(game)));
+        if (found != records.end())
+            resolved_->push_back({&found->second, static_cast<int>(game)});
     }
 }
 

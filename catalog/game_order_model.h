@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -36,7 +37,9 @@ public:
     Order order() const { return order_; }
     void setFavouritesOnly(bool only);
     bool favouritesOnly() const { return favouritesOnly_; }
-    // The records changed: the order follows.
+    // The records changed: the order follows. One game's record (by its
+    // key), or any of them.
+    void recordChanged(const std::string& key);
     void historyChanged();
 
     // A row here and the row of the stage below it (the games found), and back.
@@ -51,7 +54,10 @@ public:
 
 private:
     bool passing() const { return order_ == Order::Name && !favouritesOnly_; }
+    void refresh();
     void rebuild();
+    // Which game rows the records are on.
+    void resolve();
     void beginRelayout();
     void endRelayout();
     // Every change of the rows below while ordering: one relayout.
@@ -64,6 +70,12 @@ private:
     bool favouritesOnly_ = false;
     std::vector<int> rows_;   // found rows in our order, while not passing
     std::vector<int> where_;  // our row of each found row, -1 when left out
+    struct Resolved {
+        const PlayRecord* record;
+        int gameRow;
+    };
+    // The games with records, until the games or the records change.
+    std::optional<std::vector<Resolved>> resolved_;
     std::vector<std::pair<QPersistentModelIndex, QPersistentModelIndex>> kept_;  // ours, the found one's
 };
 

@@ -87,21 +87,27 @@ void Library::setSetting(const std::string& name, const std::string& value)
     writer_.post([name, value](LibraryStore& store) { store.setSetting(name, value); });
 }
 
-void Library::change(const std::function<void(PlayHistory&)>& memory, LibraryWriter::Task disk)
+void Library::change(const std::string& key, const std::function<void(PlayHistory&)>& memory, LibraryWriter::Task disk)
 {
-    if (loaded_)
-        memory(history_);
-    else
-        early_.push_back(memory);
     writer_.post(std::move(disk));
-    emit changed();
+    if (!loaded_) {
+        // Shown once the file is in.
+        early_.push_back(memory);
+        return;
+    }
+    memory(history_);
+    if (key.empty())
+        emit changed();
+    else
+        emit recordChanged(key);
 }
 
 void Library::setFavourite(std::string_view game, bool favourite)
 {
     std::string key = LibraryStore::key(game);
-    change([key, favourite](PlayHistory& history) { history.setFavourite(key, favourite); },
-           [key, favourite](LibraryStore& store) { store.setFavourite(key, favourite); });
+    change(
+        key, [key, favourite](PlayHistory& history) { history.setFavourite(key, favourite); },
+        [key, favourite](LibraryStore& store) { store.setFavourite(key, favourite); });
 }
 
 bool Library::recordPlay(std::string_view game, std::chrono::system_clock::time_point startedAt,
@@ -112,21 +118,24 @@ bool Library::recordPlay(std::string_view game, std::chrono::system_clock::time_
         return false;
     const std::int64_t started = std::chrono::duration_cast<std::chrono::seconds>(startedAt.time_since_epoch()).count();
     std::string key = LibraryStore::key(game);
-    change([key, started, seconds](PlayHistory& history) { history.addPlay(key, started, seconds); },
-           [key, started, seconds](LibraryStore& store) { store.addPlay(key, started, seconds); });
+    change(
+        key, [key, started, seconds](PlayHistory& history) { history.addPlay(key, started, seconds); },
+        [key, started, seconds](LibraryStore& store) { store.addPlay(key, started, seconds); });
     return true;
 }
 
 void Library::forget(std::string_view game)
 {
     std::string key = LibraryStore::key(game);
-    change([key](PlayHistory& history) { history.forget(key); }, [key](LibraryStore& store) { store.forget(key); });
+    change(
+        key, [key](PlayHistory& history) { history.forget(key); }, [key](LibraryStore& store) { store.forget(key); });
 }
 
 void Library::forgetAll(bool favouritesToo)
 {
-    change([favouritesToo](PlayHistory& history) { history.forgetAll(favouritesToo); },
-           [favouritesToo](LibraryStore& store) { store.forgetAll(favouritesToo); });
+    change(
+        {}, [favouritesToo](PlayHistory& history) { history.forgetAll(favouritesToo); },
+        [favouritesToo](LibraryStore& store) { store.forgetAll(favouritesToo); });
 }
 
 }  // namespace vdz

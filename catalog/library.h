@@ -55,13 +55,15 @@ public:
 signals:
     // The file was read: the records and settings are in.
     void loaded();
-    // The records changed (also at loading).
+    // The records changed (also at loading): one game's, by its key, or any.
+    void recordChanged(const std::string& key);
     void changed();
     // Once, after loading: what the user must know of the file.
     void problemFound(const QString& text);
 
 private:
-    void change(const std::function<void(PlayHistory&)>& memory, LibraryWriter::Task disk);
+    // `key` empty: any record may have changed.
+    void change(const std::string& key, const std::function<void(PlayHistory&)>& memory, LibraryWriter::Task disk);
 
     PlayHistory history_;
     std::map<std::string, std::string> settings_;

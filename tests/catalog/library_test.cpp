@@ -168,8 +168,23 @@ TEST_F(Remembering, TheOrdersAndFavouritesOnlyWithFindInsideThem)
     EXPECT_EQ(shownGames(), QStringList({"charlie.gcs", "Delta.gcs", "echo.gcs", "Alphabet.gcs"}));
     EXPECT_EQ(selectedGame(), QStringLiteral("Delta.gcs"));
 
-    // The choice is kept for the next run.
+    // Forgotten, the game goes back among the unplayed; a game new in the
+    // folder comes in there too, and a played one that leaves takes its place with it.
     QTest::keyClick(field, Qt::Key_Escape);
+    window_->library().forget("charlie.gcs");
+    EXPECT_EQ(shownGames(),
+              QStringList({"Delta.gcs", "echo.gcs", "BRAVO.GCS", "Alpha.gcs", "Alphabet.gcs", "charlie.gcs"}));
+    addFiles({"Aardvark.gcs"});
+    fs::remove(gameDir_ / "echo.gcs");
+    ASSERT_TRUE(eventually([&] {
+        return shownGames()
+            == QStringList({"Delta.gcs", "BRAVO.GCS", "Aardvark.gcs", "Alpha.gcs", "Alphabet.gcs", "charlie.gcs"});
+    })) << shownGames().join(QLatin1Char(',')).toStdString();
+    play("charlie.gcs", 1min, 10h);
+    play("charlie.gcs", 1min, 10h);
+    play("charlie.gcs", 1min, 10h);
+
+    // The choice is kept for the next run.
     restart();
     EXPECT_TRUE(window_->findChild<QAction*>(QStringLiteral("mnuSortMostPlayed"))->isChecked());
     EXPECT_EQ(shownGames().first(), QStringLiteral("charlie.gcs"));
