@@ -84,6 +84,12 @@ std::string CatalogSession::testedByListing(const std::string& storedPath)
     // emulator test under its own spelling, which needs no folder scan.
     const GameListing& listing = folder_.listing();
     const std::optional<std::string> entry = listing.lookedFor();
+    if (!entry && listing.readError() != 0) {
+        // A folder that cannot be read hides the emulator from the listing,
+        // yet its exact spelling still finds it: the list then says why it is empty.
+        return passesEmulatorTest(storedPath, storedPath) ? Emulator::folderOf(storedPath).value_or(std::string())
+                                                          : std::string();
+    }
     if (listing.directory().empty() || !entry
         || !passesEmulatorTest((listing.directory() / *entry).string(), storedPath))
         return {};

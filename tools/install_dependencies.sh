@@ -19,6 +19,8 @@ test_packages=(
   sqlite3
   # The stalling file system of the window tests
   libfuse3-dev fuse3
+  # What a save asks of the system
+  strace
   # Play through real Wine, and the compiler of the Windows program that test starts
   wine gcc-mingw-w64-x86-64-win32
 )

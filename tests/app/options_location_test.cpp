@@ -1,10 +1,9 @@
 #include "app/options_location.h"
 
+#include "ordinary_user.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <optional>
 #include <string>
@@ -78,19 +77,19 @@ TEST(OptionsLocation, PrepareStaysBesideAWritableProgramOrAnExistingFile)
 // any letter case is kept, else the user's config folder takes over.
 TEST(OptionsLocation, PrepareInAReadOnlyProgramFolder)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root may write any folder";
-    test::TempDir dir;
-    fs::create_directories(dir / "prog");
-    fs::permissions(dir / "prog", fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
-    EXPECT_EQ(OptionsLocation::prepare(dir / "prog", (dir / "cfg").c_str(), nullptr), dir / "cfg/vadodozav");
+    test::asOrdinaryUser([] {
+        test::TempDir dir;
+        fs::create_directories(dir / "prog");
+        fs::permissions(dir / "prog", fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
+        EXPECT_EQ(OptionsLocation::prepare(dir / "prog", (dir / "cfg").c_str(), nullptr), dir / "cfg/vadodozav");
 
-    fs::permissions(dir / "prog", fs::perms::owner_all, fs::perm_options::replace);
-    dir.write("prog/OPTIONS.ARV");
-    fs::permissions(dir / "prog", fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
-    EXPECT_EQ(OptionsLocation::prepare(dir / "prog", (dir / "cfg2").c_str(), nullptr), dir / "prog");
-    EXPECT_FALSE(fs::exists(dir / "cfg2"));
-    fs::permissions(dir / "prog", fs::perms::owner_all, fs::perm_options::replace);
+        fs::permissions(dir / "prog", fs::perms::owner_all, fs::perm_options::replace);
+        dir.write("prog/OPTIONS.ARV");
+        fs::permissions(dir / "prog", fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
+        EXPECT_EQ(OptionsLocation::prepare(dir / "prog", (dir / "cfg2").c_str(), nullptr), dir / "prog");
+        EXPECT_FALSE(fs::exists(dir / "cfg2"));
+        fs::permissions(dir / "prog", fs::perms::owner_all, fs::perm_options::replace);
+    });
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "catalog/find_field.h"
+#include "catalog/folded_names.h"
 #include "catalog/game_list_model.h"
 #include "catalog/game_listing.h"
 
@@ -26,7 +27,7 @@ class Find : public CatalogFixture {
 public:
     void start()
     {
-        addFiles({"Castle 589.gcs", "castle 12.GCS", "Dungeon 5890.gcs", "\xC3\x84RGER LAND.gcs", "Space Race.gcs"});
+        addFiles({"Castle 589.gcs", "castle 12.GCS", "Dungeon 5890.gcs", "\xC3\x84RGER LAND.gcs", "Space JAZZ.gcs"});
         root_.write("Games/CASTLE00.BMP", pictureBytes(8, 8, Qt::red));
         storeOptions(installEmulator(gameDir_));
         openWindow();
@@ -55,7 +56,7 @@ public:
     }
 
     // Names beyond ASCII sort after it.
-    const QStringList all{"castle 12.GCS", "Castle 589.gcs", "Dungeon 5890.gcs", "Space Race.gcs",
+    const QStringList all{"castle 12.GCS", "Castle 589.gcs", "Dungeon 5890.gcs", "Space JAZZ.gcs",
                           "\xC3\x84RGER LAND.gcs"};
 };
 
@@ -67,9 +68,10 @@ TEST_F(Find, TypingNarrowsTheListToNamesContainingTheTextIgnoringCase)
     } cases[] = {
         {"589", {"Castle 589.gcs", "Dungeon 5890.gcs"}},  // anywhere in the name
         {"CASTLE", {"castle 12.GCS", "Castle 589.gcs"}},
-        {"sPaCe r", {"Space Race.gcs"}},
+        {"sPaCe j", {"Space JAZZ.gcs"}},
+        {"jazz", {"Space JAZZ.gcs"}},                 // Z, the last capital, folded too
         {"\xC3\xA4rger", {"\xC3\x84RGER LAND.gcs"}},  // a letter beyond a-z, folded
-        {".gcs", {"castle 12.GCS", "Castle 589.gcs", "Dungeon 5890.gcs", "Space Race.gcs", "\xC3\x84RGER LAND.gcs"}},
+        {".gcs", {"castle 12.GCS", "Castle 589.gcs", "Dungeon 5890.gcs", "Space JAZZ.gcs", "\xC3\x84RGER LAND.gcs"}},
         {"castlez", {}},  // after "castle" had selected and previewed a game
     };
     start();
@@ -214,6 +216,9 @@ TEST_F(Find, TheFilteredListFollowsTheFolder)
         std::function<void(Find&)> act;
         QStringList shown;
     } steps[] = {
+        {"another game added at a match's row",
+         [](Find& t) { t.root_.write("Games/Bridge.gcs"); },
+         {"castle 12.GCS", "Castle 589.gcs"}},
         {"a match added",
          [](Find& t) { t.root_.write("Games/Sandcastle.gcs"); },
          {"castle 12.GCS", "Castle 589.gcs", "Sandcastle.gcs"}},
@@ -229,19 +234,52 @@ TEST_F(Find, TheFilteredListFollowsTheFolder)
         {"a match renamed out of it",
          [](Find& t) { t.rename("Sandcastle.gcs", "Beach.gcs"); },
          {"Castle 589.gcs", "Castle Tower.gcs"}},
+        {"a match renamed out of it, keeping its row",
+         [](Find& t) { t.rename("Castle Tower.gcs", "Castlf Tower.gcs"); },
+         {"Castle 589.gcs"}},
+    };
+    // The whole list, behind the filter: every step changes it, even one that
+    // leaves the filtered list as it was.
+    const auto allGames = [this] {
+        QStringList names;
+        const GameListModel& games = list().games();
+        for (int row = 0; row < games.rowCount(); ++row)
+            names.append(games.index(row, 0).data().toString());
+        return names;
     };
     for (const auto& step : steps) {
+        const QStringList before = allGames();
         step.act(*this);
-        EXPECT_TRUE(eventually([&] { return shownGames() == step.shown; }))
+        EXPECT_TRUE(eventually([&] { return allGames() != before && shownGames() == step.shown; }))
             << step.change << ": " << shownGames().join(QLatin1Char(',')).toStdString();
         EXPECT_EQ(selectedGame(), QStringLiteral("Castle 589.gcs")) << step.change;
     }
 
     QTest::keyClick(&field(), Qt::Key_Escape);
     EXPECT_EQ(shownGames(),
-              QStringList({"Beach.gcs", "Castle 589.gcs", "Castle Tower.gcs", "Dungeon 5890.gcs", "Space Race.gcs",
-                           "\xC3\x84RGER LAND.gcs"}));
+              QStringList({"Beach.gcs", "Bridge.gcs", "Castle 589.gcs", "Castlf Tower.gcs", "Dungeon 5890.gcs",
+                           "Space JAZZ.gcs", "\xC3\x84RGER LAND.gcs"}));
     EXPECT_EQ(selectedGame(), QStringLiteral("Castle 589.gcs"));
+}
+
+// Long lists are folded in parts on several threads and joined: every row,
+// the first of each part too, must be found by its own name.
+TEST(FindLongList, EveryRowOfAListFoldedInPartsIsFoundByItsOwnName)
+{
+    GameListing listing;
+    constexpr int kGames = 300000;
+    for (int i = 0; i < kGames; ++i)
+        listing.insertGame(listing.gameCount(), "Game " + std::to_string(i) + ".GCS");
+    FoldedNames folded;
+    folded.assign(listing);
+    ASSERT_EQ(folded.size(), static_cast<std::size_t>(kGames));
+    int lost = 0;
+    for (int row = 0; row < kGames; ++row) {
+        if (!folded.contains(static_cast<std::size_t>(row), "game " + std::to_string(row) + ".gcs") && ++lost <= 5)
+            ADD_FAILURE() << "row " << row << " is not found by its name";
+    }
+    EXPECT_EQ(lost, 0);
+    EXPECT_EQ(folded.matching("game 200000.gcs"), std::vector<int>{200000});
 }
 
 TEST(FindLongList, AKeptGameFarDownALongListIsScrolledTo)

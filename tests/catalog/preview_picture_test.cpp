@@ -40,6 +40,35 @@ TEST(PreviewPicture, LoadsAPictureAndRefusesWhatIsNone)
     auto bmp = [](int width, int height) {
         return QByteArray::fromStdString(test::pictureBytes(width, height, Qt::red));
     };
+    // 32 bits a pixel with colour masks (BI_BITFIELDS), as some painters write them.
+    QByteArray bitFields;
+    {
+        const auto put = [&](quint32 value, int size) {
+            for (int i = 0; i < size; ++i)
+                bitFields.append(static_cast<char>((value >> (8 * i)) & 0xff));
+        };
+        constexpr int kSide = 8;
+        constexpr quint32 kData = 14 + 40 + 12;
+        bitFields.append("BM");
+        put(kData + kSide * kSide * 4, 4);
+        put(0, 4);
+        put(kData, 4);
+        for (const quint32 field : {40u, quint32(kSide), quint32(kSide)})
+            put(field, 4);
+        put(1, 2);
+        put(32, 2);
+        for (const quint32 field : {3u, quint32(kSide * kSide * 4), 2835u, 2835u, 0u, 0u})
+            put(field, 4);
+        for (const quint32 mask : {0x00ff0000u, 0x0000ff00u, 0x000000ffu})
+            put(mask, 4);
+        for (int i = 0; i < kSide * kSide; ++i)
+            put(0x00ff0000u, 4);
+    }
+    dir.write("bitfields.bmp", bitFields.toStdString());
+    const QImage masked = PreviewPicture::load(QFile::decodeName((dir / "bitfields.bmp").c_str()));
+    ASSERT_EQ(masked.size(), QSize(8, 8));
+    EXPECT_EQ(masked.pixelColor(4, 4), QColor(Qt::red));
+
     const struct {
         const char* what;
         QByteArray bytes;
@@ -48,6 +77,7 @@ TEST(PreviewPicture, LoadsAPictureAndRefusesWhatIsNone)
         {"text", QByteArrayLiteral("hello, no picture here")},
         {"header only", valid.left(54)},
         {"truncated", valid.left(valid.size() / 2)},
+        {"truncated, with colour masks", bitFields.left(bitFields.size() / 2)},
         {"60000 x 60000", header(60000, 60000)},
         {"too wide", header(PreviewPicture::kMaxSide + 1, 1)},
         {"too many pixels", header(8000, 8000)},
@@ -61,6 +91,11 @@ TEST(PreviewPicture, LoadsAPictureAndRefusesWhatIsNone)
         EXPECT_TRUE(PreviewPicture::load(QFile::decodeName((dir / name).c_str())).isNull()) << c.what;
     }
     EXPECT_TRUE(PreviewPicture::load(QFile::decodeName((dir / "missing.bmp").c_str())).isNull());
+
+    // A small picture in a file past the byte cap; sparse, so it costs nothing.
+    const std::filesystem::path padded = dir.write("padded.bmp", bmp(8, 8).toStdString());
+    std::filesystem::resize_file(padded, PreviewPicture::kMaxFileBytes + 1);
+    EXPECT_TRUE(PreviewPicture::load(padded).isNull());
 }
 
 }  // namespace

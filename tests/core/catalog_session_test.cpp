@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace vdz {
 namespace {
@@ -115,6 +116,32 @@ TEST_F(CatalogSessionTest, NoEmulatorInTheListedFolderEmptiesTheList)
     folder.wait();
     EXPECT_TRUE(session.listed()) << "the list must be filled again, from no folder";
     EXPECT_EQ(session.gameDirectory(), "");
+}
+
+// While the folder does not answer, the emulator path the session had stays
+// good, and only that: a path one folder further down is not taken unverified.
+TEST_F(CatalogSessionTest, WhileTheEmulatorTestDoesNotAnswerOnlyTheKnownEmulatorStays)
+{
+    games.write("Arvoline/arvoline.exe", "stand-in");
+    store(gameDir() + "arvoline.exe");
+    session.readPath();
+    session.fillList();
+    ASSERT_EQ(session.gameDirectory(), gameDir());
+
+    session.setEmulatorTest([](const std::string&) { return std::optional<bool>(); });
+    const struct {
+        const char* what;
+        std::string storedPath;
+        std::string gameDirectory;
+    } cases[] = {
+        {"the same emulator", gameDir() + "arvoline.exe", gameDir()},
+        {"an emulator in a folder below it", gameDir() + "Sub/arvoline.exe", ""},
+    };
+    for (const auto& c : cases) {
+        store(c.storedPath);
+        session.readPath();
+        EXPECT_EQ(session.gameDirectory(), c.gameDirectory) << c.what;
+    }
 }
 
 TEST_F(CatalogSessionTest, PicturesComeFromTheListedFolderOrTheCurrentGameDirectory)

@@ -6,19 +6,23 @@
 #include "platform/save_steps.h"
 
 #include "file_bytes.h"
+#include "ordinary_user.h"
 #include "sample_options.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <thread>
@@ -180,6 +184,74 @@ TEST_F(DurableSave, AKillAtAnyMomentLeavesOneWholeRecord)
     }
 }
 
+// What the system is asked, as strace sees it: the new file reaches the disk
+// before it takes the old one's name, and the folder holding that name after.
+TEST_F(DurableSave, ASaveFlushesTheFileAndThenItsFolder)
+{
+    writeBytes(file, OptionsFormat::overlay({}, record("/OLD/ARVOLINE.EXE")));
+    test::TempDir traceDir;
+    const std::string log = (traceDir / "trace").string();
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t saver = ::fork();
+    ASSERT_GE(saver, 0);
+    if (saver == 0) {
+        ::close(go[1]);
+        char c = 0;
+        if (::read(go[0], &c, 1) != 1)
+            ::_exit(2);
+        OptionsFile f;
+        ::_exit(f.open(file) && f.write(record("/NEW/ARVOLINE.EXE")) ? 0 : 1);
+    }
+    ::close(go[0]);
+    const std::string pid = std::to_string(saver);
+    std::vector<std::string> args = {"strace", "-qq", "-y", "-e", "trace=fsync,fdatasync,rename,renameat,renameat2",
+                                     "-o",     log,   "-p", pid};
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t tracer = -1;
+    const int spawned = ::posix_spawnp(&tracer, "strace", nullptr, nullptr, argv.data(), environ);
+    bool attached = false;
+    for (int i = 0; spawned == 0 && i < 1000 && !attached; ++i) {
+        std::ifstream status("/proc/" + pid + "/status");
+        for (std::string line; std::getline(status, line);)
+            attached = attached || (line.starts_with("TracerPid:") && line != "TracerPid:\t0");
+        if (!attached)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(::write(go[1], "g", 1), 1);
+    ::close(go[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(saver, &status, 0), saver);
+    ASSERT_EQ(spawned, 0) << "strace is needed: " << std::strerror(spawned);
+    ASSERT_EQ(::waitpid(tracer, nullptr, 0), tracer);
+    ASSERT_TRUE(attached) << "strace did not attach";
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save failed";
+
+    // Each call's descriptors show their paths (-y): fsync(4</tmp/x>) = 0.
+    const std::string folder = fs::canonical(dir.path()).string();
+    std::vector<std::string> calls;
+    std::ifstream trace(log);
+    for (std::string line; std::getline(trace, line);)
+        calls.push_back(line);
+    const auto flushOf = [](const std::string& path) {
+        return [path](const std::string& call) {
+            return (call.starts_with("fsync(") || call.starts_with("fdatasync("))
+                && call.find("<" + path) != std::string::npos && call.ends_with("= 0");
+        };
+    };
+    const auto rename = std::find_if(calls.begin(), calls.end(), [](const std::string& call) {
+        return call.starts_with("rename") && call.find("options.arv") != std::string::npos && call.ends_with("= 0");
+    });
+    ASSERT_NE(rename, calls.end()) << "no rename onto options.arv";
+    EXPECT_TRUE(std::any_of(calls.begin(), rename, flushOf(folder + "/")))
+        << "the new file is not flushed before the rename";
+    EXPECT_TRUE(std::any_of(rename, calls.end(), flushOf(folder + ">")))
+        << "the folder is not flushed after the rename";
+}
+
 TEST_F(DurableSave, ANewFileIsNeverWritableByOthers)
 {
     const mode_t previous = ::umask(0);
@@ -243,6 +315,29 @@ TEST_F(DurableSave, LinksAreFollowedOnlyWhenTheyAndTheirTargetsAreTheUsers)
         EXPECT_TRUE(fs::is_symlink(file)) << "the link itself was replaced";
         EXPECT_EQ(readBytes(target), OptionsFormat::overlay(targetBytes, next));
     }
+}
+
+// Root's files are the system's: its link to its file is read by any user,
+// though only root may write there.
+TEST_F(DurableSave, RootsLinkToRootsFileIsReadByAnOrdinaryUser)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can make root's link";
+    const fs::path target = dir / "system" / "real.arv";
+    fs::create_directories(target.parent_path());
+    const OptionsRecord stored = record("/SYSTEM/ARVOLINE.EXE");
+    const Bytes bytes = OptionsFormat::overlay({}, stored);
+    writeBytes(target, bytes);
+    fs::create_symlink(target, file);
+    for (const fs::path& path : {dir.path(), target.parent_path(), target})
+        fs::permissions(path, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+    test::asOrdinaryUser([&] {
+        OptionsFile f;
+        ASSERT_TRUE(f.open(file)) << f.error();
+        EXPECT_EQ(f.readChecked(), stored);
+        EXPECT_FALSE(f.write(record("/MINE/ARVOLINE.EXE")));
+    });
+    EXPECT_EQ(readBytes(target), bytes);
 }
 
 TEST_F(DurableSave, ALinkPutInPlaceWhileTheFileIsHeldIsJudgedAtTheSave)

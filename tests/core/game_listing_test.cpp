@@ -22,9 +22,10 @@ namespace fs = std::filesystem;
 TEST(GameListing, ListsOrdinaryGameFilesInNaturalOrderIgnoringCase)
 {
     test::TempDir dir;
-    for (const char* name : {"game10.gcs", "GAME2.GCS", "game1.Gcs", "Alpha.gcs", "beta.gcs", "game02.gcs",
-                             "Level10.gcs", "Level8.gcs", "Level007.gcs", "Disk1b.gcs", "Disk01.gcs", "readme.txt",
-                             "x.gcs.bak", ".hidden.gcs", "ARVOLINE.EXE", "ABCDEF00.BMP"})
+    for (const char* name :
+         {"game10.gcs", "GAME2.GCS", "game1.Gcs", "Alpha.gcs", "beta.gcs", "game02.gcs", "Level10.gcs", "Level8.gcs",
+          "Level007.gcs", "Disk1b.gcs", "Disk01.gcs", "readme.txt", "x.gcs.bak", ".hidden.gcs", "ARVOLINE.EXE",
+          "ABCDEF00.BMP", "Zork.gcs", "zelda.gcs", "Yoshi.gcs"})
         dir.write(std::string("Games/") + name);
     fs::create_directory(dir / "Games/folder.gcs");
     fs::create_symlink(dir / "Games/beta.gcs", dir / "Games/link.gcs");
@@ -33,9 +34,9 @@ TEST(GameListing, ListsOrdinaryGameFilesInNaturalOrderIgnoringCase)
     const GameListing listing = GameListing::scan(dir / "GAMES/");
     EXPECT_EQ(listing.directory(), dir / "Games");
     // Leading zeros count for nothing in the order.
-    const std::vector<std::string> expected = {"Alpha.gcs",    "beta.gcs",   "Disk01.gcs",  "Disk1b.gcs",
-                                               "game1.Gcs",    "GAME2.GCS",  "game02.gcs",  "game10.gcs",
-                                               "Level007.gcs", "Level8.gcs", "Level10.gcs", "link.gcs"};
+    const std::vector<std::string> expected = {"Alpha.gcs",   "beta.gcs",   "Disk01.gcs", "Disk1b.gcs",   "game1.Gcs",
+                                               "GAME2.GCS",   "game02.gcs", "game10.gcs", "Level007.gcs", "Level8.gcs",
+                                               "Level10.gcs", "link.gcs",   "Yoshi.gcs",  "zelda.gcs",    "Zork.gcs"};
     EXPECT_EQ(listing.games(), expected);
 }
 

@@ -1,6 +1,7 @@
 #include "options/options_file.h"
 
 #include "file_bytes.h"
+#include "ordinary_user.h"
 #include "sample_options.h"
 #include "temp_dir.h"
 
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 namespace vdz {
@@ -307,20 +309,52 @@ TEST_F(OptionsFileTest, AFolderInItsPlaceCannotBeOpened)
     EXPECT_NE(f.error().find("directory"), std::string::npos) << f.error();
 }
 
+// Only a regular file holds options: a FIFO or a device in its place, or a link
+// to one, is refused at the open, and a save never replaces it.
+TEST_F(OptionsFileTest, AFifoOrADeviceInItsPlaceIsRefusedAndKept)
+{
+    const fs::path fifo = dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        const char* what;
+        std::function<void()> arrange;
+        fs::path kept;  // what must still be there, not a regular file
+    } cases[] = {
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file().c_str(), 0600), 0); }, file()},
+        {"a link to a FIFO", [&] { fs::create_symlink(fifo, file()); }, fifo},
+        // Only opened, never written: the test must not touch the device.
+        {"a link to a device", [&] { fs::create_symlink("/dev/null", file()); }, "/dev/null"},
+    };
+    for (const auto& c : cases) {
+        fs::remove(file());
+        c.arrange();
+        OptionsFile f;
+        EXPECT_FALSE(f.open(file())) << c.what;
+        EXPECT_FALSE(f.error().empty()) << c.what << ": said nothing";
+        if (c.kept == fifo || c.kept == file()) {
+            EXPECT_FALSE(f.write(defaultsRecord("/X/ARVOLINE.EXE", ""))) << c.what;
+            EXPECT_EQ(fs::status(c.kept).type(), fs::file_type::fifo) << c.what;
+        }
+        EXPECT_FALSE(fs::is_regular_file(c.kept)) << c.what;
+    }
+}
+
 TEST_F(OptionsFileTest, AReadOnlyFileIsReadButNotWritten)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root may write any file";
     const OptionsRecord record = defaultsRecord("/EMU/ARVOLINE.EXE", kDefaultSwitches);
     const Bytes before = save(record);
-    fs::permissions(file(), fs::perms::owner_read, fs::perm_options::replace);
-    OptionsFile f;
-    ASSERT_TRUE(f.open(file())) << f.error();
-    EXPECT_EQ(f.readChecked(), record);
-    EXPECT_FALSE(f.write(defaultsRecord("/X/ARVOLINE.EXE", "")));
-    EXPECT_FALSE(f.error().empty());
-    f.close();
-    EXPECT_EQ(readBytes(file()), before);
+    test::asOrdinaryUser(
+        [&] {
+            fs::permissions(file(), fs::perms::owner_read, fs::perm_options::replace);
+            OptionsFile f;
+            ASSERT_TRUE(f.open(file())) << f.error();
+            EXPECT_EQ(f.readChecked(), record);
+            EXPECT_FALSE(f.write(defaultsRecord("/X/ARVOLINE.EXE", "")));
+            EXPECT_FALSE(f.error().empty());
+            f.close();
+            EXPECT_EQ(readBytes(file()), before);
+        },
+        {dir.path()});
 }
 
 }  // namespace

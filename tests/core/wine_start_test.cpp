@@ -8,7 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
+#include <future>
 #include <map>
 #include <optional>
 
@@ -97,8 +103,28 @@ TEST(ProgramFormat, TellsWindowsProgramsByTheirHeader)
         EXPECT_EQ(format.machine, c.machine) << c.bytes.size();
     }
     EXPECT_EQ(ProgramFormat::of(dir / "missing").kind, Kind::Other);
+
+    // A FIFO in the program's place answers at once, with no writer ever coming.
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
+    auto answer = std::async(std::launch::async, [&] { return ProgramFormat::of(dir / "fifo").kind; });
+    const bool answered = answer.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    if (!answered)
+        ::close(::open((dir / "fifo").c_str(), O_WRONLY | O_NONBLOCK));  // lets the stuck open go
+    EXPECT_TRUE(answered) << "the look at a FIFO waits for a writer";
+    EXPECT_EQ(answer.get(), Kind::Other);
     EXPECT_EQ(ProgramFormat::of(dir.path()).kind, Kind::Other);
 }
+
+class ScopedWorkingDirectory {
+public:
+    explicit ScopedWorkingDirectory(const fs::path& dir) : saved_(fs::current_path()) { fs::current_path(dir); }
+    ~ScopedWorkingDirectory() { fs::current_path(saved_); }
+    ScopedWorkingDirectory(const ScopedWorkingDirectory&) = delete;
+    ScopedWorkingDirectory& operator=(const ScopedWorkingDirectory&) = delete;
+
+private:
+    fs::path saved_;
+};
 
 class WineStart : public ::testing::Test {
 protected:
@@ -106,6 +132,7 @@ protected:
     {
         for (const char* folder : {"bin", "other", "empty", "Wine Games"})
             fs::create_directories(dir_ / folder);
+        dir_.write("plain/wine", "not a program");  // no execute bit
         wine_ = test::StandIn::install(dir_.path() / "bin", "wine");
         otherWine_ = test::StandIn::install(dir_.path() / "other", "other-wine");
         env_.set("PATH", (dir_ / "bin").string());
@@ -155,11 +182,15 @@ TEST_F(WineStart, AWindowsProgramTheKernelRefusesStartsThroughWine)
         {"PE without the execute bit", pe, false, std::nullopt, "bin", "bin"},
         {"WINE as a path", pe, true, "OTHER/other/other-wine", "bin", "other"},
         {"WINE as a name on PATH", pe, true, "other-wine", "bin:OTHER/other", "other"},
+        {"WINE as a path from the working directory", pe, true, "other/other-wine", "bin", "other"},
+        {"a wine on PATH that cannot run, then one that can", pe, true, std::nullopt, "OTHER/plain:OTHER/bin", "bin"},
         {"WINE set empty", pe, true, "", "bin", "bin"},
         {"a 32-bit program, a Wine that does not say", windowsProgram(ProgramFormat::kI386), true, std::nullopt, "bin",
          "bin"},
         {"an ARM program, left to Wine", windowsProgram(0xaa64), false, std::nullopt, "bin", "bin"},
     };
+    // The child starts in the game folder, so a WINE relative to ours must not reach it as it is.
+    const ScopedWorkingDirectory here(dir_.path());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const fs::path program = writeProgram(c.bytes, c.executable);

@@ -1,12 +1,16 @@
 #include "assets/device_picture.h"
 
 #include <QIcon>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "assets/program_icon.h"
+#include "catalog/preview_loader.h"
+#include "picture_bytes.h"
+#include "temp_dir.h"
 
 namespace vdz::test {
 namespace {
@@ -50,6 +54,21 @@ TEST(DevicePicture, APreviewIsScaledOnceToTheDevicePixelsOfItsFrame)
         EXPECT_EQ(shown.size(), QSize(qRound(239 * ratio), qRound(175 * ratio))) << ratio;
         EXPECT_EQ(shown.devicePixelRatio(), ratio);
     }
+}
+
+// The window scales what the loader gives to its frame as it is: a picture of
+// another aspect must come filling the frame, or it would be scaled twice.
+TEST(PreviewLoader, GivesAPictureOfAnotherAspectScaledToItsFrame)
+{
+    TempDir dir;
+    dir.write("WIDE0000.BMP", pictureBytes(16, 8, Qt::red));
+    PreviewLoader loader(nullptr);
+    QSignalSpy answered(&loader, &PreviewLoader::answered);
+    const std::uint64_t id = loader.load({dir.path(), "WIDE0000.BMP", "WIDE0000.BMP", QSize(120, 90)});
+    ASSERT_TRUE(answered.wait(5000));
+    ASSERT_EQ(answered.size(), 1);
+    EXPECT_EQ(answered[0][0].value<std::uint64_t>(), id);
+    EXPECT_EQ(answered[0][1].value<QImage>().size(), QSize(120, 90));
 }
 
 TEST(ProgramIcon, HasADrawnPictureForBothSizesAtEveryRatio)

@@ -1,14 +1,15 @@
 #include "catalog_fixture.h"
 #include "modal_dialog_watcher.h"
+#include "ordinary_user.h"
+#include "stand_in.h"
 
 #include <QTest>
-
-#include <unistd.h>
 
 #include <cerrno>
 #include <fstream>
 
 #include "catalog/list_hint.h"
+#include "platform/ascii.h"
 
 namespace vdz::test {
 namespace {
@@ -104,16 +105,20 @@ TEST_F(EmptyList, AGameFolderThatWentSaysWhyItCannotBeRead)
 
 TEST_F(EmptyList, AnUnreadableGameFolderSaysWhy)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads any folder";
     addFiles({"PACMAN.GCS"});
-    const std::string emulator = installEmulator(gameDir_);
+    // Spelt as stored, the emulator is found without reading its folder.
+    StandIn::install(gameDir_, "ARVOLINE.EXE");
+    const std::string emulator = ascii::toUpper((gameDir_ / "ARVOLINE.EXE").string());
     storeOptions(emulator);
-    fs::permissions(gameDir_, fs::perms::owner_write | fs::perms::owner_exec);
-    openWindow();
-    fs::permissions(gameDir_, fs::perms::owner_all);
-    const std::string folder = emulator.substr(0, emulator.size() - 12);
-    EXPECT_EQ(hint(), QString::fromStdString("The game folder " + folder + " cannot be read: Permission denied."));
+    asOrdinaryUser(
+        [&] {
+            fs::permissions(gameDir_, fs::perms::owner_write | fs::perms::owner_exec);
+            openWindow();
+            fs::permissions(gameDir_, fs::perms::owner_all);
+            const std::string folder = emulator.substr(0, emulator.size() - 12);
+            EXPECT_EQ(hint().toStdString(), "The game folder " + folder + " cannot be read: Permission denied.");
+        },
+        {root_.path()});
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -152,6 +153,23 @@ TEST_F(StallingFolder, AStalledPictureReadLeavesTheWindowAnsweringAndOnlyTheSele
     EXPECT_TRUE(eventually([&] { return previewColour() == QColor(Qt::red); }));
 }
 
+TEST_F(StallingFolder, APictureStillBeingReadWhenFindLeavesNothingSelectedNeverShows)
+{
+    mount_->stallReads("SLOWGA00.BMP");
+    pressRow(1);
+    ASSERT_TRUE(mount_->stalled());
+    QTest::keyClick(&list(), Qt::Key_F, Qt::ControlModifier);
+    auto* find = window_->findChild<QLineEdit*>(QStringLiteral("txtFind"));
+    ASSERT_NE(find, nullptr);
+    QTest::keyClicks(find, "zzz");
+    ASSERT_TRUE(selectedGame().isEmpty());
+
+    // The read comes in after the selection went: nothing is shown for it.
+    mount_->release();
+    QTest::qWait(300);
+    EXPECT_TRUE(label("imgPreview").pixmap().isNull());
+}
+
 TEST_F(StallingFolder, AStalledLookupMakesPlaySayTheFolderDoesNotAnswerAndNeverStartLate)
 {
     pressRow(0);
@@ -177,6 +195,16 @@ TEST_F(StallingFolder, AStalledLookupMakesPlaySayTheFolderDoesNotAnswerAndNeverS
     settle();
     ASSERT_EQ(starter_.commands.size(), 1u);
     EXPECT_EQ(starter_.commands[0].arguments.at(0), "FASTGAME.GCS");
+
+    // An answer a second late is slow, not stalled: the game starts.
+    mount_->stallLookups("arvoline.exe");
+    pressButton("cmdPlay");
+    ASSERT_TRUE(mount_->stalled());
+    QTest::qWait(1000);
+    mount_->release();
+    settle();
+    EXPECT_EQ(starter_.commands.size(), 2u);
+    EXPECT_EQ(messages_.texts.size(), 1) << messages_.texts.join('\n').toStdString();
 }
 
 TEST_F(StallingFolder, AMountThatStopsAnsweringLeavesPreviewPlayOptionsAboutAndExitWorking)

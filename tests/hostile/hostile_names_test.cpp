@@ -6,6 +6,7 @@
 #include "options/launch_command.h"
 #include "platform/process_launcher.h"
 
+#include "ordinary_user.h"
 #include "stand_in.h"
 #include "temp_dir.h"
 
@@ -87,12 +88,12 @@ TEST(HostileNames, LinksAndFoldersAreListedAsOrdinaryFilesWouldBe)
 
 TEST(HostileNames, AnUnreadableFolderListsNothing)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads any folder";
-    test::TempDir dir;
-    dir.write("Locked/game.gcs");
-    fs::permissions(dir / "Locked", fs::perms::none);
-    EXPECT_EQ(GameListing::scan(dir / "Locked").gameCount(), 0u);
+    test::asOrdinaryUser([] {
+        test::TempDir dir;
+        dir.write("Locked/game.gcs");
+        fs::permissions(dir / "Locked", fs::perms::none);
+        EXPECT_EQ(GameListing::scan(dir / "Locked").gameCount(), 0u);
+    });
 }
 
 TEST(HostileNames, TensOfThousandsOfNamesInNaturalOrder)
