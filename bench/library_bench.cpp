@@ -169,6 +169,12 @@ void LibraryBench::run(BenchTable& table, const fs::path& workDir, std::size_t g
                  ordered.recordChanged(vdz::LibraryStore::key(gameName(5)));
              }},
         };
+        // The first order after the records came: which rows they are on is
+        // found then, once.
+        const double first = change([&] { ordered.setOrder(Order::LastPlayed); });
+        ordered.setOrder(Order::Name);
+        table.addAbsolute("first order after loading, " + n + " games, " + std::to_string(records) + " records (ms)",
+                          first, 16, "the records matched to their rows, then sorted; once");
         std::vector<std::vector<double>> times(std::size(steps));
         for (int r = 0; r < runs; ++r) {
             for (std::size_t s = 0; s < std::size(steps); ++s)

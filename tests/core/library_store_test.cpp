@@ -5,6 +5,7 @@
 #include "platform/sqlite_database.h"
 
 #include "file_bytes.h"
+#include "ordinary_user.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -279,27 +280,19 @@ TEST(LibraryStore, AFileThatCannotBeWrittenIsReadAndLeftAlone)
     makeStore(dir.path(), 3);
     const fs::path file = dir / LibraryStore::kFileName;
     const Bytes before = readBytes(file);
-    // Root writes whatever the mode says: the check runs as someone else, in
-    // a folder of theirs, on a file they may only read.
-    constexpr uid_t kStranger = 4242;
+    // A file of the user's own in a folder of theirs, but one they may only read.
     ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
-    if (::geteuid() == 0) {
-        ASSERT_EQ(::chown(dir.path().c_str(), kStranger, kStranger), 0);
-    }
-    const int result = inChild([&] {
-        if (::geteuid() == 0 && (::setgid(kStranger) != 0 || ::setuid(kStranger) != 0))
-            return 10;
-        LibraryStore store(dir.path());
-        const LibraryStore::Contents contents = store.open();
-        if (store.problem() != Problem::ReadOnly)
-            return 11;
-        if (contents.records.size() != 3 || !contents.records.at("GAME1.GCS").favourite)
-            return 12;
-        if (store.setFavourite("GAME2.GCS", true) || store.addPlay("GAME2.GCS", 1, 100))
-            return 13;
-        return 0;
-    });
-    EXPECT_EQ(result, 0);
+    test::asOrdinaryUser(
+        [&] {
+            LibraryStore store(dir.path());
+            const LibraryStore::Contents contents = store.open();
+            EXPECT_EQ(store.problem(), Problem::ReadOnly);
+            ASSERT_EQ(contents.records.size(), 3u);
+            EXPECT_TRUE(contents.records.at("GAME1.GCS").favourite);
+            EXPECT_FALSE(store.setFavourite("GAME2.GCS", true));
+            EXPECT_FALSE(store.addPlay("GAME2.GCS", 1, 100));
+        },
+        {dir.path()});
     EXPECT_EQ(readBytes(file), before);
     EXPECT_FALSE(fs::exists(dir / "library.sqlite-wal") && fs::file_size(dir / "library.sqlite-wal") > 0);
 }
