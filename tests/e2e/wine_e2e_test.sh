@@ -105,7 +105,8 @@ wait_ended "$app" "$work/program.log"
 step "the catalog under LANG=C plays '${names[1]}'"
 start_catalog C
 wait_until "the catalog window" has_window "$catalog"
-play "Down Down" "${names[1]}"
+# The game played last is selected at this start: Home, then Down.
+play "Home Down" "${names[1]}"
 focus "$catalog"
 xdotool key Escape
 wait_ended "$app" "$work/program.log"
