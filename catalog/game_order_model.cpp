@@ -28,40 +28,16 @@ GameOrderModel::GameOrderModel(GameFilterModel& found, GameListModel& games, QOb
     connect(&found, &QAbstractItemModel::rowsAboutToBeInserted, this, [this](const QModelIndex&, int first, int last) {
         passing() ? beginInsertRows(QModelIndex(), first, last) : beginRelayout();
     });
-    connect(&found, &QAbstractItemModel::rowsInserted, this, [this] {
-        if (passing()) {
-            endInsertRows();
-            return;
-        }
-        resolved_.reset();
-        rebuild();
-        endRelayout();
-    });
+    connect(&found, &QAbstractItemModel::rowsInserted, this, [this] { changedBelow(&GameOrderModel::endInsertRows); });
     connect(&found, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this](const QModelIndex&, int first, int last) {
         passing() ? beginRemoveRows(QModelIndex(), first, last) : beginRelayout();
     });
-    connect(&found, &QAbstractItemModel::rowsRemoved, this, [this] {
-        if (passing()) {
-            endRemoveRows();
-            return;
-        }
-        resolved_.reset();
-        rebuild();
-        endRelayout();
-    });
+    connect(&found, &QAbstractItemModel::rowsRemoved, this, [this] { changedBelow(&GameOrderModel::endRemoveRows); });
     connect(&found, &QAbstractItemModel::rowsAboutToBeMoved, this,
             [this](const QModelIndex&, int first, int last, const QModelIndex&, int row) {
                 passing() ? (void)beginMoveRows(QModelIndex(), first, last, QModelIndex(), row) : beginRelayout();
             });
-    connect(&found, &QAbstractItemModel::rowsMoved, this, [this] {
-        if (passing()) {
-            endMoveRows();
-            return;
-        }
-        resolved_.reset();
-        rebuild();
-        endRelayout();
-    });
+    connect(&found, &QAbstractItemModel::rowsMoved, this, [this] { changedBelow(&GameOrderModel::endMoveRows); });
     connect(&found, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] { beginRelayout(); });
     // Find's new text: the same games on the same rows.
     connect(&found, &QAbstractItemModel::layoutChanged, this, [this] {
@@ -130,6 +106,19 @@ void GameOrderModel::refresh()
         return;
     }
     relayoutAround([] {});
+}
+
+void GameOrderModel::changedBelow(void (GameOrderModel::*endPassing)())
+{
+    // Passing through, the change was announced as it came; ordering, it was
+    // one relayout, ended here.
+    if (passing()) {
+        (this->*endPassing)();
+        return;
+    }
+    resolved_.reset();
+    rebuild();
+    endRelayout();
 }
 
 void GameOrderModel::relayoutAround(const std::function<void()>& change)

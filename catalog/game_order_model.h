@@ -60,6 +60,9 @@ private:
     void resolve();
     void beginRelayout();
     void endRelayout();
+    // Rows came, went or moved below: `endPassing` ends the announcement
+    // when passing through.
+    void changedBelow(void (GameOrderModel::*endPassing)());
     // Every change of the rows below while ordering: one relayout.
     void relayoutAround(const std::function<void()>& change);
 
