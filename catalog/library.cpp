@@ -11,6 +11,7 @@ Library::Library(std::filesystem::path folder, QObject* parent) : QObject(parent
     writer_.post([this](LibraryStore& store) {
         LibraryStore::Contents contents = store.open();
         QString told = problemText(store.problem(), store.file(), store.setAsideAs(), store.detail());
+        told_ = !told.isEmpty();
         QMetaObject::invokeMethod(
             this,
             [this, contents = std::move(contents), told = std::move(told)]() mutable {
@@ -31,6 +32,23 @@ Library::Library(std::filesystem::path folder, QObject* parent) : QObject(parent
 }
 
 Library::~Library() = default;
+
+void Library::write(LibraryWriter::Task task)
+{
+    writer_.post([this, task = std::move(task)](LibraryStore& store) {
+        task(store);
+        // A file that could not be made shows at its first write: told once too.
+        if (told_ || store.problem() == LibraryStore::Problem::None)
+            return;
+        told_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this, told = problemText(store.problem(), store.file(), store.setAsideAs(), store.detail())] {
+                emit problemFound(told);
+            },
+            Qt::QueuedConnection);
+    });
+}
 
 QString Library::problemText(LibraryStore::Problem problem, const std::filesystem::path& file,
                              const std::filesystem::path& setAsideAs, const std::string& detail)
@@ -84,12 +102,12 @@ void Library::setSetting(const std::string& name, const std::string& value)
             return;
         it->second = value;
     }
-    writer_.post([name, value](LibraryStore& store) { store.setSetting(name, value); });
+    write([name, value](LibraryStore& store) { store.setSetting(name, value); });
 }
 
 void Library::change(const std::string& key, const std::function<void(PlayHistory&)>& memory, LibraryWriter::Task disk)
 {
-    writer_.post(std::move(disk));
+    write(std::move(disk));
     if (!loaded_) {
         // Shown once the file is in.
         early_.push_back(memory);

@@ -65,10 +65,14 @@ private:
     // `key` empty: any record may have changed.
     void change(const std::string& key, const std::function<void(PlayHistory&)>& memory, LibraryWriter::Task disk);
 
+    // Every write goes through here, on the writer's thread.
+    void write(LibraryWriter::Task task);
+
     PlayHistory history_;
     std::map<std::string, std::string> settings_;
     bool loaded_ = false;
     std::vector<std::function<void(PlayHistory&)>> early_;  // changes made before the file was in
+    bool told_ = false;                                     // on the writer's thread: the user heard of the file
     LibraryWriter writer_;
 };
 

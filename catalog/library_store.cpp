@@ -180,6 +180,12 @@ LibraryStore::Contents LibraryStore::open()
         }
         return contents;
     }
+    if (!std::filesystem::is_regular_file(file_, error)) {
+        // A folder or a device in its place is no file of ours to move.
+        problem_ = Problem::Unusable;
+        detail_ = "it is not a file";
+        return contents;
+    }
     if (!beginsAsDatabase(file_)) {
         setAside(Problem::NotADatabase);
         return contents;

@@ -276,5 +276,23 @@ TEST_F(Remembering, ABadFileIsToldOnceAndTheCatalogGoesOn)
     EXPECT_EQ(marked(), QStringList({"Alpha.gcs"}));
 }
 
+TEST_F(Remembering, AFolderWhereNoFileCanBeMadeIsToldOnceAtTheFirstWrite)
+{
+    // The name leads nowhere: nothing to read, and the first write cannot make it.
+    fs::create_symlink(root_ / "gone" / "library.sqlite", programDir_ / "library.sqlite");
+    start();
+    select("Alpha.gcs");
+    trigger("mnuFavourite");
+    ASSERT_TRUE(eventually([&] { return messages_.texts.size() == 1; }));
+    EXPECT_TRUE(messages_.texts.first().contains(QStringLiteral("cannot be kept")))
+        << messages_.texts.first().toStdString();
+    trigger("mnuFavourite");
+    trigger("mnuFavourite");
+    window_->library().drain();
+    QTest::qWait(50);
+    EXPECT_EQ(messages_.texts.size(), 1);
+    EXPECT_EQ(marked(), QStringList({"Alpha.gcs"}));  // kept for this run
+}
+
 }  // namespace
 }  // namespace vdz::test

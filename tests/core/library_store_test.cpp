@@ -175,6 +175,19 @@ TEST(LibraryStore, EveryBadFileIsSetAsideWholeAndAFreshOneBegins)
     }
 }
 
+TEST(LibraryStore, AFolderInThePlaceOfTheFileIsLeftAloneAndNothingIsWritten)
+{
+    test::TempDir dir;
+    const fs::path file = dir / LibraryStore::kFileName;
+    fs::create_directories(file / "inside");
+    LibraryStore store(dir.path());
+    EXPECT_TRUE(store.open().records.empty());
+    EXPECT_EQ(store.problem(), Problem::Unusable);
+    EXPECT_FALSE(store.setFavourite("A.GCS", true));
+    EXPECT_TRUE(fs::is_directory(file / "inside"));
+    EXPECT_TRUE(store.setAsideAs().empty());
+}
+
 TEST(LibraryStore, ASecondBadFileOnTheSameDayTakesAnotherName)
 {
     test::TempDir dir;
