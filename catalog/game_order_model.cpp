@@ -185,13 +185,30 @@ void GameOrderModel::rebuild()
         return;
     const int count = found_.rowCount();
     where_.assign(static_cast<std::size_t>(count), -1);
-    // The games with records that put them in front (or, favourites only, in
-    // at all), found through the listing: there are few of them beside the games.
+    // The games whose records put them in front (or, favourites only, in at
+    // all), sorted, then the rest. The sort keys are copied in: a million records sort without a look
+    // into each (larger first; ties by row, the order by name).
     struct Placed {
-        const PlayRecord* record;
+        std::int64_t first;
+        std::int64_t second;
         int row;
+        bool operator<(const Placed& other) const
+        {
+            if (first != other.first)
+                return first > other.first;
+            if (second != other.second)
+                return second > other.second;
+            return row < other.row;
+        }
     };
     std::vector<Placed> placed;
+    const auto placedAs = [this](const PlayRecord& record, int row) -> Placed {
+        if (order_ == Order::LastPlayed)
+            return {record.lastPlayed, 0, row};
+        if (order_ == Order::MostPlayed)
+            return {record.timesPlayed, record.secondsPlayed, row};
+        return {0, 0, row};
+    };
     const auto wanted = [this](const PlayRecord& record) {
         if (favouritesOnly_)
             return record.favourite;
@@ -208,31 +225,10 @@ void GameOrderModel::rebuild()
             if (!wanted(*game.record))
                 continue;
             if (const std::optional<int> row = found_.rowOf(game.gameRow))
-                placed.push_back({game.record, *row});
+                placed.push_back(placedAs(*game.record, *row));
         }
     }
-    const auto byRow = [](const Placed& a, const Placed& b) { return a.row < b.row; };
-    switch (order_) {
-    case Order::LastPlayed:
-        std::sort(placed.begin(), placed.end(), [&](const Placed& a, const Placed& b) {
-            return a.record->lastPlayed != b.record->lastPlayed ? a.record->lastPlayed > b.record->lastPlayed
-                                                                : byRow(a, b);
-        });
-        break;
-    case Order::MostPlayed:
-        std::sort(placed.begin(), placed.end(), [&](const Placed& a, const Placed& b) {
-            if (a.record->timesPlayed != b.record->timesPlayed)
-                return a.record->timesPlayed > b.record->timesPlayed;
-            if (a.record->secondsPlayed != b.record->secondsPlayed)
-                return a.record->secondsPlayed > b.record->secondsPlayed;
-            return byRow(a, b);
-        });
-        break;
-    case Order::Name:
-    case Order::FavouritesFirst:
-        std::sort(placed.begin(), placed.end(), byRow);
-        break;
-    }
+    std::sort(placed.begin(), placed.end());
     rows_.reserve(favouritesOnly_ ? placed.size() : static_cast<std::size_t>(count));
     for (const Placed& game : placed) {
         where_[static_cast<std::size_t>(game.row)] = static_cast<int>(rows_.size());
