@@ -47,7 +47,7 @@ void fitToText(QLabel& label, const QRect& design)
 frmAbout::frmAbout(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("frmAbout"));
-    setWindowTitle(QStringLiteral("About Vadodozav Games ..."));
+    setWindowTitle(tr("About Vadodozav Games ..."));
     setWindowIcon(ProgramIcon::icon());
     setSizeGripEnabled(false);
     resize(Twips::size(3345, 1320));
@@ -57,11 +57,11 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::CustomizeWi
     Image1_->setObjectName(QStringLiteral("Image1"));
     Image1_->setPixmap(QPixmap::fromImage(DevicePicture::load(QStringLiteral(":/logo.png"), devicePixelRatioF())));
     Image1_->setScaledContents(true);
-    Image1_->setAccessibleName(QStringLiteral("Vadodozav logo"));
+    Image1_->setAccessibleName(tr("Vadodozav logo"));
     Image1_->setGeometry(Twips::rect(120, 120, 1455, 495));
 
-    lblCreator_ = makeLabel(this, "lblCreator", QStringLiteral("Created by"), kCreator);
-    Label1_ = makeLabel(this, "Label1", QStringLiteral("Vadodozav team"), kLabel1);
+    lblCreator_ = makeLabel(this, "lblCreator", tr("Created by"), kCreator);
+    Label1_ = makeLabel(this, "Label1", tr("Vadodozav team"), kLabel1);
     lblYear_ = makeLabel(this, "lblYear", QString(), kYear);
     lblYear_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     const QFont times(QStringLiteral("Times New Roman"), 10, QFont::Normal, true);
@@ -71,7 +71,7 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::CustomizeWi
     // Digits only: a symbol font shows letters as Greek ones.
     lblYear_->setText(QStringLiteral("2026"));
 
-    cmdOK_ = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK_ = new QPushButton(tr("OK"), this);
     cmdOK_->setObjectName(QStringLiteral("cmdOK"));
     cmdOK_->setGeometry(Twips::rect(1080, 840, 1215, 375));
     cmdOK_->setDefault(true);

@@ -1,45 +1,112 @@
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QTimer>
 
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
 
+#include "app/command_line.h"
+#include "app/no_display_guard.h"
 #include "app/options_location.h"
 #include "app/production_services.h"
+#include "app/translation.h"
 #include "assets/focus_style.h"
 #include "catalog/frm_main.h"
+#include "catalog/game_launch.h"
 #include "catalog/gamepad_actions.h"
 #include "platform/display_text.h"
+#include "platform/instance_channel.h"
 #include "platform/program_location.h"
 #include "platform/qt_message_box.h"
 #include "platform/sdl_gamepad.h"
 
 namespace {
 
-// --help and --version answer on the terminal and end the run, before any
-// window system is needed; every other argument is ignored.
-void answerCommandLine(int argc, char** argv)
+void print(std::FILE* stream, const QString& text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+}
+
+// --help, --version and usage errors answer on the terminal before any window
+// system is needed; what is left is the request for the catalog.
+std::optional<vdz::CommandLine::Request> answerCommandLine(int argc, char** argv, int& status)
 {
     QCoreApplication terminal(argc, argv);
-    QCoreApplication::setApplicationVersion(QStringLiteral(VADODOZAV_VERSION));
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("A game catalog for the Arvoline emulator: lists its games and starts them."));
-    const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption version = parser.addVersionOption();
-    parser.parse(terminal.arguments());
-    if (parser.isSet(help))
-        parser.showHelp(0);
-    if (parser.isSet(version))
-        parser.showVersion();
+    vdz::Translation::install(terminal);
+    vdz::CommandLine::Request request = vdz::CommandLine::parse(QCoreApplication::arguments());
+    switch (request.action) {
+    case vdz::CommandLine::Action::Help:
+        print(stdout, vdz::CommandLine::help());
+        status = 0;
+        return std::nullopt;
+    case vdz::CommandLine::Action::Version:
+        print(stdout, vdz::CommandLine::version());
+        status = 0;
+        return std::nullopt;
+    case vdz::CommandLine::Action::UsageError:
+        print(stderr, QStringLiteral("vadodozav: %1\n").arg(request.error) + vdz::CommandLine::usage());
+        status = 2;
+        return std::nullopt;
+    case vdz::CommandLine::Action::Run:
+        break;
+    }
+    // A later start hands the game on from another working folder.
+    if (request.game)
+        request.game = std::filesystem::absolute(*request.game).lexically_normal();
+    return request;
+}
+
+// The catalog already open on this display takes the request: true when it did.
+// Otherwise this start listens for later ones.
+bool handedOver(const vdz::CommandLine::Request& request, vdz::InstanceChannel*& channel, QObject& owner)
+{
+    if (request.newInstance)
+        return false;
+    const QByteArray display = qgetenv(qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ? "WAYLAND_DISPLAY" : "DISPLAY");
+    const QByteArray name = QGuiApplication::platformName().toLocal8Bit() + '-' + display;
+    std::string why;
+    const std::optional<std::filesystem::path> socket =
+        vdz::InstanceChannel::socketFor(std::getenv("XDG_RUNTIME_DIR"), name.constData(), why);
+    if (!socket)
+        return false;  // no folder of the user's own to meet in: each start on its own
+    auto* candidate = new vdz::InstanceChannel(*socket, &owner);
+    candidate->setObjectName(QStringLiteral("instanceChannel"));
+    const QByteArray message = vdz::CommandLine::handOverMessage(request);
+    constexpr int kWait = 3000;
+    if (candidate->handOver(message, kWait))
+        return true;
+    if (candidate->listen(why)) {
+        channel = candidate;
+        return false;
+    }
+    // Another start won the race to listen: hand over to it.
+    if (candidate->handOver(message, kWait))
+        return true;
+    print(stderr,
+          QCoreApplication::translate("main", "vadodozav: %1; this catalog runs on its own.\n")
+              .arg(vdz::DisplayText::of(why)));
+    delete candidate;
+    return false;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    answerCommandLine(argc, argv);
+    int status = 0;
+    const std::optional<vdz::CommandLine::Request> request = answerCommandLine(argc, argv, status);
+    if (!request)
+        return status;
+    auto noDisplay = std::make_unique<vdz::NoDisplayGuard>(vdz::NoDisplayGuard::reasonFor(request->platform));
     QApplication app(argc, argv);
+    noDisplay.reset();
+    vdz::Translation::install(app);
+
+    vdz::InstanceChannel* channel = nullptr;
+    if (handedOver(*request, channel, app))
+        return 0;
+
     vdz::FocusStyle::install();
     // The options file lies beside the executable or, for a system install, in
     // the user's config folder: the program's folder as the file system spells
@@ -47,20 +114,33 @@ int main(int argc, char** argv)
     std::string why;
     const std::optional<std::filesystem::path> programDir = vdz::ProgramLocation::folder(why);
     if (!programDir) {
-        vdz::QtMessageBox().show(
-            nullptr, QStringLiteral("The program's own folder cannot be found: %1").arg(vdz::DisplayText::of(why)));
+        vdz::QtMessageBox().show(nullptr,
+                                 QCoreApplication::translate("main", "The program's own folder cannot be found: %1")
+                                     .arg(vdz::DisplayText::of(why)));
         return 1;
     }
     const vdz::ProductionServices production(
         vdz::OptionsLocation::prepare(*programDir, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));
     vdz::frmMain window(production.services());
     QObject::connect(&window, &vdz::frmMain::exitRequested, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    if (channel) {
+        QObject::connect(channel, &vdz::InstanceChannel::requested, &window, [&window](const QByteArray& message) {
+            window.raise();
+            window.activateWindow();
+            const vdz::CommandLine::Request handed = vdz::CommandLine::fromHandOver(message);
+            if (handed.game)
+                window.openGame(*handed.game, handed.play);
+        });
+    }
     window.Load();
     window.show();
+    if (request->game)
+        window.openGame(*request->game, request->play);
     // Controllers are looked for once the window is on its way, on the
     // gamepad layer's own thread.
     vdz::SdlGamepad gamepad;
     vdz::GamepadActions pad(window, gamepad);
+    QObject::connect(&window.launch(), &vdz::GameLaunch::runningChanged, &pad, &vdz::GamepadActions::setPaused);
     QTimer::singleShot(0, &pad, &vdz::GamepadActions::start);
     return app.exec();
 }

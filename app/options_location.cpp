@@ -4,7 +4,13 @@
 #include "platform/path_resolver.h"
 
 #include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <iterator>
 
 namespace vdz {
 
@@ -21,11 +27,32 @@ bool usable(const std::optional<std::string>& value)
     return value && !value->empty() && fs::path(*value).is_absolute();
 }
 
+// Trees a package manager or an administrator installs into; a program there is
+// shared by every user of the machine.
+constexpr std::array<const char*, 10> kSystemTrees{"/usr",   "/bin", "/sbin", "/lib", "/lib32",
+                                                   "/lib64", "/opt", "/etc",  "/var", "/snap"};
+
+bool within(const fs::path& folder, const fs::path& tree)
+{
+    const fs::path a = folder.lexically_normal();
+    const fs::path b = tree.lexically_normal();
+    auto [end, ignored] = std::mismatch(b.begin(), b.end(), a.begin(), a.end());
+    return end == b.end() || (std::next(end) == b.end() && end->empty());
+}
+
 }  // namespace
+
+bool OptionsLocation::isSystemFolder(const fs::path& folder)
+{
+    for (const char* tree : kSystemTrees)
+        if (within(folder, tree))
+            return true;
+    return false;
+}
 
 fs::path OptionsLocation::choose(const Inputs& inputs)
 {
-    if (inputs.fileBesideProgram || inputs.programDirWritable)
+    if (!inputs.systemFolder && (inputs.fileBesideProgram || inputs.programDirOwn))
         return inputs.programDir;
     if (usable(inputs.xdgConfigHome))
         return fs::path(*inputs.xdgConfigHome) / kFolderName;
@@ -40,11 +67,17 @@ fs::path OptionsLocation::prepare(const fs::path& programDir, const char* xdgCon
     Inputs inputs;
     inputs.programDir = programDir;
     inputs.fileBesideProgram = PathResolver::findEntry(programDir, OptionsFile::kFileName).has_value();
-    inputs.programDirWritable = ::faccessat(AT_FDCWD, programDir.c_str(), W_OK, AT_EACCESS) == 0;
+    struct stat status {};
+    inputs.programDirOwn = ::stat(programDir.c_str(), &status) == 0 && status.st_uid == ::geteuid()
+        && ::faccessat(AT_FDCWD, programDir.c_str(), W_OK, AT_EACCESS) == 0;
+    inputs.systemFolder = isSystemFolder(programDir);
     if (xdgConfigHome)
         inputs.xdgConfigHome = xdgConfigHome;
-    if (home)
+    if (home) {
         inputs.home = home;
+    } else if (const passwd* user = ::getpwuid(::geteuid()); user && user->pw_dir) {
+        inputs.home = user->pw_dir;  // a start with HOME cleared still has a home
+    }
     const fs::path folder = choose(inputs);
     if (folder != programDir) {
         std::error_code ignored;  // the open reports a folder that could not be made

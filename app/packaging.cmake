@@ -20,6 +20,8 @@ add_custom_target(package_files ALL DEPENDS ${vdz_gzipped})
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/org.vadodozav.vadodozav.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${VADODOZAV_PACKAGE_FILES}/vadodozav.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+        RENAME vadodozav)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${VADODOZAV_PACKAGE_FILES}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vadodozav)
 
@@ -45,6 +47,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Dependencies from the libraries the programs link, not a hand-written list.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# A Windows build of the emulator is started through Wine.
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS wine)
+# The emulator is usually a Windows program, started through Wine.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS wine)
 include(CPack)

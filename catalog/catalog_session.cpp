@@ -173,16 +173,23 @@ CatalogSession::PictureSource CatalogSession::pictureSource(std::string_view gam
     return source;
 }
 
-std::string CatalogSession::playRefusal()
+ListHint::Parts CatalogSession::playRefusal()
 {
     settle();
-    return ListHint::forPlay(storedPath_, gameDirectory_);
+    return ListHint::play(storedPath_, gameDirectory_);
 }
 
-std::string CatalogSession::emptyListHint() const
+ListHint::Parts CatalogSession::emptyListHint() const
 {
     const bool reading = awaitingTest_ || (folder_.busy() && folder_.listing().gameCount() == 0);
-    return ListHint::forEmptyList(storedPath_, gameDirectory_, reading, folder_.listing().readError());
+    // The folder as the user finds it on disk, not as the options file keeps it.
+    std::string shown = gameDirectory_;
+    const std::string spelt = folder_.listing().directory().string();
+    if (!spelt.empty() && folder_.directory() == gameDirectory_)
+        shown = spelt.back() == '/' ? spelt : spelt + '/';
+    if (gameDirectory_.empty())
+        shown.clear();
+    return ListHint::emptyList(storedPath_, shown, reading, folder_.listing().readError());
 }
 
 LaunchCommand CatalogSession::launchCommand(std::string_view game)

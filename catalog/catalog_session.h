@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "catalog/game_listing.h"
+#include "catalog/list_hint.h"
 #include "options/launch_command.h"
 
 namespace vdz {
@@ -73,9 +74,9 @@ public:
     // The command Play starts for that game (empty: none selected).
     LaunchCommand launchCommand(std::string_view game);
     // Why Play has nothing to start, after the emulator test; empty when it has.
-    std::string playRefusal();
+    ListHint::Parts playRefusal();
     // What the list says while it is empty.
-    std::string emptyListHint() const;
+    ListHint::Parts emptyListHint() const;
 
 private:
     std::string gameDirectoryOf(const std::string& storedPath);

@@ -19,7 +19,7 @@ FindField::FindField(GameListView& list, QWidget* parent)
     : QLineEdit(parent), list_(list), noMatch_(new QLabel(list.viewport()))
 {
     setObjectName(QStringLiteral("txtFind"));
-    setPlaceholderText(QStringLiteral("Find a game"));
+    setPlaceholderText(tr("Find a game"));
     hide();
     noMatch_->setObjectName(QStringLiteral("lblNoMatch"));
     noMatch_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -101,7 +101,7 @@ void FindField::filter(const QString& text)
 
     const bool none = !text.isEmpty() && list_.model()->rowCount() == 0;
     if (none) {
-        noMatch_->setText(QStringLiteral("No game name contains \"%1\"").arg(text));
+        noMatch_->setText(tr("No game name contains \"%1\"").arg(text));
         noMatch_->setGeometry(list_.viewport()->rect().adjusted(4, 4, -4, -4));
     }
     noMatch_->setVisible(none);

@@ -1,5 +1,7 @@
 #include "catalog/frm_main.h"
 
+#include <utility>
+
 #include "about/frm_about.h"
 #include "assets/device_picture.h"
 #include "assets/program_icon.h"
@@ -8,10 +10,13 @@
 #include "catalog/catalog_session.h"
 #include "catalog/find_field.h"
 #include "catalog/game_folder.h"
+#include "catalog/game_launch.h"
 #include "catalog/game_list_model.h"
 #include "catalog/game_list_view.h"
 #include "catalog/game_names.h"
 #include "catalog/game_order_model.h"
+#include "catalog/hint_text.h"
+#include "catalog/launch_banner.h"
 #include "catalog/library.h"
 #include "catalog/preview_loader.h"
 #include "catalog/preview_picture.h"
@@ -20,6 +25,7 @@
 #include "options/options_file.h"
 #include "options/program_starter.h"
 #include "options_dialog/frm_options.h"
+#include "platform/ascii.h"
 #include "platform/bounded_call.h"
 #include "platform/display_text.h"
 #include "platform/message_box.h"
@@ -27,6 +33,9 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGuiApplication>
@@ -35,10 +44,12 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QUrl>
 
 #include <algorithm>
 #include <chrono>
@@ -106,11 +117,12 @@ frmMain::frmMain(const Services& services, QWidget* parent)
         icons_ = ProgramIcon::images();
     });
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(QStringLiteral("Arvoline. The ultimate game collection"));
+    setWindowTitle(tr("Arvoline. The ultimate game collection"));
 
     buildControls();
     buildMenu();
     buildKeys();
+    setAcceptDrops(true);
 
     QPoint origin;
     if (screen)
@@ -168,6 +180,7 @@ void frmMain::paintEvent(QPaintEvent* event)
         QTimer::singleShot(0, folder_, [folder = folder_] { folder->holdListings(false); });
         if (!toldLater_.isEmpty())
             QTimer::singleShot(0, this, [this] { tell(std::exchange(toldLater_, QString())); });
+        QTimer::singleShot(0, this, &frmMain::prepareWine);
     }
     QMainWindow::paintEvent(event);
 }
@@ -183,7 +196,7 @@ void frmMain::buildControls()
     imgArvoline_->setObjectName(QStringLiteral("imgArvoline"));
     imgArvoline_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     imgArvoline_->setGeometry(Twips::rect(0, 0, 4590, 1335));
-    imgArvoline_->setAccessibleName(QStringLiteral("Vadodozav logo"));
+    imgArvoline_->setAccessibleName(tr("Vadodozav logo"));
 
     auto* line = new QFrame(client);
     line->setObjectName(QStringLiteral("Line1"));
@@ -193,18 +206,18 @@ void frmMain::buildControls()
     // Two pixels, the first on the line's own y.
     line->setGeometry(QRect(Twips::point(0, 1440), QSize(Twips::toPixels(6720), 2)));
 
-    lblListGames_ = new QLabel(QStringLiteral("Available Games:"), client);
+    lblListGames_ = new QLabel(tr("Available Games:"), client);
     lblListGames_->setObjectName(QStringLiteral("lblListGames"));
     lblListGames_->setGeometry(Twips::rect(120, 1680, 1455, 255));
 
     filGames_ = new GameListView(client);
     filGames_->setObjectName(QStringLiteral("filGames"));
     filGames_->setGeometry(Twips::rect(120, 1920, 2295, 2790));
-    filGames_->setAccessibleName(QStringLiteral("Available Games"));
+    filGames_->setAccessibleName(tr("Available Games"));
 
     txtFind_ = new FindField(*filGames_, client);
 
-    lblPreview_ = new QLabel(QStringLiteral("Preview Of The Game"), client);
+    lblPreview_ = new QLabel(tr("Preview Of The Game"), client);
     lblPreview_->setObjectName(QStringLiteral("lblPreview"));
     lblPreview_->setGeometry(Twips::rect(2880, 1680, 1935, 255));
 
@@ -214,25 +227,27 @@ void frmMain::buildControls()
     imgPreview_->setLineWidth(1);
     imgPreview_->setAlignment(Qt::AlignCenter);
     imgPreview_->setGeometry(Twips::rect(2880, 2040, 3615, 2655));
-    imgPreview_->setAccessibleName(QStringLiteral("Preview Of The Game"));
+    imgPreview_->setAccessibleName(tr("Preview Of The Game"));
 
-    lblNotAvailable_ = new QLabel(QStringLiteral("PREVIEW NOT AVAILABLE"), client);
+    lblNotAvailable_ = new QLabel(tr("PREVIEW NOT AVAILABLE"), client);
     lblNotAvailable_->setObjectName(QStringLiteral("lblNotAvailable"));
     lblNotAvailable_->setAlignment(Qt::AlignCenter);
     lblNotAvailable_->setGeometry(Twips::rect(kNotAvailable[0], kNotAvailable[1], kNotAvailable[2], kNotAvailable[3]));
     lblNotAvailable_->raise();
     lblNotAvailable_->hide();
 
-    cmdPlay_ = new QPushButton(QStringLiteral("Play"), client);
+    banner_ = new LaunchBanner(*imgPreview_);
+
+    cmdPlay_ = new QPushButton(tr("Play"), client);
     cmdPlay_->setObjectName(QStringLiteral("cmdPlay"));
     cmdPlay_->setGeometry(Twips::rect(360, 4800, 1695, 375));
     cmdPlay_->setDefault(true);
 
-    cmdOptions_ = new QPushButton(QStringLiteral("&Options"), client);
+    cmdOptions_ = new QPushButton(tr("&Options"), client);
     cmdOptions_->setObjectName(QStringLiteral("cmdOptions"));
     cmdOptions_->setGeometry(Twips::rect(3120, 4800, 1215, 375));
 
-    cmdExit_ = new QPushButton(QStringLiteral("E&xit"), client);
+    cmdExit_ = new QPushButton(tr("E&xit"), client);
     cmdExit_->setObjectName(QStringLiteral("cmdExit"));
     cmdExit_->setGeometry(Twips::rect(4800, 4800, 1695, 375));
 
@@ -275,9 +290,8 @@ void frmMain::buildControls()
     session_->setEmulatorTest([this](const std::string& file) {
         const std::optional<bool> passed = BoundedCall::wait<bool>([file] { return Emulator::isEmulatorPath(file); });
         if (!passed)
-            services_.messages.show(this,
-                                    QStringLiteral("The game folder %1 does not answer.")
-                                        .arg(DisplayText::of(file.substr(0, file.rfind('/') + 1))));
+            tellNoAnswer(
+                tr("The game folder %1 does not answer.").arg(DisplayText::of(file.substr(0, file.rfind('/') + 1))));
         return passed;
     });
     connect(folder_, &GameFolder::listed, this, &frmMain::listed);
@@ -306,6 +320,33 @@ void frmMain::buildControls()
             toldLater_ = text;
     });
     connect(filGames_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &frmMain::showFavourite);
+    launch_ = new GameLaunch(
+        services_.starter, [this](const QString& text) { services_.messages.show(this, text); },
+        [this](const QString& text) { tellNoAnswer(text); }, this);
+    connect(launch_, &GameLaunch::stageChanged, this, [this](const QString& text, bool cancellable) {
+        banner_->showStage(text, cancellable);
+        // The window answers throughout; the pointer says a start is on its way.
+        if (text.isEmpty())
+            unsetCursor();
+        else
+            setCursor(Qt::BusyCursor);
+    });
+    connect(banner_, &LaunchBanner::cancelRequested, launch_, &GameLaunch::cancelPreparing);
+    // A run that lasted counts as a play; the name comes as it was listed.
+    connect(launch_, &GameLaunch::gameEnded, this,
+            [this](const QString& game, const QDateTime& startedAt, qint64 runMilliseconds, bool, int) {
+                recordPlay(
+                    DisplayText::bytesOf(game),
+                    std::chrono::system_clock::time_point(std::chrono::milliseconds(startedAt.toMSecsSinceEpoch())),
+                    std::chrono::duration_cast<std::chrono::seconds>(std::chrono::milliseconds(runMilliseconds)));
+            });
+    connect(launch_, &GameLaunch::runningChanged, this, [this](bool running) {
+        // Back from the game: the same game stays selected.
+        if (!running && isVisible()) {
+            raise();
+            activateWindow();
+        }
+    });
     // Plays waiting for a listing that does not come are dropped, and told so.
     playWait_ = new QTimer(this);
     playWait_->setObjectName(QStringLiteral("playWait"));
@@ -315,9 +356,8 @@ void frmMain::buildControls()
         if (playsAwaitingListing_ == 0)
             return;
         playsAwaitingListing_ = 0;
-        services_.messages.show(this,
-                                QStringLiteral("The game folder %1 does not answer.")
-                                    .arg(DisplayText::of(folder_->directory().value_or(std::string()))));
+        tellNoAnswer(tr("The game folder %1 does not answer.")
+                         .arg(DisplayText::of(folder_->directory().value_or(std::string()))));
     });
     connect(&games, &QAbstractItemModel::modelAboutToBeReset, this, [this] { reselect_ = filGames_->selectedName(); });
     connect(&games, &QAbstractItemModel::modelReset, this, &frmMain::restoreSelection);
@@ -353,15 +393,15 @@ void frmMain::buildMenu()
     // rather than going to a desktop-wide menu (asking the desktop for one
     // also costs a round trip at every start).
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    QMenu* file = menuBar()->addMenu(tr("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
 
-    QAction* play = file->addAction(QStringLiteral("&Play Game"));
+    QAction* play = file->addAction(tr("&Play Game"));
     play->setObjectName(QStringLiteral("mnuPlay"));
     play->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     connect(play, &QAction::triggered, this, &frmMain::Play);
 
-    QAction* find = file->addAction(QStringLiteral("&Find Game..."));
+    QAction* find = file->addAction(tr("&Find Game..."));
     find->setObjectName(QStringLiteral("mnuFind"));
     find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     connect(find, &QAction::triggered, txtFind_, &FindField::open);
@@ -384,23 +424,25 @@ void frmMain::buildMenu()
 
     file->addSeparator()->setObjectName(QStringLiteral("mnuSep2"));
 
-    QAction* options = file->addAction(QStringLiteral("&Options..."));
+    QAction* options = file->addAction(tr("&Options..."));
     options->setObjectName(QStringLiteral("mnuOptions"));
     options->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     connect(options, &QAction::triggered, this, &frmMain::Options);
 
     file->addSeparator()->setObjectName(QStringLiteral("mnusep1"));
 
-    QAction* exit = file->addAction(QStringLiteral("E&xit"));
+    QAction* exit = file->addAction(tr("E&xit"));
     exit->setObjectName(QStringLiteral("mnuExit"));
+    // The desktop's quit key.
+    exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(exit, &QAction::triggered, this, &frmMain::Exit);
 
     buildViewMenu();
 
-    QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
+    QMenu* help = menuBar()->addMenu(tr("Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
 
-    QAction* about = help->addAction(QStringLiteral("About..."));
+    QAction* about = help->addAction(tr("About..."));
     about->setObjectName(QStringLiteral("mnuAbout"));
     about->setShortcut(QKeySequence(Qt::Key_F1));
     connect(about, &QAction::triggered, this, &frmMain::About);
@@ -570,11 +612,11 @@ void frmMain::Load()
         // Nothing can be stored; the run goes on with an empty game directory.
         completeWindow();  // messages are placed over the window's own size
         services_.messages.show(this,
-                                QStringLiteral("The options file %1 cannot be opened: %2")
+                                tr("The options file %1 cannot be opened: %2")
                                     .arg(DisplayText::ofPath(location), DisplayText::of(file.error())));
     } else if (file.length() == 0) {
         completeWindow();
-        services_.messages.show(this, QStringLiteral("Adjust Arvoline emulator options!"));
+        services_.messages.show(this, tr("Adjust Arvoline emulator options!"));
         file.close();
         Options();
         // The dialog may have made its own file; open whatever is there now.
@@ -614,9 +656,11 @@ void frmMain::listed()
     showHint();
     if (!session_->awaitingListing()) {
         playWait_->stop();
-        for (; playsAwaitingListing_ > 0; --playsAwaitingListing_)
+        if (std::exchange(playsAwaitingListing_, 0) > 0)
             startGame();
+        prepareWine();
     }
+    openPendingGame();
 }
 
 void frmMain::restoreSelection()
@@ -655,7 +699,7 @@ void frmMain::fillList()
 
 void frmMain::showHint()
 {
-    filGames_->setPlaceholderText(DisplayText::of(session_->emptyListHint()));
+    filGames_->setPlaceholderText(HintText::of(session_->emptyListHint()));
 }
 
 void frmMain::stopPreview()
@@ -717,15 +761,40 @@ void frmMain::previewAnswered(std::uint64_t, const QImage& picture)
 
 bool frmMain::awaitingAnswers() const
 {
-    return folder_->busy() || previews_->pending() || playsAwaitingListing_ > 0 || BoundedCall::inFlight() > 0;
+    return folder_->busy() || previews_->pending() || playsAwaitingListing_ > 0 || BoundedCall::inFlight() > 0
+        || launch_->underWay();
+}
+
+void frmMain::tellNoAnswer(const QString& text)
+{
+    if (noAnswerShown_)
+        return;
+    noAnswerShown_ = true;
+    services_.messages.show(this, text);
+    noAnswerShown_ = false;
+}
+
+void frmMain::prepareWine()
+{
+    if (!painted_ || session_->awaitingListing())
+        return;
+    const std::string& directory = session_->gameDirectory();
+    if (directory.empty() || directory == wineLookedAt_)
+        return;
+    wineLookedAt_ = directory;
+    launch_->prepareWine(directory);
 }
 
 void frmMain::Play()
 {
+    // One start at a time: a Play while one is under way, or waits for the
+    // listing, starts nothing.
+    if (launch_->underWay() || playsAwaitingListing_ > 0)
+        return;
     if (session_->awaitingListing()) {
         // The game directory comes with the listing being read; the game is
         // started then, never by blocking here.
-        ++playsAwaitingListing_;
+        playsAwaitingListing_ = 1;
         if (!playWait_->isActive())
             playWait_->start();
         return;
@@ -735,41 +804,110 @@ void frmMain::Play()
 
 void frmMain::startGame()
 {
-    const std::string refusal = session_->playRefusal();
-    if (!refusal.empty()) {
-        services_.messages.show(this, DisplayText::of(refusal));
+    const ListHint::Parts refusal = session_->playRefusal();
+    if (refusal.kind != ListHint::Kind::None) {
+        services_.messages.show(this, HintText::of(refusal));
         return;
     }
-    const std::string directory = session_->gameDirectory();
     const std::string game = filGames_->selectedName();
-    // The game played last is the one selected at the next start. Its play
-    // is counted when the run's end is seen (recordPlay()).
-    if (!game.empty())
+    // The game played last is the one selected at the next start; its play
+    // is counted when its end is seen (recordPlay()).
+    if (!game.empty() && !launch_->underWay())
         library_->setSetting(kLastGameSetting, game);
-    const std::string switches = session_->switchString();
-    ProgramStarter* starter = &services_.starter;
-    MessageBox* messages = &services_.messages;
-    BoundedCall::start(
-        this,
-        [this, directory, game, switches, starter,
-         messages](const std::atomic<bool>& givenUp) -> BoundedCall::Continuation {
-            LaunchCommand command = LaunchCommand::build(directory, game, switches);
-            // The user was told the folder does not answer: no start out of the blue.
-            if (givenUp)
-                return {};
-            std::optional<std::string> failure = starter->start(command);
-            if (!failure)
-                return {};
-            return [this, messages, program = std::move(command.program), failure = std::move(*failure)] {
-                messages->show(
-                    this,
-                    QStringLiteral("Could not start %1: %2").arg(DisplayText::of(program), DisplayText::of(failure)));
-            };
-        },
-        BoundedCall::kBound,
-        [this, messages, directory] {
-            messages->show(this, QStringLiteral("The game folder %1 does not answer.").arg(DisplayText::of(directory)));
-        });
+    launch_->play(session_->gameDirectory(), game, session_->switchString());
+}
+
+namespace {
+
+// The one local *.gcs file a drag carries, if that is what it carries.
+std::optional<std::filesystem::path> droppedGame(const QMimeData* data)
+{
+    if (!data || !data->hasUrls() || data->urls().size() != 1)
+        return std::nullopt;
+    const QUrl url = data->urls().first();
+    if (!url.isLocalFile())
+        return std::nullopt;
+    std::filesystem::path file(QFile::encodeName(url.toLocalFile()).toStdString());
+    if (GameNames::kindOf(file.filename().string()) != GameNames::Kind::Game)
+        return std::nullopt;
+    return file;
+}
+
+}  // namespace
+
+void frmMain::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (droppedGame(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void frmMain::dropEvent(QDropEvent* event)
+{
+    const std::optional<std::filesystem::path> game = droppedGame(event->mimeData());
+    if (!game)
+        return;
+    event->acceptProposedAction();
+    // Told after the drop has ended, so a message does not hold the source.
+    QTimer::singleShot(0, this, [this, file = *game] { openGame(file, false); });
+}
+
+void frmMain::openGame(const std::filesystem::path& file, bool play)
+{
+    pendingGame_ = file;
+    pendingPlay_ = play;
+    if (!folder_->busy() && !session_->awaitingListing())
+        openPendingGame();
+}
+
+void frmMain::openPendingGame()
+{
+    if (!pendingGame_ || folder_->busy() || session_->awaitingListing())
+        return;
+    const std::filesystem::path file = std::move(*pendingGame_);
+    pendingGame_.reset();
+    const bool play = pendingPlay_;
+    const std::filesystem::path listed = folder_->listing().directory();
+    if (!folder_->directory() || listed.empty()) {
+        services_.messages.show(this,
+                                tr("%1 cannot be selected: the catalog lists no game folder yet.\n"
+                                   "Choose arvoline.exe in Options (Ctrl+O).")
+                                    .arg(DisplayText::ofPath(file)));
+        return;
+    }
+    // The same folder, however the path to it is spelt.
+    const std::filesystem::path parent = file.parent_path();
+    const std::optional<bool> same = BoundedCall::wait<bool>([parent, listed] {
+        std::error_code ignored;
+        return std::filesystem::equivalent(parent, listed, ignored);
+    });
+    if (!same) {
+        services_.messages.show(this, tr("The game folder %1 does not answer.").arg(DisplayText::ofPath(parent)));
+        return;
+    }
+    if (!*same) {
+        services_.messages.show(this,
+                                tr("%1 is not in the game folder.\nThe catalog lists the games in %2.")
+                                    .arg(DisplayText::ofPath(file), DisplayText::ofPath(listed)));
+        return;
+    }
+    const GameListing& listing = filGames_->games().listing();
+    const std::string name = file.filename().string();
+    std::optional<std::size_t> row = listing.row(name);
+    for (std::size_t i = 0; !row && i < listing.gameCount(); ++i)
+        if (ascii::iequals(listing.game(i), name))
+            row = listing.row(listing.game(i));
+    if (!row) {
+        services_.messages.show(
+            this, tr("%1 is not one of the games in %2.").arg(DisplayText::of(name), DisplayText::ofPath(listed)));
+        return;
+    }
+    if (txtFind_->isOpen())
+        txtFind_->dismiss();
+    if (!filGames_->selectGame(static_cast<int>(*row)))
+        return;
+    filGames_->setFocus();
+    if (play)
+        Play();
 }
 
 QPoint frmMain::centredOver(const QSize& outerSize) const
@@ -815,6 +953,7 @@ void frmMain::Options()
     if (session_->listIsStale())
         fillList();
     showHint();
+    prepareWine();
 }
 
 void frmMain::About()

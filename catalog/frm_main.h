@@ -6,7 +6,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +25,8 @@ namespace vdz {
 
 class CatalogSession;
 class FindField;
+class GameLaunch;
+class LaunchBanner;
 class GameFolder;
 class GameListView;
 class Library;
@@ -51,6 +55,12 @@ public:
     const std::string& gameDirectory() const;
     const std::string& switchString() const;
 
+    // A game file named from outside (the command line, a second start, a
+    // drop): selected when it lies in the folder the list shows, and played
+    // too when `play`; otherwise the user is told which folder the catalog
+    // lists. Waits for a listing still being read.
+    void openGame(const std::filesystem::path& file, bool play);
+
     // Work on the file system not answered yet: a listing or a preview being
     // read, a Play whose lookups or start have not come back, a Play waiting
     // for the listing.
@@ -62,6 +72,9 @@ public:
     // when it ran long enough. The launch flow that sees the end calls it.
     bool recordPlay(const std::string& game, std::chrono::system_clock::time_point startedAt,
                     std::chrono::seconds runTime);
+    // Play's starts: the launch state, the emulator's start and end (its
+    // gameStarted and gameEnded signals).
+    GameLaunch& launch() const { return *launch_; }
 
 signals:
     // Exit was chosen (button, menu, Escape or the close box): end the program.
@@ -71,6 +84,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildControls();
@@ -115,6 +130,13 @@ private:
     void tell(const QString& text);
     // The game selected at the end is the one selected at the next start.
     void keepLastGame();
+    // One "does not answer" box at a time: a dead mount answers nothing, and
+    // the calls given up on would otherwise stack their boxes.
+    void tellNoAnswer(const QString& text);
+    // Wine made ready ahead for the emulator of the game directory read.
+    void prepareWine();
+    // The game openGame() was given, once the list shows its folder.
+    void openPendingGame();
 
     Services services_;
     GameFolder* folder_ = nullptr;
@@ -142,6 +164,12 @@ private:
     QAction* mnuForget_ = nullptr;
     QActionGroup* sortOrders_ = nullptr;
     QAction* mnuFavouritesOnly_ = nullptr;
+    GameLaunch* launch_ = nullptr;
+    LaunchBanner* banner_ = nullptr;
+    bool noAnswerShown_ = false;
+    std::string wineLookedAt_;  // the game directory Wine was made ready for
+    std::optional<std::filesystem::path> pendingGame_;
+    bool pendingPlay_ = false;
 
     QLabel* imgArvoline_ = nullptr;
     QLabel* lblListGames_ = nullptr;

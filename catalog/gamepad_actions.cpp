@@ -50,6 +50,8 @@ void GamepadActions::start()
 
 void GamepadActions::act(GamepadAction action)
 {
+    if (paused_)
+        return;
     QWidget* active = QApplication::activeWindow();
     if (!active)
         return;

@@ -24,12 +24,17 @@ public:
     // Starts the gamepad layer (its set-up runs on its own thread).
     void start();
 
+    // While an emulator the catalog started runs, the gamepad is the game's:
+    // its actions are dropped here until this is called with false.
+    void setPaused(bool paused) { paused_ = paused; }
+
 private:
     void act(GamepadAction action);
     void actInCatalog(GamepadAction action);
 
     QWidget& catalog_;
     Gamepad& gamepad_;
+    bool paused_ = false;
 };
 
 }  // namespace vdz

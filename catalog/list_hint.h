@@ -7,15 +7,37 @@ namespace vdz {
 // What the empty game list tells the user, and why Play has nothing to start.
 class ListHint {
 public:
-    // The text for an empty list. storedPath: the emulator's path from the
+    enum class Kind { None, NoEmulator, NotEmulator, Unreadable, NoGames };
+
+    // What a hint says, apart from its words (which the windows give in the
+    // user's language).
+    struct Parts {
+        Kind kind = Kind::None;
+        std::string folder;  // for Unreadable and NoGames
+        int error = 0;       // for Unreadable: an errno value
+    };
+
+    // The hint for an empty list. storedPath: the emulator's path from the
     // options file; gameDirectory: its folder once the emulator test passed
     // (empty otherwise); reading: the folder's first listing is not in yet;
     // readError: why the folder could not be listed (an errno value, 0 if it was).
-    static std::string forEmptyList(const std::string& storedPath, const std::string& gameDirectory, bool reading,
-                                    int readError);
+    static Parts emptyList(const std::string& storedPath, const std::string& gameDirectory, bool reading,
+                           int readError);
+    // Why Play cannot start anything; Kind::None when an emulator is chosen.
+    static Parts play(const std::string& storedPath, const std::string& gameDirectory);
 
-    // Why Play cannot start anything, or empty when an emulator is chosen.
-    static std::string forPlay(const std::string& storedPath, const std::string& gameDirectory);
+    // The English words of a hint.
+    static std::string text(const Parts& parts);
+
+    static std::string forEmptyList(const std::string& storedPath, const std::string& gameDirectory, bool reading,
+                                    int readError)
+    {
+        return text(emptyList(storedPath, gameDirectory, reading, readError));
+    }
+    static std::string forPlay(const std::string& storedPath, const std::string& gameDirectory)
+    {
+        return text(play(storedPath, gameDirectory));
+    }
 };
 
 }  // namespace vdz

@@ -7,11 +7,23 @@
 
 namespace vdz {
 
+// A started emulator whose end can be seen: readable `pidfd` when it ends,
+// its output in `logPath`. Both empty (-1, "") when the starter cannot tell.
+struct StartedProgram {
+    int pid = -1;
+    int pidfd = -1;  // the caller's to close
+    std::string logPath;
+};
+
 // Starts the emulator. Empty on success, else the reason the start failed.
 class ProgramStarter {
 public:
     virtual ~ProgramStarter();
     virtual std::optional<std::string> start(const LaunchCommand& command) = 0;
+
+    // The same, filling in `started` where the end can be watched. By default
+    // a start whose end is not seen.
+    virtual std::optional<std::string> startWatched(const LaunchCommand& command, StartedProgram& started);
 };
 
 }  // namespace vdz

@@ -34,10 +34,11 @@ namespace vdz {
 
 namespace {
 
-constexpr QLatin1StringView kVsyncOn("Screen Synchronization Enabled");
-constexpr QLatin1StringView kVsyncOff("Screen Synchronization Disabled");
-constexpr QLatin1StringView kJoyOn("Joystic Enabled");
-constexpr QLatin1StringView kJoyOff("Joystic Disabled");
+// Translated where they are shown.
+constexpr const char* kVsyncOn = QT_TRANSLATE_NOOP("vdz::frmOptions", "Screen Synchronization Enabled");
+constexpr const char* kVsyncOff = QT_TRANSLATE_NOOP("vdz::frmOptions", "Screen Synchronization Disabled");
+constexpr const char* kJoyOn = QT_TRANSLATE_NOOP("vdz::frmOptions", "Joystic Enabled");
+constexpr const char* kJoyOff = QT_TRANSLATE_NOOP("vdz::frmOptions", "Joystic Disabled");
 
 // A resolution text read as a number (the point is the decimal separator
 // whatever the user's locale), rounded half to even, within 16 bits.
@@ -92,7 +93,7 @@ frmOptions::frmOptions(const Services& services, QWidget* parent) : QDialog(pare
     } else {
         FillOptions();
         if (loadFailed_) {
-            tell(QStringLiteral("Error in loading options.Default options will be loaded instead"));
+            tell(tr("Error in loading options.Default options will be loaded instead"));
             FillDefault();
         }
     }
@@ -104,7 +105,7 @@ frmOptions::~frmOptions() = default;
 void frmOptions::createControls()
 {
     setObjectName(QStringLiteral("frmOptions"));
-    setWindowTitle(QStringLiteral("Options"));
+    setWindowTitle(tr("Options"));
     setWindowIcon(ProgramIcon::icon());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -154,64 +155,64 @@ void frmOptions::createControls()
     imgLogo_->setLineWidth(1);
     place(imgLogo_, "imgLogo", Twips::rect(1680, 240, 1695, 375));
 
-    chkNordtsc_ = new StoredStateCheckBox(QStringLiteral("Nordtsc"), this);
+    chkNordtsc_ = new StoredStateCheckBox(tr("Nordtsc"), this);
     place(chkNordtsc_, "chkNordtsc", Twips::rect(120, 360, 975, 285));
-    chkVsync_ = new StoredStateCheckBox(QStringLiteral("VSync"), this);
+    chkVsync_ = new StoredStateCheckBox(tr("VSync"), this);
     place(chkVsync_, "chkVsync", Twips::rect(120, 720, 840, 285));
-    txtVSync_ = status("txtVSync", kVsyncOff, 1200, 720, 2655, 285);
-    chkJoy_ = new StoredStateCheckBox(QStringLiteral("Joystic:"), this);
+    txtVSync_ = status("txtVSync", tr(kVsyncOff), 1200, 720, 2655, 285);
+    chkJoy_ = new StoredStateCheckBox(tr("Joystic:"), this);
     place(chkJoy_, "chkJoy", Twips::rect(120, 1080, 975, 285));
-    txtJoystic_ = status("txtJoystic", kJoyOff, 1200, 1080, 2655, 285);
+    txtJoystic_ = status("txtJoystic", tr(kJoyOff), 1200, 1080, 2655, 285);
 
-    label("lblPath", QStringLiteral("Game Path"), 120, 1560, 975, 285);
+    label("lblPath", tr("Game Path"), 120, 1560, 975, 285);
     txtPath_ = new SelectAllLineEdit(this);
     txtPath_->setAlignment(Qt::AlignRight);
     place(txtPath_, "txtPath", Twips::rect(1200, 1560, 2655, 285));
-    label("lblRx", QStringLiteral("Horizontal Resolution"), 120, 1800, 975, 405);
+    label("lblRx", tr("Horizontal Resolution"), 120, 1800, 975, 405);
     txtRx_ = new SelectAllLineEdit(this);
     place(txtRx_, "txtRx", Twips::rect(1200, 1920, 2655, 285));
-    label("lblRy", QStringLiteral("Vertical Resolution"), 120, 2280, 975, 375);
+    label("lblRy", tr("Vertical Resolution"), 120, 2280, 975, 375);
     txtRy_ = new SelectAllLineEdit(this);
     place(txtRy_, "txtRy", Twips::rect(1200, 2400, 2655, 285));
-    label("lblRegSpeed", QStringLiteral("Reg Speed "), 120, 2760, 975, 255);
+    label("lblRegSpeed", tr("Reg Speed "), 120, 2760, 975, 255);
     txtRegSpeed_ = new RegSpeedBox(this);
     place(txtRegSpeed_, "txtRegSpeed", Twips::rect(1200, 2760, 2655, 285));
-    label("lblSamplingRate", QStringLiteral("Sampling Rate of Sound"), 120, 3120, 975, 675);
+    label("lblSamplingRate", tr("Sampling Rate of Sound"), 120, 3120, 975, 675);
     cboSampleRate_ = list("cboSampleRate", 1200, 3360, 2655, 315);
     cboSoundCard_ = list("cboSoundCard", 1200, 3720, 2655, 315);
-    label("lblSoundCard", QStringLiteral("SoundCard "), 120, 3840, 975, 255);
+    label("lblSoundCard", tr("SoundCard "), 120, 3840, 975, 255);
     cboFrames_ = list("cboFrames", 1200, 4080, 2655, 315);
-    label("lblFrame", QStringLiteral("Skip Frames"), 120, 4200, 975, 255);
+    label("lblFrame", tr("Skip Frames"), 120, 4200, 975, 255);
     cboInt_ = list("cboInt", 1200, 4440, 2655, 315);
-    label("lblInt", QStringLiteral("Int"), 120, 4560, 975, 255);
+    label("lblInt", tr("Int"), 120, 4560, 975, 255);
 
     line("Line1", 45, 120, 3915, 120);
     line("Line2", 45, 120, 45, 4920);
     line("Line3", 3960, 4920, 45, 4920);
     line("Line4", 3960, 120, 3960, 4920);
 
-    cmdOK_ = new QPushButton(QStringLiteral("&OK"), this);
+    cmdOK_ = new QPushButton(tr("&OK"), this);
     place(cmdOK_, "cmdOK", Twips::rect(120, 5040, 1215, 375));
     cmdOK_->setDefault(true);
-    cmdCancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdCancel_ = new QPushButton(tr("Cancel"), this);
     place(cmdCancel_, "cmdCancel", Twips::rect(2280, 5040, 1215, 375));
 
     // What a screen reader calls the controls that carry no caption of their own.
     const std::pair<QWidget*, const char*> names[] = {
-        {imgLogo_, "Vadodozav logo"},
-        {txtVSync_, "VSync state"},
-        {txtJoystic_, "Joystick state"},
-        {txtPath_, "Game Path"},
-        {txtRx_, "Horizontal Resolution"},
-        {txtRy_, "Vertical Resolution"},
-        {txtRegSpeed_, "Reg Speed"},
-        {cboSampleRate_, "Sampling Rate of Sound"},
-        {cboSoundCard_, "SoundCard"},
-        {cboFrames_, "Skip Frames"},
-        {cboInt_, "Int"},
+        {imgLogo_, QT_TR_NOOP("Vadodozav logo")},
+        {txtVSync_, QT_TR_NOOP("VSync state")},
+        {txtJoystic_, QT_TR_NOOP("Joystick state")},
+        {txtPath_, QT_TR_NOOP("Game Path")},
+        {txtRx_, QT_TR_NOOP("Horizontal Resolution")},
+        {txtRy_, QT_TR_NOOP("Vertical Resolution")},
+        {txtRegSpeed_, QT_TR_NOOP("Reg Speed")},
+        {cboSampleRate_, QT_TR_NOOP("Sampling Rate of Sound")},
+        {cboSoundCard_, QT_TR_NOOP("SoundCard")},
+        {cboFrames_, QT_TR_NOOP("Skip Frames")},
+        {cboInt_, QT_TR_NOOP("Int")},
     };
     for (const auto& [widget, name] : names)
-        widget->setAccessibleName(QLatin1String(name));
+        widget->setAccessibleName(tr(name));
 
     QWidget* const order[] = {chkNordtsc_,    chkVsync_,     chkJoy_,    txtPath_, txtRx_, txtRy_,    txtRegSpeed_,
                               cboSampleRate_, cboSoundCard_, cboFrames_, cboInt_,  cmdOK_, cmdCancel_};
@@ -241,14 +242,14 @@ void frmOptions::FillcboSampleRate()
 void frmOptions::FillcboSoundCard()
 {
     cboSoundCard_->addItems({
-        QStringLiteral("Silence"),
-        QStringLiteral("Sound Blaster"),
-        QStringLiteral("Sound Blaster AWE"),
-        QStringLiteral("Pro Audio Spectrum"),
-        QStringLiteral("Ultrasound Nax (CS4231 Codec)"),
-        QStringLiteral("Ultrasound"),
-        QStringLiteral("Windows Sound System"),
-        QStringLiteral("Ensoniq Sound Scape"),
+        tr("Silence"),
+        tr("Sound Blaster"),
+        tr("Sound Blaster AWE"),
+        tr("Pro Audio Spectrum"),
+        tr("Ultrasound Nax (CS4231 Codec)"),
+        tr("Ultrasound"),
+        tr("Windows Sound System"),
+        tr("Ensoniq Sound Scape"),
     });
 }
 
@@ -316,7 +317,7 @@ void frmOptions::SaveOptions()
     }
     const std::optional<std::int32_t> regSpeed = RegSpeedBox::valueOf(txtRegSpeed_->text());
     if (!regSpeed) {
-        tell(QStringLiteral("RegSpeed Value is between 500 and 2147483647"));
+        tell(tr("RegSpeed Value is between 500 and 2147483647"));
         focusBox(txtRegSpeed_);
         return;
     }
@@ -374,7 +375,7 @@ void frmOptions::CheckPath()
     if (unloaded_)
         return;  // the dialog went while the check ran
     if (!passed) {
-        tell(QStringLiteral("The emulator path %1 does not answer.").arg(txtPath_->text()));
+        tell(tr("The emulator path %1 does not answer.").arg(txtPath_->text()));
         focusBox(txtPath_);
         return;
     }
@@ -382,7 +383,7 @@ void frmOptions::CheckPath()
         pathAccepted_ = true;
         return;
     }
-    tell(QStringLiteral("Please find where the path of arvoline games is:"));
+    tell(tr("Please find where the path of arvoline games is:"));
     focusBox(txtPath_);
     Browse();
     pathAccepted_ = false;
@@ -406,12 +407,12 @@ void frmOptions::done(int result)
 
 void frmOptions::chkVsyncClick()
 {
-    txtVSync_->setText(QString(chkVsync_->state() == 1 ? kVsyncOn : kVsyncOff));
+    txtVSync_->setText(tr(chkVsync_->state() == 1 ? kVsyncOn : kVsyncOff));
 }
 
 void frmOptions::chkJoyClick()
 {
-    txtJoystic_->setText(QString(chkJoy_->state() == 1 ? kJoyOn : kJoyOff));
+    txtJoystic_->setText(tr(chkJoy_->state() == 1 ? kJoyOn : kJoyOff));
 }
 
 void frmOptions::cmdOKClick()
@@ -428,7 +429,7 @@ void frmOptions::cmdOKClick()
 
 void frmOptions::txtRegSpeedWithheld()
 {
-    tell(QStringLiteral("Please enter only numbers"));
+    tell(tr("Please enter only numbers"));
 }
 
 void frmOptions::txtRegSpeedLostFocus()
@@ -436,7 +437,7 @@ void frmOptions::txtRegSpeedLostFocus()
     const QString text = txtRegSpeed_->text();
     if (text.isEmpty() || RegSpeedBox::valueOf(text))
         return;
-    tell(QStringLiteral("RegSpeed Value is between 500 and 2147483647"));
+    tell(tr("RegSpeed Value is between 500 and 2147483647"));
     txtRegSpeed_->clear();
 }
 

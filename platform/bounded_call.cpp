@@ -79,8 +79,16 @@ void BoundedCall::finish()
 void BoundedCall::start(QObject* context, Work work, std::chrono::milliseconds bound, Continuation noAnswer)
 {
     auto shared = std::make_shared<Shared>();
+    // A dead mount holds its threads for good: a thread is taken only while
+    // fewer than the cap run.
+    int running = runningThreads.load();
+    do {
+        if (running >= kMaxThreads) {
+            shared->receiver = new BoundedCall(context, shared, std::move(noAnswer), std::chrono::milliseconds(0));
+            return;
+        }
+    } while (!runningThreads.compare_exchange_weak(running, running + 1));
     shared->receiver = new BoundedCall(context, shared, std::move(noAnswer), bound);
-    ++runningThreads;
     std::thread([shared, work = std::move(work)] {
         struct Leaving {
             ~Leaving() { --runningThreads; }

@@ -20,6 +20,9 @@ class BoundedCall : public QObject {
 public:
     // How long a file system may take before the user is told it does not answer.
     static constexpr std::chrono::milliseconds kBound{2000};
+    // Threads at most, answered or stuck, for every caller in this process
+    // together: past it a call is told as not answering at once, with no thread.
+    static constexpr int kMaxThreads = 8;
 
     // work() runs on the thread and returns what then runs on the context's
     // thread. Nothing runs once the context is gone. `givenUp` turns true when

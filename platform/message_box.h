@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 class QWidget;
@@ -10,7 +11,7 @@ namespace vdz {
 // caption "Arvoline Catalog", the text, one OK button and no icon.
 class MessageBox {
 public:
-    static QString caption() { return QStringLiteral("Arvoline Catalog"); }
+    static QString caption() { return QCoreApplication::translate("MessageBox", "Arvoline Catalog"); }
 
     virtual ~MessageBox();
     // Returns when the user has dismissed the box.

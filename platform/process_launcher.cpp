@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <linux/close_range.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,6 +40,8 @@ struct ChildPlan {
     const char* wine;              // null: no Windows program, or none to start
     char* const* wineArgv;
     char* const* wineEnvironment;
+    char* const* environment;  // null: ours
+    int output;                // negative: inherited
 };
 
 std::vector<char*> pointersTo(std::vector<std::string>& strings)
@@ -73,11 +76,19 @@ void closePipe(int fds[2])
         for (long fd = 3; fd < maxFd; ++fd)
             ::fcntl(static_cast<int>(fd), F_SETFD, FD_CLOEXEC);
     }
+    if (plan.output >= 0) {
+        const int input = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (input >= 0)
+            ::dup2(input, 0);
+        // dup2 leaves the copies without close-on-exec.
+        ::dup2(plan.output, 1);
+        ::dup2(plan.output, 2);
+    }
     if (plan.workingDirectory && ::chdir(plan.workingDirectory) != 0) {
         report(errorPipe, {ChildFailure::ChangeDirectory, errno});
         ::_exit(127);
     }
-    ::execv(plan.program, plan.argv);
+    ::execve(plan.program, plan.argv, plan.environment ? plan.environment : environ);
     const int error = errno;
     if (plan.wine && WineFallback::isRefusal(error)) {
         ::execve(plan.wine, plan.wineArgv, plan.wineEnvironment);
@@ -86,6 +97,97 @@ void closePipe(int fds[2])
         report(errorPipe, {ChildFailure::Program, error});
     }
     ::_exit(127);
+}
+
+// The program, its arguments and the Wine to fall back on, laid out before the fork.
+class Launch {
+public:
+    Launch(const std::string& program, const std::vector<std::string>& arguments, const std::string& workingDirectory,
+           int output, const std::vector<std::string>* environment)
+        : workingDirectory_(workingDirectory)
+    {
+        argvText_.push_back(program);
+        argvText_.insert(argvText_.end(), arguments.begin(), arguments.end());
+        // The child changes folder first: a relative program name would no longer hold.
+        if (!workingDirectory.empty()) {
+            std::error_code ec;
+            argvText_.front() = std::filesystem::absolute(program, ec).string();
+        }
+        argv_ = pointersTo(argvText_);
+        // Where the kernel refuses a Windows program: [wine, program, arguments...].
+        fallback_ = WineFallback::prepare(argvText_.front());
+        if (fallback_.format().kind == ProgramFormat::Kind::Windows) {
+            // Run by Wine either way, through us or a handler of the system's.
+            environmentText_ = fallback_.environment(environ);
+        } else if (environment) {
+            environmentText_ = *environment;
+        }
+        const bool ownEnvironment = fallback_.format().kind == ProgramFormat::Kind::Windows || environment;
+        if (!fallback_.wine().empty()) {
+            wineArguments_.push_back(fallback_.wine());
+            wineArguments_.insert(wineArguments_.end(), argvText_.begin(), argvText_.end());
+        }
+        wineArgv_ = pointersTo(wineArguments_);
+        environment_ = pointersTo(environmentText_);
+        plan_ = ChildPlan{
+            argv_.front(),
+            argv_.data(),
+            workingDirectory_.empty() ? nullptr : workingDirectory_.c_str(),
+            fallback_.wine().empty() ? nullptr : fallback_.wine().c_str(),
+            wineArgv_.data(),
+            environment_.data(),
+            ownEnvironment ? environment_.data() : nullptr,
+            output,
+        };
+    }
+
+    const ChildPlan& plan() const { return plan_; }
+
+    // The reason for what the child reported through the pipe.
+    std::string reason(const ChildFailure& failure) const
+    {
+        switch (failure.step) {
+        case ChildFailure::Program:
+            return fallback_.refusal(failure.error);
+        case ChildFailure::Wine:
+            return fallback_.wineFailure(failure.error);
+        case ChildFailure::ChangeDirectory:
+        case ChildFailure::Fork:
+            break;
+        }
+        return std::strerror(failure.error);
+    }
+
+private:
+    std::string workingDirectory_;
+    std::vector<std::string> argvText_;
+    std::vector<char*> argv_;
+    WineFallback fallback_;
+    std::vector<std::string> wineArguments_;
+    std::vector<char*> wineArgv_;
+    std::vector<std::string> environmentText_;
+    std::vector<char*> environment_;
+    ChildPlan plan_{};
+};
+
+// Reads what the child reported: nothing when the pipe closed on a successful exec.
+std::optional<ChildFailure> readFailure(int readEnd)
+{
+    ChildFailure failure{};
+    ssize_t got;
+    while ((got = ::read(readEnd, &failure, sizeof failure)) < 0 && errno == EINTR) {
+    }
+    ::close(readEnd);
+    if (got != static_cast<ssize_t>(sizeof failure))
+        return std::nullopt;
+    return failure;
+}
+
+void waitFor(pid_t pid)
+{
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
 }
 
 }  // namespace
@@ -98,39 +200,7 @@ std::optional<std::string> ProcessLauncher::startDetached(const std::string& pro
     // relative to the working directory, which a command name never means.
     if (program.find('/') == std::string::npos)
         return std::strerror(ENOENT);
-    std::vector<std::string> argvText{program};
-    argvText.insert(argvText.end(), arguments.begin(), arguments.end());
-    // The child changes folder first: a relative program name would no longer hold.
-    if (!workingDirectory.empty()) {
-        std::error_code ec;
-        argvText.front() = std::filesystem::absolute(program, ec).string();
-    }
-    std::vector<char*> argv = pointersTo(argvText);
-
-    // Where the kernel refuses a Windows program: [wine, program, arguments...].
-    const WineFallback fallback = WineFallback::prepare(argvText.front());
-    std::vector<std::string> wineArguments;
-    std::vector<std::string> wineEnvironment;
-    if (!fallback.wine().empty()) {
-        wineArguments.push_back(fallback.wine());
-        wineArguments.insert(wineArguments.end(), argvText.begin(), argvText.end());
-        for (char** entry = environ; *entry; ++entry) {
-            if (!fallback.needsUtf8Locale() || std::strncmp(*entry, "LC_CTYPE=", 9) != 0)
-                wineEnvironment.emplace_back(*entry);
-        }
-        if (fallback.needsUtf8Locale())
-            wineEnvironment.emplace_back("LC_CTYPE=C.UTF-8");
-    }
-    std::vector<char*> wineArgv = pointersTo(wineArguments);
-    std::vector<char*> wineEnvp = pointersTo(wineEnvironment);
-    const ChildPlan plan{
-        argv.front(),
-        argv.data(),
-        workingDirectory.empty() ? nullptr : workingDirectory.c_str(),
-        fallback.wine().empty() ? nullptr : fallback.wine().c_str(),
-        wineArgv.data(),
-        wineEnvp.data(),
-    };
+    const Launch launch(program, arguments, workingDirectory, -1, nullptr);
     const long maxFd = ::sysconf(_SC_OPEN_MAX);
 
     int errorPipe[2];
@@ -149,34 +219,100 @@ std::optional<std::string> ProcessLauncher::startDetached(const std::string& pro
         ::setsid();
         const pid_t child = ::fork();
         if (child == 0)
-            execChild(plan, errorPipe[1], maxFd);
+            execChild(launch.plan(), errorPipe[1], maxFd);
         if (child < 0)
             report(errorPipe[1], {ChildFailure::Fork, errno});
         ::_exit(0);
     }
 
     ::close(errorPipe[1]);
-    int status = 0;
-    while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {
-    }
-    // The pipe closes on a successful exec; otherwise it carries the failure.
-    ChildFailure failure{};
-    ssize_t got;
-    while ((got = ::read(errorPipe[0], &failure, sizeof failure)) < 0 && errno == EINTR) {
-    }
-    ::close(errorPipe[0]);
-    if (got != static_cast<ssize_t>(sizeof failure))
+    waitFor(middle);
+    const std::optional<ChildFailure> failure = readFailure(errorPipe[0]);
+    if (!failure)
         return std::nullopt;
-    switch (failure.step) {
-    case ChildFailure::Program:
-        return fallback.refusal(failure.error);
-    case ChildFailure::Wine:
-        return fallback.wineFailure(failure.error);
-    case ChildFailure::ChangeDirectory:
-    case ChildFailure::Fork:
-        break;
+    return launch.reason(*failure);
+}
+
+std::variant<WatchedChild, std::string> ProcessLauncher::startWatched(const std::string& program,
+                                                                      const std::vector<std::string>& arguments,
+                                                                      const std::string& workingDirectory, int output,
+                                                                      const std::vector<std::string>* environment)
+{
+    if (program.find('/') == std::string::npos)
+        return std::string(std::strerror(ENOENT));
+    const Launch launch(program, arguments, workingDirectory, output, environment);
+    const long maxFd = ::sysconf(_SC_OPEN_MAX);
+
+    int errorPipe[2];
+    if (::pipe2(errorPipe, O_CLOEXEC) != 0)
+        return std::string(std::strerror(errno));
+    const pid_t child = ::fork();
+    if (child < 0) {
+        const int error = errno;
+        closePipe(errorPipe);
+        return std::string(std::strerror(error));
     }
-    return std::strerror(failure.error);
+    if (child == 0) {
+        ::close(errorPipe[0]);
+        // Its own session: a terminal's signals to the catalog do not reach
+        // it, and it lives on when the catalog ends.
+        ::setsid();
+        execChild(launch.plan(), errorPipe[1], maxFd);
+    }
+    ::close(errorPipe[1]);
+    const std::optional<ChildFailure> failure = readFailure(errorPipe[0]);
+    if (failure) {
+        waitFor(child);
+        return launch.reason(*failure);
+    }
+    // Not reaped yet, so the pid is still the child's, even when it has ended.
+    // By its number: the C library's header is not usable from C++ here.
+    const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
+    if (pidfd < 0) {
+        const int error = errno;
+        // Without a pidfd (an old kernel) the end cannot be seen; nobody may
+        // be left waiting for it, so it is let go.
+        ::kill(child, SIGKILL);
+        waitFor(child);
+        return std::string(std::strerror(error));
+    }
+    return WatchedChild{child, pidfd};
+}
+
+namespace {
+
+std::optional<ChildEnd> waitForEnd(const WatchedChild& child, int options)
+{
+    siginfo_t info{};
+    int result;
+    while ((result = ::waitid(P_PIDFD, static_cast<id_t>(child.pidfd), &info, WEXITED | options)) < 0
+           && errno == EINTR) {
+    }
+    if (result < 0 || info.si_pid == 0)
+        return std::nullopt;
+    if (info.si_code == CLD_EXITED)
+        return ChildEnd{false, info.si_status};
+    return ChildEnd{true, info.si_status};
+}
+
+}  // namespace
+
+std::optional<ChildEnd> ProcessLauncher::reap(const WatchedChild& child)
+{
+    return waitForEnd(child, WNOHANG);
+}
+
+std::optional<ChildEnd> ProcessLauncher::wait(const WatchedChild& child)
+{
+    return waitForEnd(child, 0);
+}
+
+std::string ProcessLauncher::describe(const ChildEnd& end)
+{
+    if (!end.signalled)
+        return "ended with status " + std::to_string(end.code);
+    const char* name = ::strsignal(end.code);
+    return "was killed by signal " + std::to_string(end.code) + (name ? std::string(" (") + name + ")" : std::string());
 }
 
 }  // namespace vdz

@@ -74,9 +74,10 @@ QString QtFileOpenDialog::run(QWidget* parent, const Request& request)
         if (exists && *exists)
             return chosen;
         const QString folder = QDir::toNativeSeparators(QFileInfo(chosen).absolutePath());
-        QtMessageBox().show(&dialog,
-                            exists ? QFileDialog::tr("The folder \"%1\" does not exist.").arg(folder)
-                                   : QStringLiteral("The folder %1 does not answer.").arg(folder));
+        QtMessageBox().show(
+            &dialog,
+            exists ? QFileDialog::tr("The folder \"%1\" does not exist.").arg(folder)
+                   : QCoreApplication::translate("QtFileOpenDialog", "The folder %1 does not answer.").arg(folder));
     }
     return {};
 }

@@ -2,6 +2,7 @@
 
 #include "platform/ascii.h"
 #include "platform/command_search.h"
+#include "platform/wine_prefix.h"
 
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <string_view>
 
 namespace vdz {
 
@@ -26,7 +28,7 @@ bool isExecutableFile(const fs::path& file)
     return fs::is_regular_file(file, ec) && ::access(file.c_str(), X_OK) == 0;
 }
 
-std::optional<std::string> environment(const char* name)
+std::optional<std::string> variable(const char* name)
 {
     const char* value = std::getenv(name);
     if (value == nullptr || *value == '\0')
@@ -38,11 +40,11 @@ std::optional<std::string> environment(const char* name)
 // the first one set; none at all is the "C" locale.
 bool inheritedLocaleIsUtf8()
 {
-    std::optional<std::string> locale = environment("LC_ALL");
+    std::optional<std::string> locale = variable("LC_ALL");
     if (!locale)
-        locale = environment("LC_CTYPE");
+        locale = variable("LC_CTYPE");
     if (!locale)
-        locale = environment("LANG");
+        locale = variable("LANG");
     if (!locale)
         return false;
     const std::size_t dot = locale->find('.');
@@ -72,7 +74,77 @@ bool knownWithout32Bit(const fs::path& wine)
     return loader32 && loader64 && !isExecutableFile(*loader32) && isExecutableFile(*loader64);
 }
 
+bool named(const std::string& entry, std::string_view name)
+{
+    return entry.size() > name.size() && entry.compare(0, name.size(), name) == 0 && entry[name.size()] == '=';
+}
+
+// Installer prompts for .NET and the HTML engine, and menu entries and file
+// associations written into the user's desktop on the emulator's behalf.
+constexpr const char* kOverrides = "mscoree,mshtml=;winemenubuilder.exe=d";
+
+// Every category but the character type, which LC_ALL would override.
+constexpr const char* kOtherCategories[] = {"LC_COLLATE",   "LC_MESSAGES",    "LC_MONETARY",      "LC_NUMERIC",
+                                            "LC_TIME",      "LC_PAPER",       "LC_NAME",          "LC_ADDRESS",
+                                            "LC_TELEPHONE", "LC_MEASUREMENT", "LC_IDENTIFICATION"};
+
+std::vector<std::string> buildEnvironment(char* const* base, bool utf8CharacterType)
+{
+    std::vector<std::string> out;
+    std::optional<std::string> lcAll;
+    std::optional<std::string> overrides;
+    bool hasPrefix = false;
+    for (char* const* entry = base; *entry; ++entry) {
+        std::string text(*entry);
+        if (named(text, "WINEDLLOVERRIDES")) {
+            overrides = text.substr(17);
+            continue;
+        }
+        if (named(text, "WINEPREFIX"))
+            hasPrefix = text.size() > 11;
+        if (utf8CharacterType) {
+            if (named(text, "LC_ALL")) {
+                if (text.size() > 7)
+                    lcAll = text.substr(7);
+                continue;
+            }
+            if (named(text, "LC_CTYPE"))
+                continue;
+        }
+        out.push_back(std::move(text));
+    }
+    if (lcAll) {
+        // What LC_ALL set stays set, category by category.
+        for (const char* category : kOtherCategories) {
+            std::erase_if(out, [category](const std::string& e) { return named(e, category); });
+            out.push_back(std::string(category) + "=" + *lcAll);
+        }
+    }
+    if (utf8CharacterType)
+        out.emplace_back("LC_CTYPE=C.UTF-8");
+    if (!hasPrefix) {
+        std::erase_if(out, [](const std::string& e) { return named(e, "WINEPREFIX"); });
+        out.push_back("WINEPREFIX=" + WinePrefix::ours());
+    }
+    // The user's own overrides come after ours, and so win.
+    std::string value = kOverrides;
+    if (overrides && !overrides->empty())
+        value += ";" + *overrides;
+    out.push_back("WINEDLLOVERRIDES=" + value);
+    return out;
+}
+
 }  // namespace
+
+std::vector<std::string> WineFallback::environment(char* const* base) const
+{
+    return buildEnvironment(base, needsUtf8_);
+}
+
+std::vector<std::string> WineFallback::wineEnvironment(char* const* base)
+{
+    return buildEnvironment(base, !inheritedLocaleIsUtf8());
+}
 
 bool WineFallback::isRefusal(int error)
 {
@@ -87,7 +159,7 @@ WineFallback WineFallback::prepare(const std::string& program)
         return fallback;
 
     std::optional<std::string> wine;
-    if (const std::optional<std::string> chosen = environment("WINE")) {
+    if (const std::optional<std::string> chosen = variable("WINE")) {
         if (chosen->find('/') != std::string::npos) {
             if (isExecutableFile(*chosen))
                 wine = *chosen;

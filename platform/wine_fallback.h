@@ -3,6 +3,7 @@
 #include "platform/program_format.h"
 
 #include <string>
+#include <vector>
 
 namespace vdz {
 
@@ -19,6 +20,8 @@ public:
     // ENOEXEC, or EACCES when the file has no execute bit.
     static bool isRefusal(int error);
 
+    const ProgramFormat& format() const { return format_; }
+
     // The Wine to start the program with; empty when it is no Windows program
     // or it cannot start through the Wine at hand.
     const std::string& wine() const { return wine_; }
@@ -26,6 +29,16 @@ public:
     // Set for the Wine child alone, when the inherited locale is not UTF-8:
     // Wine turns arguments into Windows text by the locale's character set.
     bool needsUtf8Locale() const { return needsUtf8_; }
+
+    // The environment a Windows program runs with, made from `base` (NULL-ended
+    // "NAME=value" entries): the Wine prefix (WinePrefix), Mono's and Gecko's
+    // installer prompts and Wine's menu builder switched off, and, when
+    // needsUtf8Locale(), a UTF-8 character type that LC_ALL cannot override
+    // (its value goes to each of the other categories instead).
+    std::vector<std::string> environment(char* const* base) const;
+
+    // The same for any Wine command of ours (preparing the prefix).
+    static std::vector<std::string> wineEnvironment(char* const* base);
 
     // The reason shown when the kernel refused the program with `error` and Wine
     // was not tried.

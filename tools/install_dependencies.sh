@@ -12,7 +12,7 @@ build_packages=(
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils openbox imagemagick fonts-dejavu-core
-  desktop-file-utils file
+  desktop-file-utils file shared-mime-info librsvg2-bin libxml2-utils
   clang libclang-rt-14-dev
   lintian appstream man-db clang-format
   # The catalog's library file read as it lies on disk

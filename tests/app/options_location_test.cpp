@@ -15,30 +15,51 @@ namespace fs = std::filesystem;
 
 struct Row {
     const char* what;
+    const char* programDir;
     bool fileBeside;
-    bool writable;
+    bool own;
     std::optional<std::string> xdg;
     std::optional<std::string> home;
     const char* expected;
 };
 
-TEST(OptionsLocation, BesideTheProgramElseTheUsersConfigFolder)
+TEST(OptionsLocation, BesideAPortableCopyElseTheUsersConfigFolder)
 {
     const Row rows[] = {
-        {"file there, folder writable", true, true, "/cfg", "/home/u", "/opt/prog"},
-        {"file there, folder read-only", true, false, "/cfg", "/home/u", "/opt/prog"},
-        {"no file, folder writable", false, true, "/cfg", "/home/u", "/opt/prog"},
-        {"no file, read-only, XDG set", false, false, "/cfg", "/home/u", "/cfg/vadodozav"},
-        {"no file, read-only, XDG unset", false, false, std::nullopt, "/home/u", "/home/u/.config/vadodozav"},
-        {"no file, read-only, XDG empty", false, false, "", "/home/u", "/home/u/.config/vadodozav"},
-        {"no file, read-only, XDG relative", false, false, "cfg", "/home/u", "/home/u/.config/vadodozav"},
-        {"no file, read-only, nothing set", false, false, std::nullopt, std::nullopt, "/opt/prog"},
-        {"no file, read-only, HOME relative", false, false, std::nullopt, "u", "/opt/prog"},
+        {"file there, own folder", "/home/u/prog", true, true, "/cfg", "/home/u", "/home/u/prog"},
+        {"file there, not own", "/media/stick/prog", true, false, "/cfg", "/home/u", "/media/stick/prog"},
+        {"no file, own folder", "/home/u/prog", false, true, "/cfg", "/home/u", "/home/u/prog"},
+        {"no file, not own, XDG set", "/home/v/prog", false, false, "/cfg", "/home/u", "/cfg/vadodozav"},
+        {"no file, not own, XDG unset", "/home/v/prog", false, false, std::nullopt, "/home/u",
+         "/home/u/.config/vadodozav"},
+        {"no file, not own, XDG empty", "/home/v/prog", false, false, "", "/home/u", "/home/u/.config/vadodozav"},
+        {"no file, not own, XDG relative", "/home/v/prog", false, false, "cfg", "/home/u", "/home/u/.config/vadodozav"},
+        {"no file, not own, nothing set", "/home/v/prog", false, false, std::nullopt, std::nullopt, "/home/v/prog"},
+        {"no file, not own, HOME relative", "/home/v/prog", false, false, std::nullopt, "u", "/home/v/prog"},
+        // root owns and writes /usr/bin: the package's program is still not a portable copy
+        {"root, the package's folder", "/usr/bin", false, true, std::nullopt, "/root", "/root/.config/vadodozav"},
+        {"root, a file left in /usr/bin", "/usr/bin", true, true, "/root/cfg", "/root", "/root/cfg/vadodozav"},
+        {"user, a file left in /usr/bin", "/usr/bin", true, false, std::nullopt, "/home/u",
+         "/home/u/.config/vadodozav"},
+        {"root, /usr/local/bin", "/usr/local/bin", false, true, std::nullopt, "/root", "/root/.config/vadodozav"},
+        {"root, /opt", "/opt/vadodozav/bin", false, true, std::nullopt, "/root", "/root/.config/vadodozav"},
+        {"root, a copy of its own", "/root/prog", false, true, std::nullopt, "/root", "/root/prog"},
+        {"a user's ~/.local/bin", "/home/u/.local/bin", false, true, std::nullopt, "/home/u", "/home/u/.local/bin"},
     };
     for (const Row& row : rows) {
-        const OptionsLocation::Inputs inputs{"/opt/prog", row.fileBeside, row.writable, row.xdg, row.home};
+        const fs::path dir(row.programDir);
+        const OptionsLocation::Inputs inputs{dir,     row.fileBeside, row.own, OptionsLocation::isSystemFolder(dir),
+                                             row.xdg, row.home};
         EXPECT_EQ(OptionsLocation::choose(inputs), fs::path(row.expected)) << row.what;
     }
+}
+
+TEST(OptionsLocation, SystemFoldersAreTheSharedTrees)
+{
+    for (const char* folder : {"/usr/bin", "/usr/local/bin", "/usr/games", "/bin", "/opt/x/bin", "/usr"})
+        EXPECT_TRUE(OptionsLocation::isSystemFolder(folder)) << folder;
+    for (const char* folder : {"/home/u/bin", "/usrx/bin", "/root/bin", "/tmp/prog", "/media/stick/prog", "/"})
+        EXPECT_FALSE(OptionsLocation::isSystemFolder(folder)) << folder;
 }
 
 // A program folder that is not there counts as one that cannot be written, for

@@ -540,7 +540,7 @@ TEST_F(CatalogWindow, MenusCarryTheirCaptionsAndShortcuts)
         {"mnuForget", "Forget Play &History...", QKeySequence()},
         {"mnuForgetAll", "Forget All Play Histor&y...", QKeySequence()},
         {"mnuOptions", "&Options...", QKeySequence(Qt::CTRL | Qt::Key_O)},
-        {"mnuExit", "E&xit", QKeySequence()},
+        {"mnuExit", "E&xit", QKeySequence(Qt::CTRL | Qt::Key_Q)},  // the desktop's quit key
         {"mnuAbout", "About...", QKeySequence(Qt::Key_F1)},
     };
     for (const auto& item : items) {

@@ -178,6 +178,21 @@ TEST_F(GamepadTest, SouthPlaysTheSelectedGameWithItsExactArguments)
     EXPECT_EQ(starter_.commands.size(), 1u);
 }
 
+TEST_F(GamepadTest, WhileAnEmulatorRunsTheGamepadIsTheGamesAlone)
+{
+    start(3);
+    actions_->setPaused(true);
+    pad_->press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    pad_->press(SDL_CONTROLLER_BUTTON_A);
+    QTest::qWait(300);
+    EXPECT_EQ(selectedRow(), -1);
+    EXPECT_TRUE(starter_.commands.empty());
+    // The emulator has ended: the gamepad acts here again.
+    actions_->setPaused(false);
+    pad_->press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    EXPECT_TRUE(settlesAt(0));
+}
+
 TEST_F(GamepadTest, NorthOpensFindAndEastClosesIt)
 {
     start(3);

@@ -7,12 +7,20 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "catalog/game_launch.h"
 #include "catalog/game_order_model.h"
 #include "catalog/library.h"
 #include "catalog/library_store.h"
+#include "options/detached_program_starter.h"
 #include "platform/ascii.h"
 
+#include <QRegularExpression>
+#include <QSignalSpy>
+
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
 
 namespace vdz::test {
 namespace {
@@ -292,6 +300,63 @@ TEST_F(Remembering, AFolderWhereNoFileCanBeMadeIsToldOnceAtTheFirstWrite)
     QTest::qWait(50);
     EXPECT_EQ(messages_.texts.size(), 1);
     EXPECT_EQ(marked(), QStringList({"Alpha.gcs"}));  // kept for this run
+}
+
+// Play through the real launcher with a stand-in emulator (a shell script of
+// ours) that runs as long as it is told: its end is what counts the play.
+class PlayedForReal : public Remembering {
+protected:
+    void SetUp() override
+    {
+        // The launcher's run log goes to a state folder of the test's own.
+        const char* old = std::getenv("XDG_STATE_HOME");
+        oldState_ = old ? std::optional<std::string>(old) : std::nullopt;
+        ::setenv("XDG_STATE_HOME", (root_ / "state").c_str(), 1);
+    }
+    void TearDown() override
+    {
+        closeWindow();
+        if (oldState_)
+            ::setenv("XDG_STATE_HOME", oldState_->c_str(), 1);
+        else
+            ::unsetenv("XDG_STATE_HOME");
+    }
+    // The emulator runs for the seconds its file next to it says.
+    void writeEmulator() const
+    {
+        const fs::path emulator = gameDir_ / "arvoline.exe";
+        std::ofstream(emulator) << "#!/bin/sh\nsleep \"$(cat run.seconds)\"\n";
+        fs::permissions(emulator, fs::perms::owner_all);
+        storeOptions(ascii::toUpper(emulator.string()));
+    }
+    void playFor(const char* seconds)
+    {
+        std::ofstream(gameDir_ / "run.seconds") << seconds;
+        QSignalSpy ended(&window_->launch(), &GameLaunch::gameEnded);
+        trigger("mnuPlay");
+        ASSERT_TRUE(eventually([&] { return ended.size() == 1; }, 20000));
+    }
+
+    DetachedProgramStarter realStarter_;
+    std::optional<std::string> oldState_;
+};
+
+TEST_F(PlayedForReal, ARunOfSomeSecondsIsAPlayAndAShortOneIsNot)
+{
+    addFiles({"Alpha.gcs", "Bravo.gcs"});
+    writeEmulator();
+    const Services services{messages_, fileDialog_, realStarter_, programDir_};
+    openWindow(services);
+    ASSERT_TRUE(eventually([&] { return window_->library().isLoaded(); }));
+    select("Bravo.gcs");
+    playFor("1");
+    EXPECT_TRUE(toolTip("Bravo.gcs").isEmpty());
+    playFor("6");
+    // Six seconds and what the start took on a busy machine.
+    EXPECT_TRUE(toolTip("Bravo.gcs")
+                    .contains(QRegularExpression(QStringLiteral("^Last played just now, once, [67] s in all$"))))
+        << toolTip("Bravo.gcs").toStdString();
+    EXPECT_TRUE(messages_.texts.isEmpty()) << messages_.texts.join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace

@@ -9,14 +9,19 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <future>
+#include <iterator>
 #include <map>
 #include <optional>
+#include <variant>
 
 namespace vdz {
 namespace {
@@ -324,6 +329,111 @@ TEST_F(WineStart, OnlyTheWineChildGetsAUtf8CharacterSetAndOnlyWhenNeeded)
             << c.lcAll.value_or("-") << " " << c.lcCtype.value_or("-") << " " << c.lang.value_or("-");
         EXPECT_EQ(test::StandIn::recordedVariable(dir_ / "bin", "LANG"), c.lang);
     }
+}
+
+TEST_F(WineStart, LcAllCannotOverrideTheWineChildsCharacterTypeAndItsOtherCategoriesStay)
+{
+    writeProgram(windowsProgram(), true);
+    const struct {
+        std::optional<std::string> lcAll, lcCtype, lcTime, lang;
+        std::optional<std::string> seenAll, seenCtype, seenTime, seenMessages;
+    } cases[] = {
+        {"C", std::nullopt, std::nullopt, "C", std::nullopt, "C.UTF-8", "C", "C"},
+        {"POSIX", "de_DE.UTF-8", "de_DE.UTF-8", "de_DE.UTF-8", std::nullopt, "C.UTF-8", "POSIX", "POSIX"},
+        {std::nullopt, std::nullopt, "de_DE.ISO-8859-1", "C", std::nullopt, "C.UTF-8", "de_DE.ISO-8859-1",
+         std::nullopt},
+        {"de_DE.UTF-8", std::nullopt, "C", "C", "de_DE.UTF-8", std::nullopt, "C", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lcAll.value_or("-") + " " + c.lcCtype.value_or("-") + " " + c.lang.value_or("-"));
+        env_.set("LC_ALL", c.lcAll);
+        env_.set("LC_CTYPE", c.lcCtype);
+        env_.set("LC_TIME", c.lcTime);
+        env_.set("LANG", c.lang);
+        ASSERT_EQ(startCommand(command()), std::nullopt);
+        ASSERT_TRUE(test::StandIn::waitForArguments(dir_ / "bin"));
+        EXPECT_EQ(test::StandIn::recordedVariable(dir_ / "bin", "LC_ALL"), c.seenAll);
+        EXPECT_EQ(test::StandIn::recordedVariable(dir_ / "bin", "LC_CTYPE"), c.seenCtype);
+        EXPECT_EQ(test::StandIn::recordedVariable(dir_ / "bin", "LC_TIME"), c.seenTime);
+        EXPECT_EQ(test::StandIn::recordedVariable(dir_ / "bin", "LC_MESSAGES"), c.seenMessages);
+        EXPECT_EQ(test::StandIn::recordedVariable(dir_ / "bin", "LANG"), c.lang);
+    }
+    env_.set("LC_TIME", std::nullopt);
+}
+
+TEST_F(WineStart, WindowsProgramsRunInThePrefixOfOursWithoutInstallerPromptsOrMenuEntries)
+{
+    writeProgram(windowsProgram(), true);
+    env_.set("XDG_DATA_HOME", (dir_ / "data").string());
+    const struct {
+        const char* what;
+        std::optional<std::string> prefix, overrides;
+        std::string seenPrefix, seenOverrides;
+    } cases[] = {
+        {"ours", std::nullopt, std::nullopt, (dir_ / "data/vadodozav/wine").string(),
+         "mscoree,mshtml=;winemenubuilder.exe=d"},
+        {"the user's own", "/home/u/games-prefix", std::nullopt, "/home/u/games-prefix",
+         "mscoree,mshtml=;winemenubuilder.exe=d"},
+        {"the user's overrides after ours", std::nullopt, "d3d9=n,b", (dir_ / "data/vadodozav/wine").string(),
+         "mscoree,mshtml=;winemenubuilder.exe=d;d3d9=n,b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        env_.set("WINEPREFIX", c.prefix);
+        env_.set("WINEDLLOVERRIDES", c.overrides);
+        ASSERT_EQ(startCommand(command()), std::nullopt);
+        ASSERT_TRUE(test::StandIn::waitForArguments(dir_ / "bin"));
+        EXPECT_EQ(test::StandIn::recordedVariable(dir_ / "bin", "WINEPREFIX"), c.seenPrefix);
+        EXPECT_EQ(test::StandIn::recordedVariable(dir_ / "bin", "WINEDLLOVERRIDES"), c.seenOverrides);
+    }
+    env_.set("WINEPREFIX", std::nullopt);
+    env_.set("WINEDLLOVERRIDES", std::nullopt);
+    env_.set("XDG_DATA_HOME", std::nullopt);
+}
+
+TEST(WatchedStart, ACommandOfOursRunsAsAChildInItsOwnSessionAndItsEndIsReaped)
+{
+    test::TempDir dir;
+    const struct {
+        const char* what;
+        std::string script;
+        ChildEnd end;
+        std::string words;
+        std::string output;
+    } cases[] = {
+        {"status 3", "echo out; echo err >&2; exit 3", {false, 3}, "ended with status 3", "out\nerr\n"},
+        {"a signal", "kill -SEGV $$", {true, SIGSEGV}, "was killed by signal 11 (Segmentation fault)", ""},
+        {"clean", "read line; echo \"[$line]\"", {false, 0}, "ended with status 0", "[]\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path log = dir / "out.log";
+        const int output = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ASSERT_GE(output, 0);
+        auto started = ProcessLauncher::startWatched(
+            "/bin/sh", {"-c", "cut -d' ' -f6 /proc/$$/stat > sid; " + c.script}, dir.path().string(), output);
+        ::close(output);
+        ASSERT_TRUE(std::holds_alternative<WatchedChild>(started));
+        const WatchedChild child = std::get<WatchedChild>(started);
+        pollfd ready{child.pidfd, POLLIN, 0};
+        ASSERT_EQ(::poll(&ready, 1, 10000), 1);
+        const std::optional<ChildEnd> end = ProcessLauncher::reap(child);
+        ::close(child.pidfd);
+        ASSERT_TRUE(end);
+        EXPECT_EQ(end->signalled, c.end.signalled);
+        EXPECT_EQ(end->code, c.end.code);
+        EXPECT_EQ(ProcessLauncher::describe(*end), c.words);
+        EXPECT_FALSE(fs::exists("/proc/" + std::to_string(child.pid))) << "left as a zombie";
+        std::ifstream sid(dir / "sid");
+        long session = 0;
+        sid >> session;
+        EXPECT_EQ(session, child.pid);
+        // Standard output and error in the log; standard input empty.
+        std::ifstream in(log);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), c.output);
+    }
+    EXPECT_EQ(std::get<std::string>(ProcessLauncher::startWatched("/no/such/program", {}, {}, -1)),
+              "No such file or directory");
 }
 
 TEST_F(WineStart, WithoutAGameDirectoryTheWorkingDirectoryIsInherited)

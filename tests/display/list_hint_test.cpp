@@ -78,12 +78,14 @@ TEST_F(EmptyList, AGarbageOptionsFileSaysToChooseTheEmulator)
         << hint().toStdString();
 }
 
-TEST_F(EmptyList, AFolderWithoutGamesSaysSo)
+// The folder as it is spelt on disk, though the options file keeps it in upper case.
+TEST_F(EmptyList, AFolderWithoutGamesSaysSoAsItIsSpeltOnDisk)
 {
     const std::string emulator = installEmulator(gameDir_);
     storeOptions(emulator);
     openWindow();
-    const std::string folder = emulator.substr(0, emulator.size() - 12);
+    const std::string folder = (gameDir_ / "").string();
+    ASSERT_NE(folder, emulator.substr(0, emulator.size() - 12)) << "the stored path is not in upper case";
     EXPECT_EQ(hint(),
               QString::fromStdString("No games (*.gcs) in " + folder + ".\nPut the games beside arvoline.exe."));
 }

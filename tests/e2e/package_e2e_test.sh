@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The Debian package for real: installs it with apt (its dependencies from the
-# archive), drives the installed /usr/bin/vadodozav in a real X server as an
-# ordinary user with a HOME of its own (first start, the options file under that
-# HOME's .config, Play through the installed demo emulator), then removes the
-# package and checks that nothing of it is left under /usr. Needs root.
+# archive), checks the desktop entry and the game files' type it registers,
+# starts the installed /usr/bin/vadodozav once as root (who can write /usr/bin)
+# and then drives it in a real X server as an ordinary user, each with a HOME of
+# their own (first start, each user's options file under their own .config,
+# nothing new in /usr, Play through the installed demo emulator), then purges
+# the package and checks that nothing of it is left under /usr. Needs root.
 #   package_e2e_test.sh <vadodozav_*.deb>
 set -euo pipefail
 deb="$(realpath "$1")"
@@ -35,6 +37,13 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o DPkg::Lock::Timeout=300
 "$program" --version | grep -q "^vadodozav $(dpkg-query -W -f='${Version}' vadodozav)\$" || fail "--version does not tell the package's version"
 dpkg -L vadodozav >"$work/package.files"
 
+step "the desktop entry opens game files, whose type the system now knows"
+entry=/usr/share/applications/vadodozav.desktop
+grep -qx 'Exec="/usr/bin/vadodozav" %f' "$entry" || fail "the entry's Exec: $(grep Exec "$entry")"
+grep -qx 'MimeType=application/x-arvoline-game;' "$entry" || fail "the entry handles no game files"
+grep -q '^50:application/x-arvoline-game:\*\.gcs$' /usr/share/mime/globs2 || fail "*.gcs is not registered"
+[ "$(dpkg-deb -f "$deb" Recommends)" = wine ] || fail "wine is not recommended"
+
 # An ordinary user, as users run it: root could write /usr/bin.
 as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 home="$work/home"
@@ -42,8 +51,35 @@ mkdir -p "$home" "$work/elsewhere"
 chown nobody:nogroup "$home"
 
 # --- the X server and a window manager
-unset XDG_CONFIG_HOME
+unset XDG_CONFIG_HOME XDG_RUNTIME_DIR
 x_start 1280x1024 "" "$work/x.log"
+
+step "root starts it once and leaves with Cancel and Ctrl+Q: nothing new in /usr"
+root_home="$work/root-home"
+mkdir -p "$root_home"
+marker="$work/before-root"
+touch "$marker"
+sleep 1   # the marker's second is over before anything is written
+(cd "$work/elsewhere" && HOME="$root_home" exec "$program") >"$work/root.log" 2>&1 &
+app=$!
+x_track "$app"
+wait_until "root's first-start message" has_window "Arvoline Catalog"
+root_options="$root_home/.config/vadodozav/options.arv"
+[ -e "$root_options" ] || fail "root's options file is not at $root_options"
+focus "Arvoline Catalog"
+xdotool key Return
+wait_until "the Options dialog" has_window "Options"
+focus "Options"
+xdotool key Escape
+wait_until "the catalog window" has_window "Arvoline. The ultimate game collection"
+focus "Arvoline. The ultimate game collection"
+xdotool key ctrl+q
+wait_ended "$app" "$work/root.log"
+[ "$(stat -c %U "$root_options")" = root ] || fail "root's options file is not root's"
+[ ! -e /usr/bin/options.arv ] || fail "root's start made /usr/bin/options.arv"
+changed="$(find /usr -newer "$marker" -print 2>/dev/null | head -n 20)"
+[ -z "$changed" ] || fail "root's start changed /usr: $changed"
+echo "root's options: $root_options ($(stat -c '%U %a %s bytes' "$root_options")); nothing new in /usr"
 
 step "first start: the options file appears under HOME's .config"
 options="$home/.config/vadodozav/options.arv"
@@ -55,6 +91,7 @@ wait_until "the first-start message" has_window "Arvoline Catalog"
 [ ! -s "$options" ] || fail "the new options file is not empty"
 [ "$(stat -c %U "$options")" = nobody ] || fail "the options file does not belong to the user"
 [ ! -e /usr/bin/options.arv ] || fail "an options file was made beside the system's executable"
+[ "$(stat -c %s "$root_options")" -eq 0 ] || fail "root's options file changed"
 focus "Arvoline Catalog"
 xdotool key Return
 wait_until "the Options dialog" has_window "Options"
@@ -89,6 +126,9 @@ step "Escape ends the program"
 focus "Arvoline. The ultimate game collection"
 xdotool key Escape
 wait_ended "$app" "$work/program.log"
+changed="$(find /usr -newer "$marker" -print 2>/dev/null | head -n 20)"
+[ -z "$changed" ] || fail "the user's run changed /usr: $changed"
+echo "the user's options: $options ($(stat -c '%U %a %s bytes' "$options")); root's still $(stat -c %s "$root_options") bytes"
 
 step "remove the package: nothing of it is left under /usr"
 DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq -o DPkg::Lock::Timeout=300 vadodozav >"$work/apt.log" 2>&1 \
@@ -105,4 +145,5 @@ done <"$work/package.files"
 mapfile -t named < <(find /usr -iname '*vadodozav*' -o -iname 'options.arv' -o -name 'arvoline.*')
 left+=("${named[@]}")
 [ ${#left[@]} -eq 0 ] || fail "left under /usr: ${left[*]}"
+! grep -q 'application/x-arvoline-game' /usr/share/mime/globs2 || fail "the game files' type is still registered"
 echo "package end-to-end ok"

@@ -1,34 +1,47 @@
 #!/usr/bin/env bash
 # Play through real Wine: a Windows program of ours stands in for the emulator
 # in a game folder, the catalog (copied alone into a fresh folder and started
-# from another one) plays games with blanks, non-ASCII letters and a leading
-# dash in their names, in a fresh Wine prefix, and once more with the catalog
-# started under LANG=C. The probe records what Windows handed it.
-#   wine_e2e_test.sh <vadodozav-binary> <windows-probe.exe>
+# from another one) makes its own Wine prefix ahead, with its stage shown, then
+# plays games with blanks, non-ASCII letters and a leading dash in their names,
+# once more with the catalog started under LANG=C and under LC_ALL=C, and then
+# a Windows program that imports a library that exists nowhere, whose failure
+# is told with that library's name. The probe records what Windows handed it;
+# Wine writes no menu entries into the user's folders.
+#   wine_e2e_test.sh <vadodozav-binary> <windows-probe.exe> <missing-dll-probe.exe> [screenshot-folder]
 set -Eeuo pipefail
 trap 'echo "FAIL: line $LINENO: $BASH_COMMAND exited with $?" >&2' ERR
 program="$1"
 probe="${2:-}"
+broken_probe="${3:-}"
+shots="${4:-}"
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 # shellcheck source=../../tools/x_session.sh
 . "$root/tools/x_session.sh"
 [ -n "$probe" ] && [ -f "$probe" ] ||
   fail "the Windows probe was not built: install gcc-mingw-w64-x86-64-win32 (tools/install_dependencies.sh) and configure again"
+[ -n "$broken_probe" ] && [ -f "$broken_probe" ] || fail "the Windows program that misses a library was not built"
 wine_program="${WINE:-wine}"
 command -v "$wine_program" >/dev/null || fail "no Wine ($wine_program) on PATH: install the wine package"
 
 work="$(mktemp -d)"
-export WINEPREFIX="$work/prefix"
+[ -n "$shots" ] || shots="$work/shots"
+mkdir -p "$shots"
+# The catalog's own prefix in a home of the test's.
+unset WINEPREFIX XDG_DATA_HOME XDG_STATE_HOME XDG_CONFIG_HOME WINEDLLOVERRIDES
+export HOME="$work/home"
+prefix="$HOME/.local/share/vadodozav/wine"
+logs="$HOME/.local/state/vadodozav"
 cleanup() {
   x_stop
   # The Wine server of our prefix, and every Wine process in it.
-  [ -d "$WINEPREFIX" ] && timeout 20 wineserver -k 2>/dev/null || true
+  [ -d "$prefix" ] && WINEPREFIX="$prefix" timeout 20 wineserver -k 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
 
 x_on_timeout() {
+  import -window root "$shots/timeout.png" 2>/dev/null || true
   echo "windows: $(xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | tr '\n' ';')" >&2
   echo "program log: $(cat "$work/program.log" 2>/dev/null)" >&2
 }
@@ -50,11 +63,19 @@ record="$games/arvoline.args"
 switches="|-NOJOY|-RX|320|-RY|240|-REGSPEED|15000|-r|22050|-soundcard|2|-frame|1|-int|60|"
 windows_games="Z:${games//\//\\}"
 
+# start_catalog LANG [LC_ALL]
 start_catalog() {
-  (cd "$work/home" && exec env -u LC_ALL -u LC_CTYPE LANG="$1" "$work/prog/vadodozav") >"$work/program.log" 2>&1 &
+  if [ -n "${2:-}" ]; then
+    (cd "$work/home" && exec env -u LC_CTYPE LANG="$1" LC_ALL="$2" "$work/prog/vadodozav") >"$work/program.log" 2>&1 &
+  else
+    (cd "$work/home" && exec env -u LC_ALL -u LC_CTYPE LANG="$1" "$work/prog/vadodozav") >"$work/program.log" 2>&1 &
+  fi
   app=$!
   x_track "$app"
 }
+preparing_log() { grep -l "^vadodozav: preparing Wine" "$logs"/run-*.log 2>/dev/null | head -n1; }
+preparing() { [ -n "$(preparing_log)" ] && [ -d "$prefix" ]; }
+prepared() { grep -q "^vadodozav: ended with status 0" "$(preparing_log)" 2>/dev/null; }
 
 # Plays the selected game after `keys`, checks what the probe got, prints the seconds it took.
 play() {
@@ -78,6 +99,8 @@ play() {
   echo "    Play took $took s"
 }
 
+newest_log() { find "$logs" -name 'run-*.log' -newer "$1" -print 2>/dev/null | sort | tail -n1; }
+
 step "first start under a UTF-8 locale; the Game Path typed in upper case"
 start_catalog C.UTF-8
 wait_until "the first-start message" has_window "Arvoline Catalog"
@@ -89,8 +112,17 @@ xdotool key Tab Tab Tab
 xdotool type --delay 2 "$(printf '%s' "$games/arvoline.exe" | tr 'a-z' 'A-Z')"
 xdotool key Return
 wait_until "the catalog window" has_window "$catalog"
+[ ! -e "$HOME/.wine" ] || fail "the user's ~/.wine was used"
 
-step "Play '${names[0]}' in a fresh Wine prefix"
+step "the catalog's own Wine prefix is made ahead, its stage shown"
+wait_until "the Wine prefix to be prepared" preparing
+import -window root "$shots/wine_stage.png"
+echo "    the stage: $shots/wine_stage.png"
+wait_limit=120 wait_until "the Wine prefix to be ready" prepared
+wait_until "the prefix's registry to be written" test -f "$prefix/system.reg"
+[ ! -e "$HOME/.wine" ] || fail "the user's ~/.wine was made"
+
+step "Play '${names[0]}' in the prefix made ahead"
 play "Down" "${names[0]}"
 step "Play '${names[1]}'"
 play "Down" "${names[1]}"
@@ -110,4 +142,34 @@ play "Home Down" "${names[1]}"
 focus "$catalog"
 xdotool key Escape
 wait_ended "$app" "$work/program.log"
+
+step "the catalog under LC_ALL=C plays '${names[1]}'"
+start_catalog C.UTF-8 C
+wait_until "the catalog window" has_window "$catalog"
+play "Down Down" "${names[1]}"
+
+step "a Windows program that misses a library: its failure told"
+cp "$broken_probe" "$games/ArvoLine.exe"
+focus "$catalog"
+xdotool key Return
+wait_limit=60 wait_until "the failure to be told" has_window "Arvoline Catalog"
+import -window root "$shots/missing_dll.png"
+echo "    the message: $shots/missing_dll.png"
+# The message gives the log's last lines (Wine's err: lines kept) and its place.
+log="$(newest_log "$games/ArvoLine.exe")"
+[ -n "$log" ] || fail "no run log in $logs"
+echo "    the run log $log:"
+grep -v fixme: "$log" | sed 's/^/      | /'
+grep -q "err:module:import_dll Library vdz_absent.dll" "$log" || fail "the run log does not name the missing library"
+grep -q "^vadodozav: ended with status [1-9]" "$log" || fail "the run log gives no failing status"
+focus "Arvoline Catalog"
+xdotool key Return
+wait_until "the message to close" no_window "Arvoline Catalog"
+focus "$catalog"
+xdotool key Escape
+wait_ended "$app" "$work/program.log"
+
+step "no menu entries written by Wine"
+[ ! -e "$HOME/.local/share/applications" ] ||
+  fail "Wine wrote into ~/.local/share/applications: $(find "$HOME/.local/share/applications" | head)"
 echo "wine end-to-end ok"

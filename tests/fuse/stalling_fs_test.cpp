@@ -207,6 +207,73 @@ TEST_F(StallingFolder, AStalledLookupMakesPlaySayTheFolderDoesNotAnswerAndNeverS
     EXPECT_EQ(messages_.texts.size(), 1) << messages_.texts.join('\n').toStdString();
 }
 
+TEST_F(StallingFolder, PlayPressedOverAndOverOnADeadMountHoldsFewThreadsAndOneBoxAtATime)
+{
+    pressRow(0);
+    settle();
+    mount_->stopAnswering();
+    // A box holds the user, as a real modal one does, while events go on and
+    // Play keeps being pressed under it.
+    int open = 0;
+    int mostOpen = 0;
+    int mostThreads = 0;
+    messages_.onShow = [&](const QString&) {
+        mostOpen = std::max(mostOpen, ++open);
+        QTest::qWait(700);
+        --open;
+    };
+    QTimer presses;
+    presses.setInterval(30);
+    int pressed = 0;
+    QObject::connect(&presses, &QTimer::timeout, [&] {
+        ++pressed;
+        QMetaObject::invokeMethod(&button("cmdPlay"), "click", Qt::QueuedConnection);
+        mostThreads = std::max(mostThreads, BoundedCall::threadsRunning());
+    });
+    presses.start();
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 8000)
+        QTest::qWait(5);
+    presses.stop();
+    expectAnswering("Play pressed on a dead mount");
+    std::printf("[ dead mount ] %d presses, at most %d threads, %d boxes, at most %d open at once\n", pressed,
+                mostThreads, static_cast<int>(messages_.texts.size()), mostOpen);
+
+    EXPECT_GT(pressed, 150);
+    EXPECT_EQ(mostOpen, 1);
+    EXPECT_GE(messages_.texts.size(), 1);
+    // One lookup held by the mount, and the picture reads: never one a press.
+    EXPECT_LE(mostThreads, BoundedCall::kMaxThreads);
+    EXPECT_LE(BoundedCall::threadsRunning(), 2);
+    EXPECT_TRUE(starter_.commands.empty());
+    messages_.onShow = nullptr;
+}
+
+TEST_F(StallingFolder, BoundedCallsPastTheThreadCapAreToldAsNotAnsweringAtOnce)
+{
+    mount_->stopAnswering();
+    const std::string stuck = (gameDir_ / "FASTGAME.GCS").string();
+    int noAnswers = 0;
+    QObject context;
+    for (int i = 0; i < BoundedCall::kMaxThreads + 5; ++i) {
+        BoundedCall::start(
+            &context,
+            [stuck](const std::atomic<bool>&) -> BoundedCall::Continuation {
+                std::error_code ec;
+                (void)std::filesystem::exists(stuck, ec);
+                return {};
+            },
+            std::chrono::hours(1), [&] { ++noAnswers; });
+    }
+    ASSERT_TRUE(mount_->stalled());
+    EXPECT_LE(BoundedCall::threadsRunning(), BoundedCall::kMaxThreads);
+    // Those past the cap are told at once, without their bound of an hour.
+    EXPECT_TRUE(eventually([&] { return noAnswers >= 5; }, 1000)) << noAnswers;
+    mount_->release();
+    EXPECT_TRUE(eventually([] { return BoundedCall::threadsRunning() == 0; }));
+}
+
 TEST_F(StallingFolder, AMountThatStopsAnsweringLeavesPreviewPlayOptionsAboutAndExitWorking)
 {
     mount_->stopAnswering();

@@ -16,6 +16,11 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 demo="$prefix/lib/vadodozav/demo/Arvoline"
 [ -x "$demo/arvoline.exe" ] || fail "no demo emulator"
 ls "$demo"/*.gcs "$demo"/*.GCS >/dev/null 2>&1 || fail "no demo games"
+# No two demo games take the same picture (its first six letters) but the pair
+# that shows the rule, which the readme names.
+shared="$(cd "$demo" && ls | grep -i '\.gcs$' | cut -c1-6 | tr 'a-z' 'A-Z' | sort | uniq -d | tr '\n' ' ')"
+[ "$shared" = "ROCKET " ] || fail "demo games that share a picture: $shared"
+grep -q "ROCKET00.BMP on purpose" "$demo/readme.txt" || fail "the demo's readme does not say why two games share a picture"
 for exe in "$prefix/bin/vadodozav" "$demo/arvoline.exe"; do
   if readelf -d "$exe" | grep -q -E "RPATH|RUNPATH"; then fail "$exe keeps a library search path"; fi
 done
@@ -23,7 +28,8 @@ done
 entry="$prefix/share/applications/vadodozav.desktop"
 [ -f "$entry" ] || fail "no desktop entry"
 desktop-file-validate "$entry" || fail "desktop-file-validate rejects the entry"
-grep -qx "Exec=\"$prefix/bin/vadodozav\"" "$entry" || fail "Exec does not name the installed program: $(grep Exec "$entry")"
+grep -qx "Exec=\"$prefix/bin/vadodozav\" %f" "$entry" || fail "Exec does not name the installed program and a file: $(grep Exec "$entry")"
+grep -qx 'MimeType=application/x-arvoline-game;' "$entry" || fail "the entry does not handle the game files"
 grep -qx 'Icon=vadodozav' "$entry" || fail "Icon is not the theme name"
 
 for size in 16 32 48 64 128 256; do
@@ -31,6 +37,19 @@ for size in 16 32 48 64 128 256; do
   [ -f "$icon" ] || fail "no ${size}x${size} icon"
   file "$icon" | grep -q "${size} x ${size}" || fail "icon $icon is not ${size}x${size}: $(file "$icon")"
 done
+
+svg="$prefix/share/icons/hicolor/scalable/apps/vadodozav.svg"
+xmllint --noout "$svg" || fail "the scalable icon is not well-formed"
+rsvg-convert -w 64 -h 64 "$svg" -o "$work/icon.png" || fail "the scalable icon does not render"
+file "$work/icon.png" | grep -q "64 x 64" || fail "the scalable icon does not render at 64 x 64"
+
+# The game files' type: valid for shared-mime-info, *.gcs in any case, handled by the entry.
+mime="$prefix/share/mime"
+[ -f "$mime/packages/vadodozav.xml" ] || fail "no shared-mime-info type"
+update_log="$(update-mime-database -V "$mime" 2>&1)" || fail "update-mime-database rejects the type: $update_log"
+if grep -qi "warn\|error\|invalid" <<<"$update_log"; then fail "update-mime-database: $update_log"; fi
+grep -qx '50:application/x-arvoline-game:\*.gcs' "$mime/globs2" || fail "no *.gcs glob: $(cat "$mime/globs2")"
+rm -rf "$mime"/{globs,globs2,magic,aliases,subclasses,icons,generic-icons,types,treemagic,XMLnamespaces,mime.cache,version,application}
 
 metainfo="$prefix/share/metainfo/org.vadodozav.vadodozav.metainfo.xml"
 appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects the metainfo"
@@ -52,7 +71,10 @@ expected_files() {
 ./share/icons/hicolor/32x32/apps/vadodozav.png
 ./share/icons/hicolor/48x48/apps/vadodozav.png
 ./share/icons/hicolor/64x64/apps/vadodozav.png
+./share/icons/hicolor/scalable/apps/vadodozav.svg
+./share/lintian/overrides/vadodozav
 ./share/man/man6/vadodozav.6.gz
+./share/mime/packages/vadodozav.xml
 ./share/metainfo/org.vadodozav.vadodozav.metainfo.xml
 LIST
 }
@@ -70,8 +92,26 @@ packaged="$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | LC_ALL=C so
 $packaged"
 depends="$(dpkg-deb -f "$deb" Depends)"
 case "$depends" in *libqt6widgets6*libstdc++6*) ;; *) fail "dependencies not taken from the libraries: $depends";; esac
+[ "$(dpkg-deb -f "$deb" Recommends)" = wine ] || fail "wine is not recommended: $(dpkg-deb -f "$deb" Recommends)"
 status=0
 lintian --fail-on error --display-info "$deb" >"$work/lintian.log" 2>&1 || status=$?
 grep -v 'running with root privileges' "$work/lintian.log" || true
 [ "$status" -eq 0 ] || fail "lintian reports an error"
+# An optimised build is hardened: no notes on binding, fortified functions,
+# stack guards or PIE (the one on fortified functions is overridden, and only
+# for a program whose objects were all built with _FORTIFY_SOURCE).
+build_type="$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")"
+sanitized="$(sed -n 's/^VADODOZAV_SANITIZE:[A-Z]*=//p' "$build/CMakeCache.txt")"
+case "$build_type:$sanitized" in
+  Release:OFF | RelWithDebInfo:OFF)
+    grep -q -- '-D_FORTIFY_SOURCE=2' "$build/compile_commands.json" || fail "the build is not fortified"
+    if grep '"command"' "$build/compile_commands.json" | grep -v -- '-D_FORTIFY_SOURCE=2' \
+      | grep -q '/app/main.cpp\|/platform/\|/options/\|/catalog/'; then
+      fail "a source of the program is built without _FORTIFY_SOURCE"
+    fi
+    if grep -E 'hardening-no-(bindnow|fortify-functions|relro|pie|stackprotector)' "$work/lintian.log"; then
+      fail "lintian: the programs are not hardened"
+    fi
+    ;;
+esac
 echo "install layout and package ok"

@@ -23,12 +23,12 @@ struct DemoGame {
 // Previews are named from the first six letters of the game's file name.
 constexpr DemoGame kGames[] = {
     {"ROCKET01.GCS", "Rocket Ride I", "ROCKET00.BMP", 0x2a4d9b, 0x3b2f2f},
-    {"rocket02.gcs", "Rocket Ride II", nullptr, 0, 0},  // shares ROCKET00.BMP
+    {"rocket02.gcs", "Rocket Ride II", nullptr, 0, 0},  // shares ROCKET00.BMP on purpose, as the readme says
     {"Caverns.gcs", "Caverns", "cavern00.bmp", 0x5b3a7a, 0x2d2438},
     {"TANKDUEL.GCS", "Tank Duel", "TankDu00.bmp", 0xb86b2e, 0x4f6b2a},
     {"puzzle2.gcs", "Puzzle 2", "PUZZLE00.BMP", 0x1f7a74, 0x17443f},
-    {"PUZZLE10.GCS", "Puzzle 10", nullptr, 0, 0},  // shares PUZZLE00.BMP
-    {"Orbiter.Gcs", "Orbiter", nullptr, 0, 0},     // no picture at all
+    {"BLOCKS10.GCS", "Blocks 10", "Blocks00.BMP", 0x7a1f4d, 0x3f1730},
+    {"Orbiter.Gcs", "Orbiter", nullptr, 0, 0},  // no picture at all
     {"SEA WOLF.GCS", "Sea Wolf", "SEA WO00.BMP", 0x1b5e9e, 0x0d2f4f},
 };
 
@@ -59,6 +59,11 @@ int main(int argc, char** argv)
         return 1;
     QFile::setPermissions(emulator, QFile::permissions(emulator) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
 
+    // Games and pictures of an earlier layout go, so the folder holds these only.
+    const QDir existing(folder, {}, QDir::Name, QDir::Files);
+    for (const QString& name : existing.entryList({QStringLiteral("*.gcs"), QStringLiteral("*.bmp")}))
+        QFile::remove(existing.filePath(name));
+
     int seed = 1;
     for (const DemoGame& game : kGames) {
         const QByteArray content = QByteArrayLiteral("Demo game for the Vadodozav catalog: ") + game.title + '\n';
@@ -72,6 +77,10 @@ int main(int argc, char** argv)
         }
     }
     writeFile(folder + QStringLiteral("/readme.txt"),
-              "A demo collection. Point the Options dialog's Game Path at arvoline.exe in this folder.\n");
+              "A demo collection. Point the Options dialog's Game Path at arvoline.exe in this folder.\n"
+              "\n"
+              "A game shows the picture named after the first six letters of its file name\n"
+              "and 00.BMP. Rocket Ride I (ROCKET01.GCS) and Rocket Ride II (rocket02.gcs)\n"
+              "share ROCKET00.BMP on purpose, to show that rule; Orbiter has no picture.\n");
     return 0;
 }

@@ -1,0 +1,468 @@
+<?xml version='1.0' encoding='utf-8'?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de">
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>One game at a time.</source>
+        <translation>Nur ein Spiel auf einmal.</translation>
+    </message>
+    <message>
+        <source>The game's path is empty.</source>
+        <translation>Der Pfad des Spiels ist leer.</translation>
+    </message>
+    <message>
+        <source>Usage: vadodozav [--new-instance] [GAME.gcs | --select GAME.gcs]
+       vadodozav --help | --version
+</source>
+        <translation>Aufruf: vadodozav [--new-instance] [SPIEL.gcs | --select SPIEL.gcs]
+        vadodozav --help | --version
+</translation>
+    </message>
+    <message>
+        <source>A game catalog for the Arvoline emulator: it lists the games (*.gcs) in the
+emulator's folder, shows the selected game's preview picture and starts the
+emulator with the game and the switches set in Options.
+
+A second start on the same display hands its game to the catalog already
+open, which comes to the front, and ends.
+
+Options:
+  GAME.gcs           select that game and play it
+  --select GAME.gcs  select that game only
+  --new-instance     open another catalog even when one is open
+  -h, --help         print this help and exit
+  -v, --version      print the version and exit
+
+Files:
+  options.arv        the emulator's options. Beside the program for a copy of
+                     the user's own (a file there already, or a folder the user
+                     owns outside the system's folders), else
+                     $XDG_CONFIG_HOME/vadodozav/options.arv
+                     (~/.config/vadodozav/options.arv when unset).
+  library.sqlite     favourites and what was played, beside options.arv.
+  logs               the emulator's output of the last runs, in
+                     $XDG_STATE_HOME/vadodozav/ (~/.local/state/vadodozav/).
+
+Environment:
+  WINE               the Wine that starts a Windows emulator (a path or a
+                     command); wine on PATH when unset
+  WINEPREFIX         the Wine prefix; ~/.wine when unset
+  XDG_CONFIG_HOME    where the options live; ~/.config when unset
+  XDG_DATA_HOME      the user's data folder (~/.local/share), where a desktop
+                     finds the program's entry and the *.gcs file type
+  XDG_RUNTIME_DIR    where the open catalog listens for a second start
+
+The manual page vadodozav(6) says more.
+</source>
+        <translation>Ein Spielekatalog für den Arvoline-Emulator: er zeigt die Spiele (*.gcs) im
+Ordner des Emulators, zeigt das Vorschaubild des gewählten Spiels und startet
+den Emulator mit dem Spiel und den unter Optionen gesetzten Schaltern.
+
+Ein zweiter Start auf derselben Anzeige gibt sein Spiel an den schon offenen
+Katalog weiter, der nach vorn kommt, und endet.
+
+Optionen:
+  SPIEL.gcs           dieses Spiel wählen und spielen
+  --select SPIEL.gcs  dieses Spiel nur wählen
+  --new-instance      einen weiteren Katalog öffnen, auch wenn einer offen ist
+  -h, --help          diese Hilfe ausgeben und enden
+  -v, --version       die Version ausgeben und enden
+
+Dateien:
+  options.arv         die Optionen des Emulators. Neben dem Programm bei einer
+                      eigenen Kopie des Benutzers (dort liegt schon eine Datei,
+                      oder der Ordner gehört dem Benutzer und liegt außerhalb der
+                      Systemordner), sonst $XDG_CONFIG_HOME/vadodozav/options.arv
+                      (~/.config/vadodozav/options.arv, wenn nicht gesetzt).
+  library.sqlite      Favoriten und was gespielt wurde, neben options.arv.
+  Protokolle          die Ausgabe des Emulators der letzten Läufe, in
+                      $XDG_STATE_HOME/vadodozav/ (~/.local/state/vadodozav/).
+
+Umgebung:
+  WINE                das Wine, das einen Windows-Emulator startet (ein Pfad oder
+                      ein Befehl); sonst wine aus PATH
+  WINEPREFIX          das Wine-Präfix; sonst ~/.wine
+  XDG_CONFIG_HOME     wo die Optionen liegen; sonst ~/.config
+  XDG_DATA_HOME       der Datenordner des Benutzers (~/.local/share), in dem eine
+                      Arbeitsumgebung den Eintrag des Programms und den Dateityp
+                      *.gcs findet
+  XDG_RUNTIME_DIR     wo der offene Katalog auf einen zweiten Start wartet
+
+Die Handbuchseite vadodozav(6) sagt mehr.
+</translation>
+    </message>
+</context>
+<context>
+    <name>HintText</name>
+    <message>
+        <source>No emulator chosen yet.
+Choose arvoline.exe in Options (Ctrl+O).</source>
+        <translation>Noch kein Emulator gewählt.
+Wählen Sie arvoline.exe unter Optionen (Strg+O).</translation>
+    </message>
+    <message>
+        <source>The Game Path in Options is not the emulator.
+Choose arvoline.exe in Options (Ctrl+O).</source>
+        <translation>Der Spielpfad unter Optionen ist nicht der Emulator.
+Wählen Sie arvoline.exe unter Optionen (Strg+O).</translation>
+    </message>
+    <message>
+        <source>The game folder %1 cannot be read: %2.</source>
+        <translation>Der Spieleordner %1 kann nicht gelesen werden: %2.</translation>
+    </message>
+    <message>
+        <source>No games (*.gcs) in %1.
+Put the games beside arvoline.exe.</source>
+        <translation>Keine Spiele (*.gcs) in %1.
+Legen Sie die Spiele neben arvoline.exe.</translation>
+    </message>
+</context>
+<context>
+    <name>MessageBox</name>
+    <message>
+        <source>Arvoline Catalog</source>
+        <translation>Arvoline-Katalog</translation>
+    </message>
+</context>
+<context>
+    <name>NoDisplayGuard</name>
+    <message>
+        <source>no usable display: the window system "%1" cannot be used.</source>
+        <translation>keine nutzbare Anzeige: das Fenstersystem „%1“ kann nicht verwendet werden.</translation>
+    </message>
+    <message>
+        <source>no usable display: DISPLAY is not set.</source>
+        <translation>keine nutzbare Anzeige: DISPLAY ist nicht gesetzt.</translation>
+    </message>
+    <message>
+        <source>no usable display: the display "%1" cannot be reached.</source>
+        <translation>keine nutzbare Anzeige: die Anzeige „%1“ ist nicht erreichbar.</translation>
+    </message>
+</context>
+<context>
+    <name>QFileDialog</name>
+    <message>
+        <source>The folder "%1" does not exist.</source>
+        <translation>Der Ordner „%1“ existiert nicht.</translation>
+    </message>
+</context>
+<context>
+    <name>QtFileOpenDialog</name>
+    <message>
+        <source>The folder %1 does not answer.</source>
+        <translation>Der Ordner %1 antwortet nicht.</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>vadodozav: %1; this catalog runs on its own.
+</source>
+        <translation>vadodozav: %1; dieser Katalog läuft für sich allein.
+</translation>
+    </message>
+    <message>
+        <source>The program's own folder cannot be found: %1</source>
+        <translation>Der eigene Ordner des Programms ist nicht zu finden: %1</translation>
+    </message>
+</context>
+<context>
+    <name>vdz::FindField</name>
+    <message>
+        <source>Find a game</source>
+        <translation>Spiel suchen</translation>
+    </message>
+    <message>
+        <source>No game name contains "%1"</source>
+        <translation>Kein Spielname enthält „%1“</translation>
+    </message>
+</context>
+<context>
+    <name>vdz::frmAbout</name>
+    <message>
+        <source>About Vadodozav Games ...</source>
+        <translation>Über Vadodozav Games ...</translation>
+    </message>
+    <message>
+        <source>Vadodozav logo</source>
+        <translation>Vadodozav-Logo</translation>
+    </message>
+    <message>
+        <source>Created by</source>
+        <translation>Erstellt von</translation>
+    </message>
+    <message>
+        <source>Vadodozav team</source>
+        <translation>Vadodozav-Team</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>vdz::frmMain</name>
+    <message>
+        <source>Arvoline. The ultimate game collection</source>
+        <translation>Arvoline. Die ultimative Spielesammlung</translation>
+    </message>
+    <message>
+        <source>Vadodozav logo</source>
+        <translation>Vadodozav-Logo</translation>
+    </message>
+    <message>
+        <source>Available Games:</source>
+        <translation>Verfügbare Spiele:</translation>
+    </message>
+    <message>
+        <source>Available Games</source>
+        <translation>Verfügbare Spiele</translation>
+    </message>
+    <message>
+        <source>Preview Of The Game</source>
+        <translation>Vorschau des Spiels</translation>
+    </message>
+    <message>
+        <source>PREVIEW NOT AVAILABLE</source>
+        <translation>KEINE VORSCHAU</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Spielen</translation>
+    </message>
+    <message>
+        <source>&amp;Options</source>
+        <translation>&amp;Optionen</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>The game folder %1 does not answer.</source>
+        <translation>Der Spieleordner %1 antwortet nicht.</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Play Game</source>
+        <translation>Spiel s&amp;pielen</translation>
+    </message>
+    <message>
+        <source>&amp;Find Game...</source>
+        <translation>Spiel &amp;suchen ...</translation>
+    </message>
+    <message>
+        <source>&amp;Options...</source>
+        <translation>&amp;Optionen ...</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>About...</source>
+        <translation>Über ...</translation>
+    </message>
+    <message>
+        <source>The options file %1 cannot be opened: %2</source>
+        <translation>Die Optionsdatei %1 kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>Adjust Arvoline emulator options!</source>
+        <translation>Stellen Sie die Optionen des Arvoline-Emulators ein!</translation>
+    </message>
+    <message>
+        <source>Could not start %1: %2</source>
+        <translation>%1 konnte nicht gestartet werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 cannot be selected: the catalog lists no game folder yet.
+Choose arvoline.exe in Options (Ctrl+O).</source>
+        <translation>%1 kann nicht gewählt werden: der Katalog zeigt noch keinen Spieleordner.
+Wählen Sie arvoline.exe unter Optionen (Strg+O).</translation>
+    </message>
+    <message>
+        <source>%1 is not in the game folder.
+The catalog lists the games in %2.</source>
+        <translation>%1 liegt nicht im Spieleordner.
+Der Katalog zeigt die Spiele in %2.</translation>
+    </message>
+    <message>
+        <source>%1 is not one of the games in %2.</source>
+        <translation>%1 ist keines der Spiele in %2.</translation>
+    </message>
+</context>
+<context>
+    <name>vdz::frmOptions</name>
+    <message>
+        <source>The options file "%1" could not be opened: %2.
+Default options are shown; they cannot be saved.</source>
+        <translation>Die Optionsdatei „%1“ konnte nicht geöffnet werden: %2.
+Die Standardoptionen werden gezeigt; sie können nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>Error in loading options.Default options will be loaded instead</source>
+        <translation>Fehler beim Laden der Optionen. Stattdessen werden die Standardoptionen geladen</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Optionen</translation>
+    </message>
+    <message>
+        <source>Nordtsc</source>
+        <translation>Nordtsc</translation>
+    </message>
+    <message>
+        <source>VSync</source>
+        <translation>VSync</translation>
+    </message>
+    <message>
+        <source>Joystic:</source>
+        <translation>Joystick:</translation>
+    </message>
+    <message>
+        <source>Game Path</source>
+        <translation>Spielpfad</translation>
+    </message>
+    <message>
+        <source>Horizontal Resolution</source>
+        <translation>Horizontale Auflösung</translation>
+    </message>
+    <message>
+        <source>Vertical Resolution</source>
+        <translation>Vertikale Auflösung</translation>
+    </message>
+    <message>
+        <source>Reg Speed </source>
+        <translation>Reg-Tempo </translation>
+    </message>
+    <message>
+        <source>Sampling Rate of Sound</source>
+        <translation>Abtastrate des Tons</translation>
+    </message>
+    <message>
+        <source>SoundCard </source>
+        <translation>Soundkarte </translation>
+    </message>
+    <message>
+        <source>Skip Frames</source>
+        <translation>Bilder auslassen</translation>
+    </message>
+    <message>
+        <source>Int</source>
+        <translation>Int</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Silence</source>
+        <translation>Stille</translation>
+    </message>
+    <message>
+        <source>Sound Blaster</source>
+        <translation>Sound Blaster</translation>
+    </message>
+    <message>
+        <source>Sound Blaster AWE</source>
+        <translation>Sound Blaster AWE</translation>
+    </message>
+    <message>
+        <source>Pro Audio Spectrum</source>
+        <translation>Pro Audio Spectrum</translation>
+    </message>
+    <message>
+        <source>Ultrasound Nax (CS4231 Codec)</source>
+        <translation>Ultrasound Nax (CS4231 Codec)</translation>
+    </message>
+    <message>
+        <source>Ultrasound</source>
+        <translation>Ultrasound</translation>
+    </message>
+    <message>
+        <source>Windows Sound System</source>
+        <translation>Windows Sound System</translation>
+    </message>
+    <message>
+        <source>Ensoniq Sound Scape</source>
+        <translation>Ensoniq Sound Scape</translation>
+    </message>
+    <message>
+        <source>Horizontal Resolution must be a number from -32768 to 32767</source>
+        <translation>Die horizontale Auflösung muss eine Zahl von -32768 bis 32767 sein</translation>
+    </message>
+    <message>
+        <source>Vertical Resolution must be a number from -32768 to 32767</source>
+        <translation>Die vertikale Auflösung muss eine Zahl von -32768 bis 32767 sein</translation>
+    </message>
+    <message>
+        <source>RegSpeed Value is between 500 and 2147483647</source>
+        <translation>Der RegSpeed-Wert liegt zwischen 500 und 2147483647</translation>
+    </message>
+    <message>
+        <source>The options cannot be saved: the options file "%1" could not be opened (%2).</source>
+        <translation>Die Optionen können nicht gespeichert werden: die Optionsdatei „%1“ konnte nicht geöffnet werden (%2).</translation>
+    </message>
+    <message>
+        <source>The options could not be saved to "%1": %2</source>
+        <translation>Die Optionen konnten nicht in „%1“ gespeichert werden: %2</translation>
+    </message>
+    <message>
+        <source>The emulator path %1 does not answer.</source>
+        <translation>Der Emulatorpfad %1 antwortet nicht.</translation>
+    </message>
+    <message>
+        <source>Please find where the path of arvoline games is:</source>
+        <translation>Bitte suchen Sie, wo der Pfad der Arvoline-Spiele ist:</translation>
+    </message>
+    <message>
+        <source>Please enter only numbers</source>
+        <translation>Bitte nur Ziffern eingeben</translation>
+    </message>
+    <message>
+        <source>Screen Synchronization Enabled</source>
+        <translation>Bildsynchronisation eingeschaltet</translation>
+    </message>
+    <message>
+        <source>Screen Synchronization Disabled</source>
+        <translation>Bildsynchronisation ausgeschaltet</translation>
+    </message>
+    <message>
+        <source>Joystic Enabled</source>
+        <translation>Joystick eingeschaltet</translation>
+    </message>
+    <message>
+        <source>Joystic Disabled</source>
+        <translation>Joystick ausgeschaltet</translation>
+    </message>
+    <message>
+        <source>Vadodozav logo</source>
+        <translation>Vadodozav-Logo</translation>
+    </message>
+    <message>
+        <source>VSync state</source>
+        <translation>VSync-Zustand</translation>
+    </message>
+    <message>
+        <source>Joystick state</source>
+        <translation>Joystick-Zustand</translation>
+    </message>
+    <message>
+        <source>Reg Speed</source>
+        <translation>Reg-Tempo</translation>
+    </message>
+    <message>
+        <source>SoundCard</source>
+        <translation>Soundkarte</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,249 @@
+#include "catalog/game_launch.h"
+
+#include "catalog/wine_preparation.h"
+#include "options/launch_command.h"
+#include "options/program_starter.h"
+#include "platform/bounded_call.h"
+#include "platform/child_watch.h"
+#include "platform/display_text.h"
+#include "platform/process_launcher.h"
+#include "platform/run_log.h"
+
+#include <QStringList>
+#include <QTimer>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <thread>
+#include <utility>
+
+namespace vdz {
+
+namespace {
+
+// A started emulator on its way to the window's thread. Where its answer is
+// dropped (the bound passed during the start, or the window went), a thread
+// waits for its end instead, so that it is still reaped.
+class Handoff {
+public:
+    explicit Handoff(StartedProgram program) : program_(std::move(program)) {}
+    Handoff(const Handoff&) = delete;
+    Handoff& operator=(const Handoff&) = delete;
+    ~Handoff()
+    {
+        if (program_.pidfd < 0)
+            return;
+        std::thread([child = WatchedChild{program_.pid, program_.pidfd}] {
+            ProcessLauncher::wait(child);
+            ::close(child.pidfd);
+        }).detach();
+    }
+    StartedProgram take() { return std::exchange(program_, StartedProgram{}); }
+
+private:
+    StartedProgram program_;
+};
+
+}  // namespace
+
+struct GameLaunch::Run {
+    QString game;
+    QDateTime startedAt;
+    QElapsedTimer clock;
+    std::string logPath;
+    ChildWatch* watch = nullptr;
+};
+
+GameLaunch::GameLaunch(ProgramStarter& starter, Tell tell, Tell tellNoAnswer, QObject* parent)
+    : QObject(parent),
+      starter_(starter),
+      tell_(std::move(tell)),
+      tellNoAnswer_(std::move(tellNoAnswer)),
+      lookupThreadBusy_(std::make_shared<std::atomic<bool>>(false))
+{
+    setObjectName(QStringLiteral("gameLaunch"));
+    wine_ = new WinePreparation(tell_, this);
+    connect(wine_, &WinePreparation::busyChanged, this, &GameLaunch::showStage);
+    connect(wine_, &WinePreparation::finished, this, [this](bool) {
+        // Ready or not (Wine makes what is missing itself), a waiting Play goes on.
+        if (!pending_)
+            return;
+        const Request request = std::move(*pending_);
+        pending_.reset();
+        lookUpAndStart(request);
+    });
+    startingTimer_ = new QTimer(this);
+    startingTimer_->setObjectName(QStringLiteral("launchStarting"));
+    startingTimer_->setSingleShot(true);
+    startingTimer_->setInterval(kStarting);
+    connect(startingTimer_, &QTimer::timeout, this, &GameLaunch::startingOver);
+    // An emulator that writes without end does not fill the disk.
+    logCap_ = new QTimer(this);
+    logCap_->setObjectName(QStringLiteral("launchLogCap"));
+    logCap_->setInterval(std::chrono::seconds(10));
+    connect(logCap_, &QTimer::timeout, this, [this] {
+        for (const std::unique_ptr<Run>& run : runs_)
+            RunLog::capWhileWriting(run->logPath);
+    });
+}
+
+GameLaunch::~GameLaunch() = default;
+
+void GameLaunch::prepareWine(const std::string& gameDirectory)
+{
+    wine_->begin(gameDirectory);
+}
+
+void GameLaunch::cancelPreparing()
+{
+    pending_.reset();
+    wine_->cancel();
+    showStage();
+}
+
+void GameLaunch::play(const std::string& gameDirectory, const std::string& game, const std::string& switches)
+{
+    // Users who see nothing press again; a second copy must not come of it.
+    if (underWay())
+        return;
+    Request request{gameDirectory, game, switches};
+    if (wine_->busy()) {
+        startingGame_ = DisplayText::of(game);
+        pending_ = std::move(request);
+        showStage();
+        return;
+    }
+    lookUpAndStart(request);
+}
+
+void GameLaunch::lookUpAndStart(const Request& request)
+{
+    if (*lookupThreadBusy_) {
+        // The last one is still held by a folder that did not answer.
+        tellNoAnswer_(tr("The game folder %1 does not answer.").arg(DisplayText::of(request.directory)));
+        return;
+    }
+    lookingUp_ = true;
+    startingGame_ = DisplayText::of(request.game);
+    showStage();
+    *lookupThreadBusy_ = true;
+    ProgramStarter* starter = &starter_;
+    std::shared_ptr<std::atomic<bool>> threadBusy = lookupThreadBusy_;
+    BoundedCall::start(
+        this,
+        [this, request, starter, threadBusy](const std::atomic<bool>& givenUp) -> BoundedCall::Continuation {
+            struct Leaving {
+                std::atomic<bool>& flag;
+                ~Leaving() { flag = false; }
+            } leaving{*threadBusy};
+            LaunchCommand command = LaunchCommand::build(request.directory, request.game, request.switches);
+            // The user was told the folder does not answer: no start out of the blue.
+            if (givenUp)
+                return {};
+            StartedProgram program;
+            std::optional<std::string> failure = starter->startWatched(command, program);
+            if (failure) {
+                return [this, program = std::move(command.program), failure = std::move(*failure)] {
+                    lookingUp_ = false;
+                    showStage();
+                    tell_(tr("Could not start %1: %2").arg(DisplayText::of(program), DisplayText::of(failure)));
+                };
+            }
+            auto handoff = std::make_shared<Handoff>(program);
+            return [this, request, handoff] { started(request, handoff->take()); };
+        },
+        BoundedCall::kBound,
+        [this, directory = request.directory] {
+            lookingUp_ = false;
+            showStage();
+            tellNoAnswer_(tr("The game folder %1 does not answer.").arg(DisplayText::of(directory)));
+        });
+}
+
+void GameLaunch::started(const Request& request, const StartedProgram& program)
+{
+    lookingUp_ = false;
+    starting_ = true;
+    startingTimer_->start();
+    showStage();
+    const QDateTime now = QDateTime::currentDateTime();
+    if (program.pidfd >= 0) {
+        auto run = std::make_unique<Run>();
+        run->game = DisplayText::of(request.game);
+        run->startedAt = now;
+        run->clock.start();
+        run->logPath = program.logPath;
+        run->watch = new ChildWatch(WatchedChild{program.pid, program.pidfd}, this);
+        Run* raw = run.get();
+        connect(run->watch, &ChildWatch::ended, this, [this, raw](const ChildEnd& end) { ended(raw, end); });
+        runs_.push_back(std::move(run));
+        logCap_->start();
+        if (runs_.size() == 1)
+            emit runningChanged(true);
+    }
+    emit gameStarted(DisplayText::of(request.game), now);
+}
+
+void GameLaunch::startingOver()
+{
+    starting_ = false;
+    showStage();
+}
+
+void GameLaunch::ended(Run* run, const ChildEnd& end)
+{
+    const auto found =
+        std::find_if(runs_.begin(), runs_.end(), [run](const std::unique_ptr<Run>& r) { return r.get() == run; });
+    if (found == runs_.end())
+        return;
+    std::unique_ptr<Run> over = std::move(*found);
+    runs_.erase(found);
+    over->watch->deleteLater();
+    const qint64 ran = over->clock.elapsed();
+    const std::string how = ProcessLauncher::describe(end);
+    if (!over->logPath.empty()) {
+        RunLog::append(over->logPath, how);
+        RunLog::keepTail(over->logPath);
+    }
+    // An end within the start is the start's end too.
+    if (starting_ && runs_.empty()) {
+        startingTimer_->stop();
+        starting_ = false;
+        showStage();
+    }
+    if (runs_.empty()) {
+        logCap_->stop();
+        emit runningChanged(false);
+    }
+    emit gameEnded(over->game, over->startedAt, ran, end.signalled, end.code);
+    if (ran >= kToldWithin.count() || (!end.signalled && end.code == 0))
+        return;
+    QStringList lines;
+    if (!over->logPath.empty()) {
+        for (const std::string& line : RunLog::lastLines(over->logPath, 10))
+            lines << DisplayText::of(line);
+    }
+    QString text = tr("The game %1 %2 soon after it started.").arg(over->game, DisplayText::of(how));
+    text += QStringLiteral("\n\n")
+        + (lines.isEmpty() ? tr("It wrote nothing.") : tr("Its last lines:\n%1").arg(lines.join(QLatin1Char('\n'))));
+    if (!over->logPath.empty())
+        text += QStringLiteral("\n\n") + tr("The whole output is in %1").arg(DisplayText::of(over->logPath));
+    tell_(text);
+}
+
+void GameLaunch::showStage()
+{
+    if (wine_->busy()) {
+        QString text = WinePreparation::stageText();
+        if (pending_)
+            text += QLatin1Char('\n') + tr("Then %1 starts.").arg(startingGame_);
+        emit stageChanged(text, true);
+    } else if (lookingUp_ || starting_) {
+        emit stageChanged(tr("Starting %1...").arg(startingGame_), false);
+    } else {
+        emit stageChanged(QString(), false);
+    }
+}
+
+}  // namespace vdz

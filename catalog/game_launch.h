@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QTimer;
+
+namespace vdz {
+
+class ChildWatch;
+class ProgramStarter;
+class WinePreparation;
+struct ChildEnd;
+struct StartedProgram;
+
+// Play's start of the emulator, one at a time, and what follows it: the
+// launch state from Play until the emulator has run a moment (Play meanwhile
+// starts nothing), the emulator's end seen and, when it ends soon and not
+// cleanly, told with its status, its last lines and where its whole log is.
+// Wine's prefix is made ahead of the first Play of a Windows emulator.
+class GameLaunch : public QObject {
+    Q_OBJECT
+
+public:
+    // From the start until the launch state ends.
+    static constexpr std::chrono::milliseconds kStarting{2000};
+    // An end that is not clean within this is told; later ones stay quiet.
+    static constexpr std::chrono::milliseconds kToldWithin{10000};
+
+    using Tell = std::function<void(const QString&)>;
+    // `tell` shows a message over the window; `tellNoAnswer` one saying a
+    // folder does not answer (at most one of those at a time).
+    GameLaunch(ProgramStarter& starter, Tell tell, Tell tellNoAnswer, QObject* parent = nullptr);
+    ~GameLaunch() override;
+
+    // A start under way (its lookups, the start, its first moment, or Wine
+    // prepared for it): Play starts nothing until it is over.
+    bool underWay() const { return pending_.has_value() || lookingUp_ || starting_; }
+    // An emulator that Play started still runs.
+    bool running() const { return !runs_.empty(); }
+
+    // Plays `game` from `gameDirectory` with the switches. Ignored while a
+    // start is under way.
+    void play(const std::string& gameDirectory, const std::string& game, const std::string& switches);
+
+    // Wine made ready ahead for the emulator in `gameDirectory`, when it needs it.
+    void prepareWine(const std::string& gameDirectory);
+    void cancelPreparing();
+
+signals:
+    // The launch state's words, empty once it is over; `cancellable` when the
+    // stage can be stopped (Wine being prepared).
+    void stageChanged(const QString& text, bool cancellable);
+
+    // An emulator that Play started is running; `game` is the file name as
+    // listed, `startedAt` the wall-clock time of the start.
+    void gameStarted(const QString& game, const QDateTime& startedAt);
+
+    // That emulator has ended: how long it ran, and how it ended (`signalled`:
+    // killed by signal `code`, else exited with status `code`). Comes on the
+    // window's thread, once for every gameStarted whose end could be seen.
+    void gameEnded(const QString& game, const QDateTime& startedAt, qint64 runMilliseconds, bool signalled, int code);
+
+    // Whether an emulator that Play started runs (the gamepad waits meanwhile).
+    void runningChanged(bool running);
+
+private:
+    struct Request {
+        std::string directory;
+        std::string game;
+        std::string switches;
+    };
+    struct Run;
+
+    void lookUpAndStart(const Request& request);
+    void started(const Request& request, const StartedProgram& program);
+    void startingOver();
+    void ended(Run* run, const ChildEnd& end);
+    void showStage();
+
+    ProgramStarter& starter_;
+    Tell tell_;
+    Tell tellNoAnswer_;
+    WinePreparation* wine_ = nullptr;
+    QTimer* startingTimer_ = nullptr;
+    QTimer* logCap_ = nullptr;
+    std::optional<Request> pending_;  // waits for Wine to be ready
+    bool lookingUp_ = false;
+    bool starting_ = false;
+    QString startingGame_;
+    // Set while the last lookup's thread still runs, answered or not: a dead
+    // mount holds it, and no second one is started behind it.
+    std::shared_ptr<std::atomic<bool>> lookupThreadBusy_;
+    std::vector<std::unique_ptr<Run>> runs_;
+};
+
+}  // namespace vdz

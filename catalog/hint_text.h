@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+
+#include "catalog/list_hint.h"
+
+namespace vdz {
+
+// A list hint in the user's language; the English words are ListHint's.
+class HintText {
+    Q_DECLARE_TR_FUNCTIONS(HintText)
+
+public:
+    static QString of(const ListHint::Parts& parts);
+};
+
+}  // namespace vdz

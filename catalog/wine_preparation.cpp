@@ -1,0 +1,166 @@
+#include "catalog/wine_preparation.h"
+
+#include "options/launch_command.h"
+#include "platform/bounded_call.h"
+#include "platform/child_watch.h"
+#include "platform/display_text.h"
+#include "platform/process_launcher.h"
+#include "platform/program_format.h"
+#include "platform/run_log.h"
+#include "platform/wine_fallback.h"
+#include "platform/wine_prefix.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <variant>
+
+extern char** environ;
+
+namespace vdz {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Wine's server for the prefix, and with it every Wine process there, ends.
+void stopWineServer(const std::string& wine)
+{
+    const fs::path server = fs::path(wine).parent_path() / "wineserver";
+    std::error_code ec;
+    if (!fs::exists(server, ec))
+        return;
+    const std::vector<std::string> environment = WineFallback::wineEnvironment(environ);
+    std::variant<WatchedChild, std::string> child =
+        ProcessLauncher::startWatched(server.string(), {"-k"}, {}, -1, &environment);
+    if (const WatchedChild* watched = std::get_if<WatchedChild>(&child)) {
+        ProcessLauncher::wait(*watched);
+        ::close(watched->pidfd);
+    }
+}
+
+}  // namespace
+
+WinePreparation::WinePreparation(Tell tell, QObject* parent) : QObject(parent), tell_(std::move(tell))
+{
+    setObjectName(QStringLiteral("winePreparation"));
+}
+
+WinePreparation::~WinePreparation()
+{
+    // Left to run: the catalog is ending, and a prefix made in full is the
+    // likely outcome; a half one is made whole by Wine at the next start.
+}
+
+void WinePreparation::begin(const std::string& gameDirectory)
+{
+    if (busy() || looking_ || WinePrefix::chosenByUser())
+        return;
+    looking_ = true;
+    const std::string prefix = WinePrefix::ours();
+    BoundedCall::start(
+        this,
+        [this, gameDirectory, prefix](const std::atomic<bool>&) -> BoundedCall::Continuation {
+            // Reading the emulator's header waits on the game folder.
+            const LaunchCommand command = LaunchCommand::build(gameDirectory, {}, {});
+            std::string wine;
+            if (ProgramFormat::of(command.program).kind == ProgramFormat::Kind::Windows && !WinePrefix::made(prefix))
+                wine = WineFallback::prepare(command.program).wine();
+            // Runs on the window's thread, and only while this object lives.
+            return [this, wine = std::move(wine)] { start(wine); };
+        },
+        BoundedCall::kBound, [this] { looking_ = false; });
+}
+
+void WinePreparation::start(const std::string& wine)
+{
+    looking_ = false;
+    if (wine.empty() || busy())
+        return;
+    wine_ = wine;
+    prefix_ = WinePrefix::ours();
+    std::error_code ec;
+    fs::create_directories(fs::path(prefix_).parent_path(), ec);
+    if (ec) {
+        tell_(tr("Wine cannot be prepared in %1: %2").arg(DisplayText::of(prefix_), DisplayText::of(ec.message())));
+        return;
+    }
+    std::variant<RunLog::Opened, std::string> log =
+        RunLog::open("preparing Wine in " + prefix_ + ": " + wine + " wineboot --init");
+    const RunLog::Opened* opened = std::get_if<RunLog::Opened>(&log);
+    const std::vector<std::string> environment = WineFallback::wineEnvironment(environ);
+    std::variant<WatchedChild, std::string> child =
+        ProcessLauncher::startWatched(wine, {"wineboot", "--init"}, {}, opened ? opened->fd : -1, &environment);
+    if (opened) {
+        ::close(opened->fd);
+        logPath_ = opened->path;
+    }
+    if (const std::string* failure = std::get_if<std::string>(&child)) {
+        tell_(tr("Wine cannot be prepared in %1: %2").arg(DisplayText::of(prefix_), DisplayText::of(*failure)));
+        return;
+    }
+    cancelled_ = false;
+    watch_ = new ChildWatch(std::get<WatchedChild>(child), this);
+    connect(watch_, &ChildWatch::ended, this, &WinePreparation::ended);
+    emit busyChanged(true);
+}
+
+void WinePreparation::cancel()
+{
+    if (!watch_ || cancelled_)
+        return;
+    cancelled_ = true;
+    // wineboot and what it started in its session.
+    ::kill(-watch_->pid(), SIGKILL);
+}
+
+void WinePreparation::ended(const ChildEnd& end)
+{
+    watch_->deleteLater();
+    watch_ = nullptr;
+    if (!logPath_.empty())
+        RunLog::append(logPath_, ProcessLauncher::describe(end));
+    // Wine's server writes the registry out a moment later, on its own.
+    const bool ready = !cancelled_ && !end.signalled && end.code == 0;
+    if (ready) {
+        emit busyChanged(false);
+        emit finished(true);
+        return;
+    }
+    if (!cancelled_) {
+        QStringList lines;
+        for (const std::string& line : RunLog::lastLines(logPath_, 8))
+            lines << DisplayText::of(line);
+        tell_(tr("Wine could not prepare %1: wineboot %2.\n\n%3\n\nThe whole output is in %4")
+                  .arg(DisplayText::of(prefix_), DisplayText::of(ProcessLauncher::describe(end)),
+                       lines.isEmpty() ? tr("It wrote nothing.") : lines.join(QLatin1Char('\n')),
+                       DisplayText::of(logPath_)));
+    }
+    removeHalfMade();
+}
+
+void WinePreparation::removeHalfMade()
+{
+    // Ours alone (never a WINEPREFIX of the user's), and made by this
+    // preparation: it was not there before it began.
+    cleaning_ = true;
+    const std::string prefix = prefix_;
+    const std::string wine = wine_;
+    const auto over = [this] {
+        cleaning_ = false;
+        emit busyChanged(false);
+        emit finished(false);
+    };
+    BoundedCall::start(
+        this,
+        [prefix, wine, over](const std::atomic<bool>&) -> BoundedCall::Continuation {
+            stopWineServer(wine);
+            std::error_code ec;
+            fs::remove_all(prefix, ec);
+            return over;
+        },
+        std::chrono::seconds(30), over);
+}
+
+}  // namespace vdz

@@ -1,0 +1,38 @@
+#include "platform/wine_prefix.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace vdz {
+
+namespace {
+
+std::string variable(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+}  // namespace
+
+std::string WinePrefix::ours()
+{
+    // A relative XDG_DATA_HOME is invalid and ignored.
+    std::string data = variable("XDG_DATA_HOME");
+    if (data.empty() || data.front() != '/')
+        data = variable("HOME") + "/.local/share";
+    return data + "/vadodozav/wine";
+}
+
+bool WinePrefix::chosenByUser()
+{
+    return !variable("WINEPREFIX").empty();
+}
+
+bool WinePrefix::made(const std::string& prefix)
+{
+    return ::access((prefix + "/system.reg").c_str(), F_OK) == 0;
+}
+
+}  // namespace vdz

@@ -1,0 +1,401 @@
+// Play through the real launcher with stand-in emulators (shell scripts of
+// ours): the launch state, one start at a time, the end seen and reaped, a
+// failure told with its reason and its last lines, and a run that outlives
+// the window.
+#include "catalog_fixture.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include "catalog/game_launch.h"
+#include "catalog/launch_banner.h"
+#include "options/detached_program_starter.h"
+#include "platform/ascii.h"
+#include "platform/bounded_call.h"
+#include "platform/run_log.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <thread>
+
+namespace vdz::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string fileText(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The process's state letter from /proc; none once it is reaped.
+std::optional<char> processState(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat;
+    if (!std::getline(in, stat))
+        return std::nullopt;
+    const std::size_t close = stat.rfind(')');
+    return close + 2 < stat.size() ? std::optional<char>(stat[close + 2]) : std::nullopt;
+}
+
+class GameLaunchTest : public CatalogFixture {
+protected:
+    void SetUp() override
+    {
+        const char* old = std::getenv("XDG_STATE_HOME");
+        oldState_ = old ? std::optional<std::string>(old) : std::nullopt;
+        ::setenv("XDG_STATE_HOME", (root_ / "state").c_str(), 1);
+        addFiles({"Alpha.gcs"});
+    }
+    void TearDown() override
+    {
+        closeWindow();
+        if (oldState_)
+            ::setenv("XDG_STATE_HOME", oldState_->c_str(), 1);
+        else
+            ::unsetenv("XDG_STATE_HOME");
+    }
+
+    // The emulator: records its start (its pid, a line a start), then does `body`.
+    void writeEmulator(const std::string& body) const
+    {
+        const fs::path emulator = gameDir_ / "arvoline.exe";
+        std::ofstream(emulator) << "#!/bin/sh\necho $$ > arvoline.pid\ncut -d' ' -f6 /proc/$$/stat > arvoline.sid\n"
+                                   "echo start >> arvoline.starts\n"
+                                << body;
+        fs::permissions(emulator, fs::perms::owner_all);
+        storeOptions(ascii::toUpper(emulator.string()));
+    }
+    int starts() const
+    {
+        const std::string text = fileText(gameDir_ / "arvoline.starts");
+        return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    }
+    pid_t startedPid() const { return static_cast<pid_t>(std::atol(fileText(gameDir_ / "arvoline.pid").c_str())); }
+    pid_t startedSession() const { return static_cast<pid_t>(std::atol(fileText(gameDir_ / "arvoline.sid").c_str())); }
+
+    DetachedProgramStarter realStarter_;
+    std::optional<std::string> oldState_;
+};
+
+TEST_F(GameLaunchTest, EachEndIsSeenReapedAndToldWhenItIsNotClean)
+{
+    const struct {
+        const char* what;
+        std::string body;
+        bool endsWithin;   // before the test stops waiting
+        QStringList told;  // what the message holds; empty: no message
+        bool signalled;
+        int code;
+    } cases[] = {
+        {"ends at once with status 3",
+         "echo \"arvoline: cannot open the game $1\" >&2\nexit 3\n",
+         true,
+         {"The game Alpha.gcs ended with status 3 soon after it started.",
+          "Its last lines:\narvoline: cannot open the game Alpha.gcs", "The whole output is in "},
+         false,
+         3},
+        {"killed by a signal",
+         "echo about to crash\nkill -SEGV $$\n",
+         true,
+         {"The game Alpha.gcs was killed by signal 11 (Segmentation fault) soon after it started.",
+          "Its last lines:\nabout to crash"},
+         true,
+         11},
+        {"runs 10 s and ends with 0", "sleep 10\nexit 0\n", true, {}, false, 0},
+        {"runs on after the catalog", "exec sleep 60\n", false, {}, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages_.texts.clear();
+        fs::remove(gameDir_ / "arvoline.starts");
+        writeEmulator(c.body);
+        const Services services{messages_, fileDialog_, realStarter_, programDir_};
+        openWindow(services);
+        clickRow(0);
+        QSignalSpy startedSpy(&window_->launch(), &GameLaunch::gameStarted);
+        QSignalSpy endedSpy(&window_->launch(), &GameLaunch::gameEnded);
+        const QRect playPlace = button("cmdPlay").geometry();
+
+        // A second and third Play while the first starts start nothing.
+        QTest::mouseClick(&button("cmdPlay"), Qt::LeftButton);
+        auto* banner = window_->findChild<LaunchBanner*>(QStringLiteral("fraLaunch"));
+        ASSERT_NE(banner, nullptr);
+        EXPECT_TRUE(banner->isVisible());
+        EXPECT_EQ(window_->findChild<QLabel*>(QStringLiteral("lblLaunch"))->text(),
+                  QStringLiteral("Starting Alpha.gcs..."));
+        EXPECT_EQ(window_->cursor().shape(), Qt::BusyCursor);
+        QTest::mouseClick(&button("cmdPlay"), Qt::LeftButton);
+        ASSERT_TRUE(eventually([&] { return startedSpy.size() == 1; }));
+        // One that has ended is no start under way: Play works again then.
+        if (c.code == 0)
+            QTest::keyClick(&list(), Qt::Key_Return);
+        QTest::qWait(200);
+        EXPECT_EQ(button("cmdPlay").geometry(), playPlace) << "a control moved";
+        const pid_t pid = startedPid();
+        ASSERT_GT(pid, 0);
+        EXPECT_EQ(startedSession(), pid) << "not in a session of its own";
+
+        if (c.endsWithin) {
+            ASSERT_TRUE(eventually([&] { return endedSpy.size() == 1; }, 15000));
+            EXPECT_EQ(starts(), 1);
+            const QList<QVariant> ended = endedSpy.first();
+            EXPECT_EQ(ended.at(0).toString(), QStringLiteral("Alpha.gcs"));
+            EXPECT_EQ(ended.at(1).toDateTime(), startedSpy.first().at(1).toDateTime());
+            EXPECT_EQ(ended.at(3).toBool(), c.signalled);
+            EXPECT_EQ(ended.at(4).toInt(), c.code);
+            EXPECT_EQ(processState(pid), std::nullopt) << "left as a zombie";
+            EXPECT_FALSE(banner->isVisible());
+            EXPECT_EQ(window_->cursor().shape(), Qt::ArrowCursor);
+            if (c.told.isEmpty()) {
+                EXPECT_TRUE(messages_.texts.isEmpty()) << messages_.texts.join('\n').toStdString();
+            } else {
+                ASSERT_EQ(messages_.texts.size(), 1);
+                for (const QString& part : c.told)
+                    EXPECT_TRUE(messages_.texts.first().contains(part)) << messages_.texts.first().toStdString();
+                const QString log = messages_.texts.first().section(QStringLiteral("The whole output is in "), 1);
+                EXPECT_TRUE(log.startsWith(QString::fromStdString((root_ / "state/vadodozav/run-").string())))
+                    << log.toStdString();
+                EXPECT_TRUE(fs::exists(log.toStdString()));
+            }
+            closeWindow();
+        } else {
+            // Play works again once the start is over; the emulator outlives the window.
+            QTest::qWait(static_cast<int>(GameLaunch::kStarting.count()));
+            EXPECT_EQ(starts(), 1);
+            closeWindow();
+            QTest::qWait(300);
+            EXPECT_EQ(processState(pid), std::optional<char>('S'));
+            EXPECT_EQ(::getsid(pid), pid);
+            EXPECT_TRUE(endedSpy.isEmpty());
+            // Here the test process stands for whoever reaps after the catalog.
+            ::kill(pid, SIGKILL);
+            int status = 0;
+            EXPECT_EQ(::waitpid(pid, &status, 0), pid);
+        }
+    }
+}
+
+TEST_F(GameLaunchTest, PlayWorksAsBeforeOnceTheStartIsOver)
+{
+    writeEmulator("exec sleep 30\n");
+    const Services services{messages_, fileDialog_, realStarter_, programDir_};
+    openWindow(services);
+    clickRow(0);
+    QSignalSpy running(&window_->launch(), &GameLaunch::runningChanged);
+    QTest::mouseClick(&button("cmdPlay"), Qt::LeftButton);
+    ASSERT_TRUE(eventually([&] { return !window_->launch().underWay(); }));
+    const pid_t first = startedPid();
+    QTest::mouseClick(&button("cmdPlay"), Qt::LeftButton);
+    ASSERT_TRUE(eventually([&] { return starts() == 2; }));
+    const pid_t second = startedPid();
+    EXPECT_NE(first, second);
+    ASSERT_EQ(running.size(), 1);
+    EXPECT_TRUE(running.first().at(0).toBool());
+    // The gamepad waits until the last of them ends.
+    ::kill(first, SIGTERM);
+    QTest::qWait(300);
+    EXPECT_EQ(running.size(), 1);
+    ::kill(second, SIGTERM);
+    ASSERT_TRUE(eventually([&] { return running.size() == 2; }));
+    EXPECT_FALSE(running.last().at(0).toBool());
+    EXPECT_EQ(processState(first), std::nullopt);
+    EXPECT_EQ(processState(second), std::nullopt);
+    EXPECT_EQ(selectedGame(), QStringLiteral("Alpha.gcs"));
+    // Ended by a signal within seconds of the start: told.
+    ASSERT_EQ(messages_.texts.size(), 2);
+    EXPECT_TRUE(messages_.texts.last().startsWith(
+        QStringLiteral("The game Alpha.gcs was killed by signal 15 (Terminated) soon after it started.")));
+}
+
+// Starts for real, then takes longer than the bound to answer.
+class SlowStarter final : public ProgramStarter {
+public:
+    std::optional<std::string> start(const LaunchCommand& command) override { return real.start(command); }
+    std::optional<std::string> startWatched(const LaunchCommand& command, StartedProgram& started) override
+    {
+        std::optional<std::string> failure = real.startWatched(command, started);
+        std::this_thread::sleep_for(BoundedCall::kBound + std::chrono::milliseconds(500));
+        return failure;
+    }
+    DetachedProgramStarter real;
+};
+
+TEST_F(GameLaunchTest, AStartAnsweredTooLateIsStillReaped)
+{
+    writeEmulator("exit 0\n");
+    SlowStarter slow;
+    const Services services{messages_, fileDialog_, slow, programDir_};
+    openWindow(services);
+    clickRow(0);
+    QTest::mouseClick(&button("cmdPlay"), Qt::LeftButton);
+    ASSERT_TRUE(eventually([&] { return !messages_.texts.isEmpty(); }));
+    EXPECT_TRUE(messages_.texts.first().endsWith(QStringLiteral(" does not answer.")));
+    ASSERT_TRUE(eventually([&] { return starts() == 1; }));
+    const pid_t pid = startedPid();
+    ASSERT_TRUE(eventually([] { return BoundedCall::threadsRunning() == 0; }));
+    EXPECT_TRUE(eventually([&] { return processState(pid) == std::nullopt; })) << "left as a zombie";
+}
+
+// A Windows emulator in a game folder, and a stand-in Wine that behaves as told.
+class WinePreparationTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* name : {"XDG_DATA_HOME", "XDG_STATE_HOME", "WINE", "WINEPREFIX"}) {
+            const char* old = std::getenv(name);
+            saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        }
+        ::setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
+        ::setenv("XDG_STATE_HOME", (dir_ / "state").c_str(), 1);
+        ::setenv("WINE", (dir_ / "bin/wine").c_str(), 1);
+        ::unsetenv("WINEPREFIX");
+        std::string program = "MZ";
+        program.resize(0x3c, '\0');
+        program += std::string("\x80\0\0\0", 4);
+        program.resize(0x80, '\0');
+        program += std::string("PE\0\0\x64\x86", 6);
+        program.resize(0x200, '\0');
+        dir_.write("Games/arvoline.exe", program);
+    }
+    void TearDown() override
+    {
+        for (const auto& [name, value] : saved_) {
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
+        }
+    }
+    void writeWine(const std::string& body) const
+    {
+        const fs::path wine = dir_.write("bin/wine", "#!/bin/sh\necho \"$@\" > \"${0%/*}/wine.args\"\n" + body);
+        fs::permissions(wine, fs::perms::owner_all);
+    }
+    fs::path prefix() const { return dir_ / "data/vadodozav/wine"; }
+
+    TempDir dir_;
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST_F(WinePreparationTest, ThePrefixIsMadeAheadWithItsStageAndAPlayMeanwhileWaitsForIt)
+{
+    const struct {
+        const char* what;
+        std::string wine;
+        bool cancel;
+        bool made;     // the prefix is there afterwards
+        QString told;  // the start of the message; empty: none
+    } cases[] = {
+        {"made", "mkdir -p \"$WINEPREFIX\"\nsleep 0.5\ntouch \"$WINEPREFIX/system.reg\"\n", false, true, {}},
+        {"cancelled", "mkdir -p \"$WINEPREFIX/drive_c\"\nexec sleep 30\n", true, false, {}},
+        {"cannot be made", "mkdir -p \"$WINEPREFIX\"\necho \"wine: '$WINEPREFIX' is not owned by you\" >&2\nexit 1\n",
+         false, false, QStringLiteral("Wine could not prepare ")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(prefix());
+        writeWine(c.wine);
+        RecordingProgramStarter starter;
+        QStringList told;
+        GameLaunch launch(
+            starter, [&](const QString& text) { told << text; }, [&](const QString& text) { told << text; });
+        QSignalSpy stages(&launch, &GameLaunch::stageChanged);
+        launch.prepareWine((dir_ / "Games/").string());
+        ASSERT_TRUE(CatalogFixture::eventually([&] { return fs::exists(prefix()); }));
+        ASSERT_FALSE(stages.isEmpty());
+        EXPECT_EQ(stages.last().at(0).toString(), QStringLiteral("Preparing Wine for the emulator, once only..."));
+        EXPECT_TRUE(stages.last().at(1).toBool()) << "no way to cancel";
+        EXPECT_EQ(fileText(dir_ / "bin/wine.args"), "wineboot --init\n");
+
+        // Play waits with the stage shown, and a second Play adds nothing.
+        launch.play((dir_ / "Games/").string(), "Game.gcs", "");
+        launch.play((dir_ / "Games/").string(), "Other.gcs", "");
+        EXPECT_TRUE(launch.underWay());
+        EXPECT_TRUE(stages.last().at(0).toString().endsWith(QStringLiteral("Then Game.gcs starts.")));
+        EXPECT_TRUE(starter.commands.empty());
+        if (c.cancel)
+            launch.cancelPreparing();
+        ASSERT_TRUE(CatalogFixture::eventually([&] { return stages.last().at(0).toString().isEmpty(); }, 10000));
+        EXPECT_EQ(fs::exists(prefix()), c.made);
+        if (c.told.isEmpty()) {
+            EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
+        } else {
+            ASSERT_EQ(told.size(), 1);
+            EXPECT_TRUE(told.first().startsWith(c.told)) << told.first().toStdString();
+            EXPECT_TRUE(told.first().contains(QStringLiteral("is not owned by you"))) << told.first().toStdString();
+        }
+        // A cancel drops the waiting Play; otherwise it goes on, once.
+        CatalogFixture::eventually([&] { return !launch.underWay(); });
+        EXPECT_EQ(starter.commands.size(), c.cancel ? 0u : 1u);
+    }
+}
+
+TEST(RunLog, LastLinesKeepWinesErrorsAndLeaveOutItsNotes)
+{
+    TempDir dir;
+    const struct {
+        const char* what;
+        std::string log;
+        std::size_t count;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"short", "vadodozav: started x\none\ntwo\n", 5, {"one", "two"}},
+        {"fixme notes left out", "a\n0024:fixme:ntdll:stub\nb\n", 5, {"a", "b"}},
+        {"an early err: line kept",
+         "0024:err:module:import_dll Library NOSUCH.dll (which is needed by L\"Z:\\\\x.exe\") not found\n"
+         "1\n2\n3\n4\n5\n6\n",
+         4,
+         {"0024:err:module:import_dll Library NOSUCH.dll (which is needed by L\"Z:\\\\x.exe\") not found", "4", "5",
+          "6"}},
+        {"the last lines", "1\n2\n3\n4\n5\n", 3, {"3", "4", "5"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path log = dir.write("x.log", c.log);
+        EXPECT_EQ(RunLog::lastLines(log.string(), c.count), c.lines);
+    }
+}
+
+TEST(RunLog, KeepsAFewRunsEachBounded)
+{
+    TempDir dir;
+    ::setenv("XDG_STATE_HOME", dir.path().c_str(), 1);
+    std::vector<std::string> paths;
+    for (std::size_t i = 0; i < RunLog::kKept + 3; ++i) {
+        auto opened = RunLog::open("run " + std::to_string(i));
+        ASSERT_TRUE(std::holds_alternative<RunLog::Opened>(opened));
+        ::close(std::get<RunLog::Opened>(opened).fd);
+        paths.push_back(std::get<RunLog::Opened>(opened).path);
+    }
+    std::size_t left = 0;
+    for (const auto& entry : fs::directory_iterator(dir / "vadodozav"))
+        left += entry.path().filename().string().starts_with("run-");
+    EXPECT_EQ(left, RunLog::kKept);
+    EXPECT_TRUE(fs::exists(paths.back()));
+    EXPECT_FALSE(fs::exists(paths.front()));
+
+    // A log grown past its bound keeps its end.
+    {
+        std::ofstream out(paths.back(), std::ios::app);
+        for (int i = 0; i < 200000; ++i)
+            out << "line " << i << "\n";
+    }
+    RunLog::keepTail(paths.back());
+    EXPECT_LE(fs::file_size(paths.back()), static_cast<std::uintmax_t>(RunLog::kMaxBytes) + 100);
+    EXPECT_EQ(RunLog::lastLines(paths.back(), 1), std::vector<std::string>{"line 199999"});
+    ::unsetenv("XDG_STATE_HOME");
+}
+
+}  // namespace
+}  // namespace vdz::test
