@@ -20,8 +20,6 @@ add_custom_target(package_files ALL DEPENDS ${vdz_gzipped})
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/org.vadodozav.vadodozav.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${VADODOZAV_PACKAGE_FILES}/vadodozav.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
-        RENAME vadodozav)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${VADODOZAV_PACKAGE_FILES}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vadodozav)
 

@@ -1,4 +1,4 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
@@ -8,7 +8,7 @@
         <translation>Nur ein Spiel auf einmal.</translation>
     </message>
     <message>
-        <source>The game's path is empty.</source>
+        <source>The game&apos;s path is empty.</source>
         <translation>Der Pfad des Spiels ist leer.</translation>
     </message>
     <message>
@@ -21,7 +21,7 @@
     </message>
     <message>
         <source>A game catalog for the Arvoline emulator: it lists the games (*.gcs) in the
-emulator's folder, shows the selected game's preview picture and starts the
+emulator&apos;s folder, shows the selected game&apos;s preview picture and starts the
 emulator with the game and the switches set in Options.
 
 A second start on the same display hands its game to the catalog already
@@ -35,13 +35,13 @@ Options:
   -v, --version      print the version and exit
 
 Files:
-  options.arv        the emulator's options. Beside the program for a copy of
-                     the user's own (a file there already, or a folder the user
-                     owns outside the system's folders), else
+  options.arv        the emulator&apos;s options. Beside the program for a copy of
+                     the user&apos;s own (a file there already, or a folder the user
+                     owns outside the system&apos;s folders), else
                      $XDG_CONFIG_HOME/vadodozav/options.arv
                      (~/.config/vadodozav/options.arv when unset).
   library.sqlite     favourites and what was played, beside options.arv.
-  logs               the emulator's output of the last runs, in
+  logs               the emulator&apos;s output of the last runs, in
                      $XDG_STATE_HOME/vadodozav/ (~/.local/state/vadodozav/).
 
 Environment:
@@ -49,8 +49,8 @@ Environment:
                      command); wine on PATH when unset
   WINEPREFIX         the Wine prefix; ~/.wine when unset
   XDG_CONFIG_HOME    where the options live; ~/.config when unset
-  XDG_DATA_HOME      the user's data folder (~/.local/share), where a desktop
-                     finds the program's entry and the *.gcs file type
+  XDG_DATA_HOME      the user&apos;s data folder (~/.local/share), where a desktop
+                     finds the program&apos;s entry and the *.gcs file type
   XDG_RUNTIME_DIR    where the open catalog listens for a second start
 
 The manual page vadodozav(6) says more.
@@ -128,7 +128,7 @@ Legen Sie die Spiele neben arvoline.exe.</translation>
 <context>
     <name>NoDisplayGuard</name>
     <message>
-        <source>no usable display: the window system "%1" cannot be used.</source>
+        <source>no usable display: the window system &quot;%1&quot; cannot be used.</source>
         <translation>keine nutzbare Anzeige: das Fenstersystem „%1“ kann nicht verwendet werden.</translation>
     </message>
     <message>
@@ -136,14 +136,14 @@ Legen Sie die Spiele neben arvoline.exe.</translation>
         <translation>keine nutzbare Anzeige: DISPLAY ist nicht gesetzt.</translation>
     </message>
     <message>
-        <source>no usable display: the display "%1" cannot be reached.</source>
+        <source>no usable display: the display &quot;%1&quot; cannot be reached.</source>
         <translation>keine nutzbare Anzeige: die Anzeige „%1“ ist nicht erreichbar.</translation>
     </message>
 </context>
 <context>
     <name>QFileDialog</name>
     <message>
-        <source>The folder "%1" does not exist.</source>
+        <source>The folder &quot;%1&quot; does not exist.</source>
         <translation>Der Ordner „%1“ existiert nicht.</translation>
     </message>
 </context>
@@ -163,7 +163,7 @@ Legen Sie die Spiele neben arvoline.exe.</translation>
 </translation>
     </message>
     <message>
-        <source>The program's own folder cannot be found: %1</source>
+        <source>The program&apos;s own folder cannot be found: %1</source>
         <translation>Der eigene Ordner des Programms ist nicht zu finden: %1</translation>
     </message>
 </context>
@@ -174,8 +174,79 @@ Legen Sie die Spiele neben arvoline.exe.</translation>
         <translation>Spiel suchen</translation>
     </message>
     <message>
-        <source>No game name contains "%1"</source>
+        <source>No game name contains &quot;%1&quot;</source>
         <translation>Kein Spielname enthält „%1“</translation>
+    </message>
+</context>
+<context>
+    <name>vdz::GameLaunch</name>
+    <message>
+        <source>The game folder %1 does not answer.</source>
+        <translation>Der Spieleordner %1 antwortet nicht.</translation>
+    </message>
+    <message>
+        <source>Could not start %1: %2</source>
+        <translation>%1 konnte nicht gestartet werden: %2</translation>
+    </message>
+    <message>
+        <source>The game %1 %2 soon after it started.</source>
+        <translation>Das Spiel %1 %2 kurz nach dem Start.</translation>
+    </message>
+    <message>
+        <source>It wrote nothing.</source>
+        <translation>Es hat nichts ausgegeben.</translation>
+    </message>
+    <message>
+        <source>Its last lines:
+%1</source>
+        <translation>Seine letzten Zeilen:
+%1</translation>
+    </message>
+    <message>
+        <source>The whole output is in %1</source>
+        <translation>Die ganze Ausgabe steht in %1</translation>
+    </message>
+    <message>
+        <source>Then %1 starts.</source>
+        <translation>Danach startet %1.</translation>
+    </message>
+    <message>
+        <source>Starting %1...</source>
+        <translation>%1 wird gestartet...</translation>
+    </message>
+</context>
+<context>
+    <name>vdz::LaunchBanner</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>vdz::WinePreparation</name>
+    <message>
+        <source>Wine cannot be prepared in %1: %2</source>
+        <translation>Wine kann in %1 nicht vorbereitet werden: %2</translation>
+    </message>
+    <message>
+        <source>Wine could not prepare %1: wineboot %2.
+
+%3
+
+The whole output is in %4</source>
+        <translation>Wine konnte %1 nicht vorbereiten: wineboot %2.
+
+%3
+
+Die ganze Ausgabe steht in %4</translation>
+    </message>
+    <message>
+        <source>It wrote nothing.</source>
+        <translation>Es hat nichts ausgegeben.</translation>
+    </message>
+    <message>
+        <source>Preparing Wine for the emulator, once only...</source>
+        <translation>Wine wird für den Emulator vorbereitet, nur dieses eine Mal...</translation>
     </message>
 </context>
 <context>
@@ -276,10 +347,6 @@ Legen Sie die Spiele neben arvoline.exe.</translation>
         <translation>Stellen Sie die Optionen des Arvoline-Emulators ein!</translation>
     </message>
     <message>
-        <source>Could not start %1: %2</source>
-        <translation>%1 konnte nicht gestartet werden: %2</translation>
-    </message>
-    <message>
         <source>%1 cannot be selected: the catalog lists no game folder yet.
 Choose arvoline.exe in Options (Ctrl+O).</source>
         <translation>%1 kann nicht gewählt werden: der Katalog zeigt noch keinen Spieleordner.
@@ -299,7 +366,7 @@ Der Katalog zeigt die Spiele in %2.</translation>
 <context>
     <name>vdz::frmOptions</name>
     <message>
-        <source>The options file "%1" could not be opened: %2.
+        <source>The options file &quot;%1&quot; could not be opened: %2.
 Default options are shown; they cannot be saved.</source>
         <translation>Die Optionsdatei „%1“ konnte nicht geöffnet werden: %2.
 Die Standardoptionen werden gezeigt; sie können nicht gespeichert werden.</translation>
@@ -409,11 +476,11 @@ Die Standardoptionen werden gezeigt; sie können nicht gespeichert werden.</tran
         <translation>Der RegSpeed-Wert liegt zwischen 500 und 2147483647</translation>
     </message>
     <message>
-        <source>The options cannot be saved: the options file "%1" could not be opened (%2).</source>
+        <source>The options cannot be saved: the options file &quot;%1&quot; could not be opened (%2).</source>
         <translation>Die Optionen können nicht gespeichert werden: die Optionsdatei „%1“ konnte nicht geöffnet werden (%2).</translation>
     </message>
     <message>
-        <source>The options could not be saved to "%1": %2</source>
+        <source>The options could not be saved to &quot;%1&quot;: %2</source>
         <translation>Die Optionen konnten nicht in „%1“ gespeichert werden: %2</translation>
     </message>
     <message>

@@ -72,7 +72,6 @@ expected_files() {
 ./share/icons/hicolor/48x48/apps/vadodozav.png
 ./share/icons/hicolor/64x64/apps/vadodozav.png
 ./share/icons/hicolor/scalable/apps/vadodozav.svg
-./share/lintian/overrides/vadodozav
 ./share/man/man6/vadodozav.6.gz
 ./share/mime/packages/vadodozav.xml
 ./share/metainfo/org.vadodozav.vadodozav.metainfo.xml
@@ -98,8 +97,7 @@ lintian --fail-on error --display-info "$deb" >"$work/lintian.log" 2>&1 || statu
 grep -v 'running with root privileges' "$work/lintian.log" || true
 [ "$status" -eq 0 ] || fail "lintian reports an error"
 # An optimised build is hardened: no notes on binding, fortified functions,
-# stack guards or PIE (the one on fortified functions is overridden, and only
-# for a program whose objects were all built with _FORTIFY_SOURCE).
+# stack guards or PIE, and every source of the program built with _FORTIFY_SOURCE.
 build_type="$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")"
 sanitized="$(sed -n 's/^VADODOZAV_SANITIZE:[A-Z]*=//p' "$build/CMakeCache.txt")"
 case "$build_type:$sanitized" in
