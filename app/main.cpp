@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -132,15 +131,15 @@ int main(int argc, char** argv)
                 window.openGame(*handed.game, handed.play);
         });
     }
+    // Controllers are looked for once the window is painted, on the gamepad
+    // layer's own thread.
+    vdz::SdlGamepad gamepad;
+    vdz::GamepadActions pad(window, gamepad);
+    QObject::connect(&window.launch(), &vdz::GameLaunch::runningChanged, &pad, &vdz::GamepadActions::setPaused);
+    pad.startAfterFirstPaint();
     window.Load();
     window.show();
     if (request->game)
         window.openGame(*request->game, request->play);
-    // Controllers are looked for once the window is on its way, on the
-    // gamepad layer's own thread.
-    vdz::SdlGamepad gamepad;
-    vdz::GamepadActions pad(window, gamepad);
-    QObject::connect(&window.launch(), &vdz::GameLaunch::runningChanged, &pad, &vdz::GamepadActions::setPaused);
-    QTimer::singleShot(0, &pad, &vdz::GamepadActions::start);
     return app.exec();
 }

@@ -45,6 +45,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Dependencies from the libraries the programs link, not a hand-written list.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The emulator is usually a Windows program, started through Wine.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS wine)
+# The emulator is usually a Windows program, started through Wine; SDL 2 is
+# loaded at run time for game controllers only, so the libraries the program
+# links do not bring it.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "wine, libsdl2-2.0-0")
 include(CPack)

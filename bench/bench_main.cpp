@@ -5,6 +5,7 @@
 #include "bench_table.h"
 #include "collection_maker.h"
 #include "find_bench.h"
+#include "gamepad_idle_bench.h"
 #include "held_key_bench.h"
 #include "library_bench.h"
 #include "process_probe.h"
@@ -103,7 +104,7 @@ void benchListing(BenchTable& table, const fs::path& dir, std::size_t games, int
             bare();
         }
     }
-    table.add("listing, " + std::to_string(games) + " games (ms)", median(ours), median(floor), 1.3, "readdir loop");
+    table.add("listing, " + std::to_string(games) + " games (ms)", median(ours), median(floor), 1.2, "readdir loop");
 }
 
 void benchPreviewLookup(BenchTable& table, const fs::path& dir, std::size_t games)

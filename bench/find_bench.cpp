@@ -8,19 +8,14 @@
 #include "catalog/game_list_model.h"
 #include "catalog/game_list_view.h"
 #include "catalog/game_listing.h"
-#include "platform/sdl_gamepad.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
 
-#include <SDL2/SDL.h>
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -104,51 +99,4 @@ void FindBench::run(BenchTable& table, std::size_t games, int runs)
                       "one frame");
     table.addInfo("find, first key vs one plain pass, " + n + " games (ms)", BenchTable::median(first),
                   BenchTable::median(bare), "substring test of every folded name, one thread");
-}
-
-namespace {
-
-double cpuSeconds()
-{
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-// CPU over a few seconds of nothing pressed, as a percentage of one core.
-double idlePercent()
-{
-    const double before = cpuSeconds();
-    const Clock::time_point start = Clock::now();
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    return 100.0 * (cpuSeconds() - before) / (msSince(start) / 1000.0);
-}
-
-}  // namespace
-
-void GamepadIdleBench::run(BenchTable& table)
-{
-    vdz::SdlGamepad gamepad;
-    gamepad.start([](vdz::GamepadAction) {});
-    if (!gamepad.waitUntilReady(std::chrono::seconds(5))) {
-        table.addInfo("gamepad layer idle (% CPU)", 0, 1, "no controller support here");
-        return;
-    }
-    table.addAbsolute("gamepad layer idle, no controller (% of a core)", idlePercent(), 0.5, "3 s, nothing pressed");
-
-    SDL_InitSubSystem(SDL_INIT_JOYSTICK);
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = "bench pad";
-    const int index = SDL_JoystickAttachVirtualEx(&desc);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    table.addAbsolute("gamepad layer idle, virtual controller (% of a core)", idlePercent(), 1.0,
-                      "looked at every 10 ms: it has no device to wake on");
-    SDL_JoystickDetachVirtual(index);
-    gamepad.stop();
-    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
 }

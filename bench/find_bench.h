@@ -9,9 +9,3 @@ class FindBench {
 public:
     static void run(BenchTable& table, std::size_t games, int runs);
 };
-
-// The gamepad layer's CPU use while nothing is pressed.
-class GamepadIdleBench {
-public:
-    static void run(BenchTable& table);
-};

@@ -31,6 +31,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -60,6 +61,19 @@ long peakRssKb()
             return std::atol(line.c_str() + 6);
     }
     return 0;
+}
+
+// Shared libraries mapped into the process, each counted once.
+int sharedLibraries()
+{
+    std::ifstream maps("/proc/self/maps");
+    std::set<std::string> files;
+    for (std::string line; std::getline(maps, line);) {
+        const std::size_t slash = line.find('/');
+        if (slash != std::string::npos && line.find(".so", slash) != std::string::npos)
+            files.insert(line.substr(slash));
+    }
+    return static_cast<int>(files.size());
 }
 
 // Calls back once, at the first paint of the watched widget.
@@ -103,6 +117,7 @@ int runMinimal(int argc, char** argv, bool withText)
         [&] {
             std::printf("window %lld\n", monotonicNs());
             std::printf("rss %ld\n", peakRssKb());
+            std::printf("libraries %d\n", sharedLibraries());
             std::fflush(stdout);
             app.quit();
         });
@@ -136,6 +151,7 @@ int runCatalog(int argc, char** argv, const fs::path& programDir, int games)
         std::sort(times.begin(), times.end());
         std::printf("scroll-median %.4f\nscroll-max %.4f\n", times[times.size() / 2], times.back());
         std::printf("rss %ld\n", peakRssKb());
+        std::printf("libraries %d\n", sharedLibraries());
         std::fflush(stdout);
         app.quit();
     };
@@ -159,11 +175,11 @@ int runCatalog(int argc, char** argv, const fs::path& programDir, int games)
             std::fflush(stdout);
             scroll();
         });
-    window.show();
     // As the program does.
     vdz::SdlGamepad gamepad;
     vdz::GamepadActions pad(window, gamepad);
-    QTimer::singleShot(0, &pad, &vdz::GamepadActions::start);
+    pad.startAfterFirstPaint();
+    window.show();
     return app.exec();
 }
 
@@ -244,22 +260,26 @@ void ProcessProbe::bench(BenchTable& table, const char* self, const fs::path& wo
     // A process start is noisier than a loop: four times the runs, and the
     // programs measured by turns so a busy moment hits both alike.
     const int spawns = 4 * runs + 1;
-    std::vector<double> minimalWindow, bareWindow, minimalRss;
+    std::vector<double> minimalWindow, bareWindow, minimalRss, minimalLibraries;
     auto spawnMinimal = [&] {
         long long start = 0;
         auto minimal = runChildProcess(self, {"minimal"}, start);
         minimalWindow.push_back((minimal["window"] - static_cast<double>(start)) / 1e6);
         minimalRss.push_back(minimal["rss"]);
+        minimalLibraries.push_back(minimal["libraries"]);
         auto bare = runChildProcess(self, {"bare"}, start);
         bareWindow.push_back((bare["window"] - static_cast<double>(start)) / 1e6);
     };
+    // Peak memory above the minimal program's, in KB, by collection.
+    std::vector<double> aboveMinimal(gameDirs.size());
     for (std::size_t i = 0; i < gameDirs.size(); ++i) {
         const fs::path programDir = prepareProgramDir(workDir, gameDirs[i]);
         // The catalog starts with a library, read beside its first paint: a
         // record for one game in a hundred, favourites and plays.
         LibraryBench::makeLibrary(programDir, std::max<std::size_t>(games[i] / 100, 1));
         const std::string n = std::to_string(games[i]);
-        std::vector<double> catalogWindow, catalogList, catalogRss, scrollMax, scrollMedian, pairedMinimal;
+        std::vector<double> catalogWindow, catalogList, catalogRss, catalogLibraries, scrollMax, scrollMedian,
+            pairedMinimal, pairedMinimalRss;
         for (int r = 0; r < spawns; ++r) {
             // Each goes first in turn, so neither always follows the other's traces.
             if (r % 2 == 0)
@@ -269,14 +289,23 @@ void ProcessProbe::bench(BenchTable& table, const char* self, const fs::path& wo
             if (r % 2 == 1)
                 spawnMinimal();
             pairedMinimal.push_back(minimalWindow.back());
+            pairedMinimalRss.push_back(minimalRss.back());
             catalogWindow.push_back((catalog["window"] - static_cast<double>(start)) / 1e6);
             catalogList.push_back((catalog["list"] - static_cast<double>(start)) / 1e6);
             catalogRss.push_back(catalog["rss"]);
+            catalogLibraries.push_back(catalog["libraries"]);
             scrollMax.push_back(catalog["scroll-max"]);
             scrollMedian.push_back(catalog["scroll-median"]);
         }
         table.addPaired("catalog window painted after start, " + n + " games (ms)", catalogWindow, pairedMinimal, 1.1,
                         "minimal Qt Widgets window");
+        aboveMinimal[i] = median(catalogRss) - median(pairedMinimalRss);
+        table.addInfo("peak memory, " + n + " games (KB)", median(catalogRss), median(pairedMinimalRss),
+                      "minimal program; " + std::to_string(static_cast<long>(aboveMinimal[i])) + " KB above it");
+        if (i == 0) {
+            table.addInfo("shared libraries mapped at the list's paint, " + n + " games", median(catalogLibraries),
+                          median(minimalLibraries), "minimal program at its paint");
+        }
         if (i + 1 < gameDirs.size())
             continue;
 
@@ -291,10 +320,22 @@ void ProcessProbe::bench(BenchTable& table, const char* self, const fs::path& wo
         }
         table.add("list painted with all " + n + " games (ms)", median(catalogList),
                   median(minimalWindow) + 1.5 * median(floor), 1.0, "minimal window + 1.5 x readdir loop");
-        const double bytesPerGame = (median(catalogRss) - median(minimalRss)) * 1024.0 / static_cast<double>(games[i]);
+        const double bytesPerGame = aboveMinimal[i] * 1024.0 / static_cast<double>(games[i]);
         table.addAbsolute("peak memory above the minimal program, " + n + " games (bytes a game)", bytesPerGame, 150,
                           "minimal program " + std::to_string(static_cast<long>(median(minimalRss))) + " KB");
         table.addAbsolute("Down held, " + n + " games: slowest selection change (ms)", median(scrollMax), 16,
                           "median " + std::to_string(median(scrollMedian)) + " ms");
+    }
+    // The smallest and the largest collection part the memory into what each
+    // game adds and what the catalog holds whatever the collection.
+    if (gameDirs.size() > 1 && games.back() > games.front()) {
+        const double perGame =
+            (aboveMinimal.back() - aboveMinimal.front()) * 1024.0 / static_cast<double>(games.back() - games.front());
+        const double fixedKb = aboveMinimal.front() - perGame * static_cast<double>(games.front()) / 1024.0;
+        table.addAbsolute(
+            "peak memory, the part each game adds (bytes a game)", perGame, 110,
+            "between " + std::to_string(games.front()) + " and " + std::to_string(games.back()) + " games");
+        table.addAbsolute("peak memory, the fixed part above the minimal program (KB)", fixedKb, 4608,
+                          "whatever the collection; about 3,600 KB before Find and the gamepad");
     }
 }

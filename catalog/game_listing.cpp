@@ -98,6 +98,18 @@ public:
     Sorter(GameListing& listing, const FolderReader& reader)
         : listing_(listing), reader_(reader), names_(listing.names_, listing.starts_)
     {
+        // A large folder's room taken at once from its reported size, rather
+        // than grown by doubling: a fresh process then neither copies nor
+        // faults in the grown-out arrays, and the peak holds one copy. Room
+        // never written is never faulted in, so too much costs address space
+        // only; too little, and the arrays grow as they go.
+        if (reader.small())
+            return;
+        const std::size_t bytes = std::min(reader.reportedSize(), kMostReserved);
+        const std::size_t entries = bytes / kLeastEntryBytes;
+        order_.reserve(entries);
+        listing_.starts_.reserve(entries + 1);
+        listing_.names_.reserve(bytes);
     }
 
     // The order of two games by their keys.
@@ -147,14 +159,30 @@ public:
 
     void finish()
     {
-        while (runs_.size() > 1)
+        while (runs_.size() > 2)
             mergeLastTwo();
-        listing_.order_.reserve(order_.size());
-        for (const SortEntry& entry : order_)
-            listing_.order_.push_back(entry.index);
+        // The last merge writes the listing's order itself, sparing a pass.
+        std::vector<std::uint32_t>& order = listing_.order_;
+        order.reserve(order_.size());
+        auto left = order_.begin();
+        const auto middle =
+            runs_.size() == 2 ? order_.begin() + static_cast<std::ptrdiff_t>(runs_[1].first) : order_.end();
+        auto right = middle;
+        const auto isLess = less();
+        while (left != middle && right != order_.end())
+            order.push_back((isLess(*right, *left) ? *right++ : *left++).index);
+        for (; left != middle; ++left)
+            order.push_back(left->index);
+        for (; right != order_.end(); ++right)
+            order.push_back(right->index);
     }
 
 private:
+    // Every entry of a usual file system's folder takes at least this much of
+    // its size (a header and a name of five bytes or more).
+    static constexpr std::size_t kLeastEntryBytes = 16;
+    static constexpr std::size_t kMostReserved = std::size_t(1) << 30;
+
     void mergeLastTwo()
     {
         const auto top = runs_.back();

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QTimer>
 
 namespace vdz {
 
@@ -46,6 +47,21 @@ void GamepadActions::start()
         QMetaObject::invokeMethod(
             this, [this, action] { act(action); }, Qt::QueuedConnection);
     });
+}
+
+void GamepadActions::startAfterFirstPaint()
+{
+    catalog_.installEventFilter(this);
+}
+
+bool GamepadActions::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &catalog_ && event->type() == QEvent::Paint) {
+        catalog_.removeEventFilter(this);
+        // Once this paint is done.
+        QTimer::singleShot(0, this, &GamepadActions::start);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void GamepadActions::act(GamepadAction action)

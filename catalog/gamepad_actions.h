@@ -23,10 +23,16 @@ public:
 
     // Starts the gamepad layer (its set-up runs on its own thread).
     void start();
+    // Starts it once the catalog window has been painted, so that nothing of
+    // it comes before the window.
+    void startAfterFirstPaint();
 
     // While an emulator the catalog started runs, the gamepad is the game's:
     // its actions are dropped here until this is called with false.
     void setPaused(bool paused) { paused_ = paused; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void act(GamepadAction action);

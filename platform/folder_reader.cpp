@@ -117,6 +117,7 @@ struct FolderReader::State {
     std::unique_ptr<Buffer> second;
     bool small = true;
     int error = 0;
+    std::size_t reportedSize = 0;
 
     State() = default;
     State(const State&) = delete;
@@ -148,6 +149,8 @@ FolderReader::FolderReader(const std::filesystem::path& directory) : state_(std:
         return;
     }
     s.directory = *found;
+    if (struct stat st{}; ::fstat(s.dirFd, &st) == 0 && st.st_size > 0)
+        s.reportedSize = static_cast<std::size_t>(st.st_size);
     s.first = std::make_unique<Buffer>();
     if (!readBuffer(s.dirFd, *s.first))
         return;
@@ -179,6 +182,11 @@ int FolderReader::error() const
 bool FolderReader::small() const
 {
     return !state_ || state_->small;
+}
+
+std::size_t FolderReader::reportedSize() const
+{
+    return state_ ? state_->reportedSize : 0;
 }
 
 bool FolderReader::statIsRegular(std::string_view name) const

@@ -1,6 +1,7 @@
 #include "platform/sdl_gamepad.h"
 
-#include <SDL2/SDL.h>
+#include "platform/joystick_devices.h"
+#include "platform/sdl_library.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -71,7 +72,10 @@ struct SdlGamepad::Controller {
     int stick = 0;  // -1 up, 1 down
 };
 
-SdlGamepad::SdlGamepad() = default;
+SdlGamepad::SdlGamepad(Loading loading, std::string library, std::filesystem::path classInput)
+    : loading_(loading), library_(std::move(library)), classInput_(std::move(classInput))
+{
+}
 
 SdlGamepad::~SdlGamepad()
 {
@@ -111,22 +115,6 @@ bool SdlGamepad::waitUntilReady(std::chrono::milliseconds timeout)
 
 void SdlGamepad::run()
 {
-    // Ours are the program's signals; which window is active is ours to judge;
-    // A, B, X, Y by their place on the pad (south, east, west, north).
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
-    const bool up = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-    {
-        std::lock_guard lock(mutex_);
-        ready_ = up;
-    }
-    readyChanged_.notify_all();
-    if (!up) {
-        finish();
-        return;
-    }
-
     inotifyFd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     constexpr std::uint32_t kChanges = IN_CREATE | IN_DELETE | IN_ATTRIB | IN_MOVED_TO;
     if (inotifyFd_ >= 0 && ::inotify_add_watch(inotifyFd_, "/dev/input", kChanges) < 0) {
@@ -134,7 +122,24 @@ void SdlGamepad::run()
         inotifyFd_ = -1;
     }
 
+    // Nothing of SDL until a controller can be there: the kernel's input
+    // devices are looked at after each change in /dev/input, and once a second.
+    bool up = false;
     while (!stopping_) {
+        if (loading_ == Loading::AtStart || JoystickDevices::present(classInput_)) {
+            up = loadSdl();
+            break;
+        }
+        std::erase_if(rescans_, [now = Clock::now()](Clock::time_point at) { return at <= now; });
+        wait();
+    }
+    {
+        std::lock_guard lock(mutex_);
+        ready_ = up;
+    }
+    readyChanged_.notify_all();
+
+    while (up && !stopping_) {
         handleEvents();
         const Clock::time_point now = Clock::now();
         if (held_ != Direction::None && now >= nextRepeat_) {
@@ -148,27 +153,48 @@ void SdlGamepad::run()
     for (auto& [instance, controller] : controllers_) {
         if (controller->fd >= 0)
             ::close(controller->fd);
-        SDL_GameControllerClose(controller->handle);
+        sdl_->GameControllerClose(controller->handle);
     }
     controllers_.clear();
     if (inotifyFd_ >= 0)
         ::close(inotifyFd_);
     inotifyFd_ = -1;
+    rescans_.clear();
     finish();
+}
+
+bool SdlGamepad::loadSdl()
+{
+    // Missing, it is missing silently: the catalog works without a gamepad.
+    sdl_ = SdlLibrary::load(library_);
+    if (!sdl_)
+        return false;
+    // Ours are the program's signals; which window is active is ours to judge;
+    // A, B, X, Y by their place on the pad (south, east, west, north).
+    sdl_->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    sdl_->SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    sdl_->SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
+    if (sdl_->InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+        return true;
+    finish();
+    return false;
 }
 
 void SdlGamepad::finish()
 {
+    if (!sdl_)
+        return;
     // SDL is ours alone in this program: all of it goes, its hints and this
     // thread's own storage too.
-    SDL_Quit();
-    SDL_TLSCleanup();
+    sdl_->Quit();
+    sdl_->TLSCleanup();
+    sdl_.reset();
 }
 
 void SdlGamepad::handleEvents()
 {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    while (sdl_->PollEvent(&event)) {
         switch (event.type) {
         case SDL_CONTROLLERDEVICEADDED:
             openController(event.cdevice.which);
@@ -225,19 +251,19 @@ void SdlGamepad::handleEvents()
 
 void SdlGamepad::openController(int deviceIndex)
 {
-    SDL_GameController* handle = SDL_GameControllerOpen(deviceIndex);
+    SDL_GameController* handle = sdl_->GameControllerOpen(deviceIndex);
     if (!handle)
         return;
-    const int instance = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(handle));
+    const int instance = sdl_->JoystickInstanceID(sdl_->GameControllerGetJoystick(handle));
     if (controllers_.count(instance)) {
-        SDL_GameControllerClose(handle);
+        sdl_->GameControllerClose(handle);
         return;
     }
     auto controller = std::make_unique<Controller>();
     controller->handle = handle;
     // Each reader of an input device gets every event: one of our own wakes
     // us when the controller has something to say.
-    const char* path = SDL_JoystickPath(SDL_GameControllerGetJoystick(handle));
+    const char* path = sdl_->JoystickPath ? sdl_->JoystickPath(sdl_->GameControllerGetJoystick(handle)) : nullptr;
     if (path && std::string_view(path).starts_with("/dev/"))
         controller->fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (controller->fd < 0)
@@ -252,7 +278,7 @@ void SdlGamepad::closeController(int instance)
         return;
     if (found->second->fd >= 0)
         ::close(found->second->fd);
-    SDL_GameControllerClose(found->second->handle);
+    sdl_->GameControllerClose(found->second->handle);
     controllers_.erase(found);
     // A pulled controller lets go of what it held.
     directionChanged();

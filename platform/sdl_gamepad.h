@@ -3,10 +3,12 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -14,24 +16,36 @@
 
 namespace vdz {
 
+class SdlLibrary;
+
 // Game controllers through SDL 2's game-controller API, on a thread of its
 // own that sleeps while nothing happens: it wakes when an opened controller's
 // event device has input, when /dev/input changes, or when a held direction
 // is due to repeat. A controller without an event device of its own (a
-// virtual one) is looked at every few milliseconds instead.
+// virtual one) is looked at every few milliseconds instead. SDL is loaded
+// only once an input device is a joystick; without it nothing comes.
 class SdlGamepad final : public Gamepad {
 public:
     // A held direction repeats after kRepeatDelay, then every kRepeatInterval.
     static constexpr std::chrono::milliseconds kRepeatDelay{500};
     static constexpr std::chrono::milliseconds kRepeatInterval{33};
 
-    SdlGamepad();
+    // When SDL is loaded: once a joystick is plugged in, or at the start
+    // (for SDL's virtual controllers, which no device shows).
+    enum class Loading { OnJoystick, AtStart };
+
+    static constexpr const char* kLibrary = "libSDL2-2.0.so.0";
+
+    // `classInput`: the kernel's list of input devices, looked at for a joystick.
+    explicit SdlGamepad(Loading loading = Loading::OnJoystick, std::string library = kLibrary,
+                        std::filesystem::path classInput = "/sys/class/input");
     ~SdlGamepad() override;
 
     void start(Handler handler) override;
     void stop() override;
 
     // The controller support is up (or found missing): true once it is up.
+    // With no joystick yet it stays waiting.
     bool waitUntilReady(std::chrono::milliseconds timeout);
 
 private:
@@ -40,6 +54,7 @@ private:
     struct Controller;
 
     void run();
+    bool loadSdl();
     void finish();
     void handleEvents();
     void openController(int deviceIndex);
@@ -48,6 +63,10 @@ private:
     void deliver(GamepadAction action) const { handler_(action); }
     void wait();
 
+    const Loading loading_;
+    const std::string library_;
+    const std::filesystem::path classInput_;
+    std::unique_ptr<SdlLibrary> sdl_;
     Handler handler_;
     std::thread thread_;
     std::atomic<bool> stopping_ = false;

@@ -105,7 +105,8 @@ public:
         return eventually([&] { return selectedRow() == row; });
     }
 
-    SdlGamepad gamepad_;
+    // SDL's virtual controllers show no device: loaded at once.
+    SdlGamepad gamepad_{SdlGamepad::Loading::AtStart};
     std::unique_ptr<GamepadActions> actions_;
     std::unique_ptr<VirtualPad> pad_;
 };

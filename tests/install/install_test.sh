@@ -91,7 +91,11 @@ packaged="$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | LC_ALL=C so
 $packaged"
 depends="$(dpkg-deb -f "$deb" Depends)"
 case "$depends" in *libqt6widgets6*libstdc++6*) ;; *) fail "dependencies not taken from the libraries: $depends";; esac
-[ "$(dpkg-deb -f "$deb" Recommends)" = wine ] || fail "wine is not recommended: $(dpkg-deb -f "$deb" Recommends)"
+[ "$(dpkg-deb -f "$deb" Recommends)" = "wine, libsdl2-2.0-0" ] \
+  || fail "wine and SDL are not recommended: $(dpkg-deb -f "$deb" Recommends)"
+# SDL is loaded at run time for game controllers: recommended, never linked.
+case "$depends" in *libsdl2*) fail "SDL among the dependencies: $depends";; esac
+if readelf -d "$prefix/bin/vadodozav" | grep -qi 'NEEDED.*libSDL'; then fail "the program links SDL"; fi
 status=0
 lintian --fail-on error --display-info "$deb" >"$work/lintian.log" 2>&1 || status=$?
 grep -v 'running with root privileges' "$work/lintian.log" || true
