@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <iterator>
 
 namespace vdz {
@@ -80,8 +81,14 @@ fs::path OptionsLocation::prepare(const fs::path& programDir, const char* xdgCon
     }
     const fs::path folder = choose(inputs);
     if (folder != programDir) {
-        std::error_code ignored;  // the open reports a folder that could not be made
-        fs::create_directories(folder, ignored);
+        // Each missing folder private to the user, whatever the umask: a folder
+        // others may write would be refused. The open reports one that could not be made.
+        fs::path made;
+        for (const fs::path& part : folder) {
+            made /= part;
+            if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST)
+                break;
+        }
     }
     return folder;
 }

@@ -229,6 +229,10 @@ int main(int argc, char** argv)
         FindBench::run(table, games, options.runs);
     for (std::size_t games : options.librarySizes)
         LibraryBench::run(table, options.dir, games, options.runs);
+    for (std::size_t i = 0; i < options.sizes.size(); ++i) {
+        if (options.sizes[i] >= 100000)
+            FindBench::runRenames(table, folders[i], options.sizes[i]);
+    }
     GamepadIdleBench::run(table);
     HeldKeyBench::run(table, options.dir);
     ProcessProbe::bench(table, argv[0], options.dir, folders, options.sizes, options.runs);

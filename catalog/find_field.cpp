@@ -9,12 +9,6 @@
 
 namespace vdz {
 
-namespace {
-
-constexpr int kLayoutBatch = 20000;
-
-}  // namespace
-
 FindField::FindField(GameListView& list, QWidget* parent)
     : QLineEdit(parent), list_(list), noMatch_(new QLabel(list.viewport()))
 {
@@ -33,10 +27,6 @@ void FindField::open()
     if (!open_) {
         open_ = true;
         list_.shown().prepare(true);
-        // Each key may change the rows by the hundred thousand: the list is
-        // laid out a batch at a time, the rows in sight first.
-        list_.setLayoutMode(QListView::Batched);
-        list_.setBatchSize(kLayoutBatch);
         // Over the list's bottom edge: nothing else moves.
         const QRect area = list_.geometry();
         const int height = sizeHint().height();
@@ -86,14 +76,7 @@ void FindField::filter(const QString& text)
     if (!list_.selectionModel()->hasSelection() && list_.firstShownGame()) {
         list_.selectGame(*list_.firstShownGame());
     } else if (list_.currentIndex().isValid()) {
-        // A long list is laid out a batch at a time, from the top: a kept game
-        // beyond the first batch needs the whole layout to be scrolled to.
-        const bool far = list_.currentIndex().row() >= list_.batchSize();
-        if (far)
-            list_.setLayoutMode(QListView::SinglePass);
         list_.scrollTo(list_.currentIndex());
-        if (far)
-            list_.setLayoutMode(QListView::Batched);
     }
 
     if (hadSelection && !list_.selectionModel()->hasSelection())

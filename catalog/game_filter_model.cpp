@@ -93,6 +93,11 @@ void GameFilterModel::refilter(const std::string& previousNeedle)
         rows_ = folded_.matching(needle_);
 }
 
+bool GameFilterModel::matches(int sourceRow) const
+{
+    return folded_.contains(static_cast<std::size_t>(sourceRow), needle_);
+}
+
 void GameFilterModel::beginRelayout()
 {
     emit layoutAboutToBeChanged();
@@ -150,7 +155,7 @@ void GameFilterModel::sourceInserted(const QModelIndex&, int first, int last)
     for (auto row = from; row != rows_.end(); ++row)
         *row += count;
     for (int row = first; row <= last; ++row) {
-        if (!folded_.contains(static_cast<std::size_t>(row), needle_))
+        if (!matches(row))
             continue;
         const auto at = std::lower_bound(rows_.begin(), rows_.end(), row);
         const int shown = static_cast<int>(at - rows_.begin());
@@ -191,15 +196,31 @@ void GameFilterModel::sourceRemoved(const QModelIndex&, int first, int last)
 
 void GameFilterModel::sourceAboutToMove(const QModelIndex&, int first, int last, const QModelIndex&, int row)
 {
-    if (!filtering_)
+    if (!filtering_) {
         beginMoveRows(QModelIndex(), first, last, QModelIndex(), row);
-    else
+        return;
+    }
+    // The list moves one renamed game at a time. Shown, it moves among the
+    // shown games to where its new place falls; the others keep their order.
+    moveShown_ = false;
+    moveRelayout_ = first != last;
+    if (moveRelayout_) {
+        // Not made by our list; the whole filter's layout, as for a new text.
         beginRelayout();
+        return;
+    }
+    const std::optional<int> from = rowOf(first);
+    if (!from)
+        return;
+    const auto before = std::lower_bound(rows_.begin(), rows_.end(), row);
+    const int to = static_cast<int>(before - rows_.begin());
+    // Next to itself it stays put: only its game's row number changes.
+    if (to != *from && to != *from + 1)
+        moveShown_ = beginMoveRows(QModelIndex(), *from, *from, QModelIndex(), to);
 }
 
 void GameFilterModel::sourceMoved(const QModelIndex&, int first, int last, const QModelIndex&, int row)
 {
-    // The list moves one renamed game at a time.
     for (int from = first; indexed_ && from <= last; ++from) {
         const int to = row > from ? row - 1 : row;
         folded_.move(static_cast<std::size_t>(from), static_cast<std::size_t>(to), games_.name(to));
@@ -208,8 +229,34 @@ void GameFilterModel::sourceMoved(const QModelIndex&, int first, int last, const
         endMoveRows();
         return;
     }
-    rows_ = folded_.matching(needle_);
-    endRelayout();
+    // The games between the old place and the new shift by the moved count;
+    // the moved ones take their new rows.
+    const int count = last - first + 1;
+    const int target = row > first ? row - count : row;
+    std::vector<int> moved;
+    const auto low = std::lower_bound(rows_.begin(), rows_.end(), std::min(first, row));
+    const auto high = std::lower_bound(low, rows_.end(), std::max(last + 1, row));
+    std::vector<int> others;
+    for (auto at = low; at != high; ++at) {
+        if (*at >= first && *at <= last)
+            moved.push_back(*at - first + target);
+        else
+            others.push_back(row > first ? *at - count : *at + count);
+    }
+    // Both runs are ascending and one lies wholly before the other.
+    if (row > first) {
+        std::copy(others.begin(), others.end(), low);
+        std::copy(moved.begin(), moved.end(), low + static_cast<std::ptrdiff_t>(others.size()));
+    } else {
+        std::copy(moved.begin(), moved.end(), low);
+        std::copy(others.begin(), others.end(), low + static_cast<std::ptrdiff_t>(moved.size()));
+    }
+    if (moveRelayout_)
+        endRelayout();
+    else if (moveShown_)
+        endMoveRows();
+    moveShown_ = false;
+    moveRelayout_ = false;
 }
 
 void GameFilterModel::sourceDataChanged(const QModelIndex& first, const QModelIndex& last, const QList<int>& roles)
@@ -222,17 +269,17 @@ void GameFilterModel::sourceDataChanged(const QModelIndex& first, const QModelIn
     }
     // A renamed game may start or stop matching.
     for (int row = first.row(); row <= last.row(); ++row) {
-        const bool matches = folded_.contains(static_cast<std::size_t>(row), needle_);
+        const bool shows = matches(row);
         const auto at = std::lower_bound(rows_.begin(), rows_.end(), row);
         const int shown = static_cast<int>(at - rows_.begin());
         const bool listed = at != rows_.end() && *at == row;
-        if (listed && matches) {
+        if (listed && shows) {
             emit dataChanged(index(shown), index(shown), roles);
         } else if (listed) {
             beginRemoveRows(QModelIndex(), shown, shown);
             rows_.erase(at);
             endRemoveRows();
-        } else if (matches) {
+        } else if (shows) {
             beginInsertRows(QModelIndex(), shown, shown);
             rows_.insert(at, row);
             endInsertRows();

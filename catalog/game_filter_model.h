@@ -19,6 +19,14 @@ class GameListModel;
 // set the games whose names contain it anywhere, ignoring case, in the list's
 // order. It follows the games as they come and go; a game keeps its row's
 // identity (and so a selection) while the filter changes around it.
+//
+// A change of the games costs what it changes, filtering or not: a game added
+// or removed inserts or removes its own row when it is shown; a renamed game
+// moves its row among the shown ones (the others keep theirs) and then is
+// inserted or removed when the new name starts or stops matching. Only a new
+// text (or a reset of the games) lays the whole filter out again. A further
+// test on what is shown goes into matches(), which each change asks, and into
+// refilter(), the pass over all games.
 class GameFilterModel : public QAbstractListModel {
     Q_OBJECT
 
@@ -45,6 +53,8 @@ private:
     void beginRelayout();
     void endRelayout();
     void refilter(const std::string& previousNeedle);
+    // Whether the game in that row of the list is shown while filtering.
+    bool matches(int sourceRow) const;
 
     void sourceAboutToBeReset();
     void sourceReset();
@@ -64,6 +74,8 @@ private:
     FoldedNames folded_;     // every game's, while prepared or filtering
     std::vector<int> rows_;  // the games shown, ascending, while filtering
     std::vector<std::pair<QPersistentModelIndex, QPersistentModelIndex>> kept_;  // ours, the game's
+    bool moveShown_ = false;     // a source move under way moves one of our rows
+    bool moveRelayout_ = false;  // or, moving several, lays the filter out again
 };
 
 }  // namespace vdz

@@ -6,21 +6,19 @@
 #include "catalog/game_order_model.h"
 #include "catalog/play_summary.h"
 
+#include <QCursor>
 #include <QFocusEvent>
 #include <QHelpEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyle>
 #include <QToolTip>
 
+#include <algorithm>
 #include <chrono>
 
 namespace vdz {
-
-namespace {
-
-constexpr int kLayoutBatch = 20000;
-
-}  // namespace
 
 GameListView::GameListView(QWidget* parent)
     : QListView(parent),
@@ -28,18 +26,153 @@ GameListView::GameListView(QWidget* parent)
       shown_(new GameFilterModel(*games_, this)),
       ordered_(new GameOrderModel(*shown_, *games_, this))
 {
+    // The rows as shown: the games found, in the View menu's order.
     setModel(ordered_);
     setItemDelegate(new FavouriteMark(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Rows of one height keep a list of many thousand games quick to lay out;
-    // a new order of a million rows is laid out a batch at a time, the rows
-    // in sight first.
-    setUniformItemSizes(true);
-    setLayoutMode(QListView::Batched);
-    setBatchSize(kLayoutBatch);
     setTabKeyNavigation(false);
+    setVerticalScrollMode(ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setAttribute(Qt::WA_Hover);
+    // A change of the rows only moves the scroll bar's end and repaints.
+    auto rowsChanged = [this] {
+        updateGeometries();
+        viewport()->update();
+    };
+    connect(ordered_, &QAbstractItemModel::rowsInserted, this, rowsChanged);
+    connect(ordered_, &QAbstractItemModel::rowsRemoved, this, rowsChanged);
+    connect(ordered_, &QAbstractItemModel::rowsMoved, this, rowsChanged);
+    connect(ordered_, &QAbstractItemModel::layoutChanged, this, rowsChanged);
+    connect(ordered_, &QAbstractItemModel::modelReset, this, rowsChanged);
+}
+
+int GameListView::rowHeight() const
+{
+    if (rowHeight_ == 0) {
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        option.text = QStringLiteral("Ag");
+        option.features |= QStyleOptionViewItem::HasDisplay;
+        // Asked of an empty index too: the delegate sizes by the option's text then.
+        const QModelIndex first = ordered_->index(0);
+        rowHeight_ = std::max(1, itemDelegate()->sizeHint(option, first).height());
+    }
+    return rowHeight_;
+}
+
+std::pair<int, int> GameListView::rowsIn(int top, int bottom) const
+{
+    // Empty (first > last) when the band lies wholly above or below the rows.
+    const int height = rowHeight();
+    const int offset = verticalOffset();
+    return {std::max(0, (top + offset) / height), std::min(ordered_->rowCount() - 1, (bottom + offset) / height)};
+}
+
+QRect GameListView::visualRect(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.model() != ordered_)
+        return {};
+    const int height = rowHeight();
+    return QRect(0, index.row() * height - verticalOffset(), viewport()->width(), height);
+}
+
+int GameListView::verticalOffset() const
+{
+    return verticalScrollBar()->value();
+}
+
+QModelIndex GameListView::indexAt(const QPoint& point) const
+{
+    if (point.x() < 0 || point.x() >= viewport()->width())
+        return {};
+    const int y = point.y() + verticalOffset();
+    if (y < 0)
+        return {};
+    return ordered_->index(y / rowHeight());
+}
+
+void GameListView::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    if (!index.isValid())
+        return;
+    updateGeometries();
+    const int height = rowHeight();
+    const int top = index.row() * height;
+    const int seen = viewport()->height();
+    const int offset = verticalOffset();
+    int to = offset;
+    switch (hint) {
+    case PositionAtTop:
+        to = top;
+        break;
+    case PositionAtBottom:
+        to = top + height - seen;
+        break;
+    case PositionAtCenter:
+        to = top + (height - seen) / 2;
+        break;
+    case EnsureVisible:
+        if (top < offset)
+            to = top;
+        else if (top + height > offset + seen)
+            to = top + height - seen;
+        break;
+    }
+    verticalScrollBar()->setValue(to);
+}
+
+void GameListView::updateGeometries()
+{
+    const int height = rowHeight();
+    const int seen = viewport()->height();
+    QScrollBar* bar = verticalScrollBar();
+    bar->setSingleStep(height);
+    bar->setPageStep(seen);
+    bar->setRange(0, std::max(0, ordered_->rowCount() * height - seen));
+    QAbstractItemView::updateGeometries();
+}
+
+void GameListView::doItemsLayout()
+{
+    // The scroll bar and a repaint, without the list view's pass over the rows.
+    QAbstractItemView::doItemsLayout();
+}
+
+void GameListView::scrollContentsBy(int dx, int dy)
+{
+    // The list view's own scrolling reads the layout it no longer has.
+    QAbstractItemView::scrollContentsBy(dx, dy);
+}
+
+void GameListView::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        rowHeight_ = 0;
+    QListView::changeEvent(event);
+}
+
+void GameListView::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command)
+{
+    const QRect band = rect.normalized();
+    const auto [first, last] = rowsIn(band.top(), band.bottom());
+    QItemSelection rows;
+    if (first <= last && band.right() >= 0 && band.left() < viewport()->width())
+        rows.select(ordered_->index(first), ordered_->index(last));
+    selectionModel()->select(rows, command);
+}
+
+QRegion GameListView::visualRegionForSelection(const QItemSelection& selection) const
+{
+    QRegion region;
+    const QRect seen = viewport()->rect();
+    for (const QItemSelectionRange& range : selection) {
+        const QRect top = visualRect(ordered_->index(range.top()));
+        const QRect bottom = visualRect(ordered_->index(range.bottom()));
+        region += top.united(bottom).intersected(seen);
+    }
+    return region;
 }
 
 std::string GameListView::selectedName() const
@@ -136,10 +269,31 @@ void GameListView::setPlaceholderText(const QString& text)
 
 void GameListView::paintEvent(QPaintEvent* event)
 {
-    QListView::paintEvent(event);
+    QPainter painter(viewport());
+    const QRect area = event->rect();
+    const auto [first, last] = rowsIn(area.top(), area.bottom());
+    if (first <= last) {
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        const QModelIndex current = currentIndex();
+        const QModelIndex hovered =
+            viewport()->underMouse() ? indexAt(viewport()->mapFromGlobal(QCursor::pos())) : QModelIndex();
+        const QStyle::State base = option.state;
+        for (int row = first; row <= last; ++row) {
+            const QModelIndex index = ordered_->index(row);
+            option.rect = visualRect(index);
+            option.state = base;
+            if (selectionModel()->isSelected(index))
+                option.state |= QStyle::State_Selected;
+            if (index == current && hasFocus())
+                option.state |= QStyle::State_HasFocus;
+            if (index == hovered)
+                option.state |= QStyle::State_MouseOver;
+            itemDelegate()->paint(&painter, option, index);
+        }
+    }
     if (placeholder_.isEmpty() || games_->rowCount() > 0)
         return;
-    QPainter painter(viewport());
     const int margin = fontMetrics().averageCharWidth();
     style()->drawItemText(&painter, viewport()->rect().adjusted(margin, margin, -margin, -margin),
                           Qt::AlignCenter | Qt::TextWordWrap, palette(), isEnabled(), placeholder_,
@@ -156,17 +310,6 @@ void GameListView::focusInEvent(QFocusEvent* event)
         selectionModel()->clearCurrentIndex();
 }
 
-void GameListView::scrollTo(const QModelIndex& index, ScrollHint hint)
-{
-    // A row beyond the batches laid out so far needs the whole layout first.
-    const bool far = index.row() >= batchSize() && layoutMode() == QListView::Batched;
-    if (far)
-        setLayoutMode(QListView::SinglePass);
-    QListView::scrollTo(index, hint);
-    if (far)
-        setLayoutMode(QListView::Batched);
-}
-
 void GameListView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end)
 {
     const QModelIndexList rows = selectionModel()->selectedRows();
@@ -180,11 +323,42 @@ void GameListView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, in
 
 QModelIndex GameListView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
 {
-    // Without a current row the base class answers every move with the first
-    // row; End should still go to the last.
-    if (cursorAction == MoveEnd && !currentIndex().isValid() && ordered_->rowCount() > 0)
-        return ordered_->index(ordered_->rowCount() - 1);
-    return QListView::moveCursor(cursorAction, modifiers);
+    // Without a current row a move goes to the first row, End to the last.
+    Q_UNUSED(modifiers);
+    const int count = ordered_->rowCount();
+    if (count == 0)
+        return {};
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return ordered_->index(cursorAction == MoveEnd ? count - 1 : 0);
+    const int page = std::max(1, viewport()->height() / rowHeight() - 1);
+    int row = current.row();
+    switch (cursorAction) {
+    case MoveUp:
+    case MovePrevious:
+        --row;
+        break;
+    case MoveDown:
+    case MoveNext:
+        ++row;
+        break;
+    case MovePageUp:
+        row -= page;
+        break;
+    case MovePageDown:
+        row += page;
+        break;
+    case MoveHome:
+        row = 0;
+        break;
+    case MoveEnd:
+        row = count - 1;
+        break;
+    case MoveLeft:
+    case MoveRight:
+        break;
+    }
+    return ordered_->index(std::clamp(row, 0, count - 1));
 }
 
 }  // namespace vdz

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace vdz {
 
@@ -14,6 +15,13 @@ class PlayHistory;
 
 // The game list (`filGames`): one column of names, one selected at most. No
 // game is selected until the user picks one, by mouse or keys.
+//
+// Every row has the same height, so where a row lies is arithmetic: the list
+// view's own layout (a pass over every row at each change) is never run, and
+// a list of a million games changing thousands of times a second costs each
+// change, key and paint only the rows it touches or shows. It stays a list
+// view for what screen readers know of it. Rows are as wide as the list; a
+// name they cut shows whole as the tooltip.
 class GameListView : public QListView {
     Q_OBJECT
 
@@ -38,9 +46,6 @@ public:
     // The game in the list's first row; nothing when it shows none.
     std::optional<int> firstShownGame() const;
 
-    // A far row is laid out whole first: the list lays out a batch at a time.
-    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
-
     // Keeps that many pixels at the bottom free for something laid over the list.
     void reserveBottom(int pixels) { setViewportMargins(0, 0, 0, pixels); }
 
@@ -48,6 +53,11 @@ public:
     // empty otherwise. It is the row's tooltip, with the game's plays.
     QString cutNameAt(const QPoint& viewportPoint) const;
     QString toolTipAt(const QPoint& viewportPoint) const;
+
+    QRect visualRect(const QModelIndex& index) const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    QModelIndex indexAt(const QPoint& point) const override;
+    void doItemsLayout() override;
 
     // Shown in the list's own area while it holds no game: what to do next.
     void setPlaceholderText(const QString& text);
@@ -59,12 +69,26 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    int horizontalOffset() const override { return 0; }
+    int verticalOffset() const override;
+    bool isIndexHidden(const QModelIndex&) const override { return false; }
+    void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
+    QRegion visualRegionForSelection(const QItemSelection& selection) const override;
+    void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // One row's height in pixels, asked of the delegate once per font and style.
+    int rowHeight() const;
+    // The rows that lie, wholly or in part, in that band of viewport pixels.
+    std::pair<int, int> rowsIn(int top, int bottom) const;
+
     GameListModel* games_;
     GameFilterModel* shown_;
     GameOrderModel* ordered_;
     QString placeholder_;
+    mutable int rowHeight_ = 0;  // 0: not asked yet
 };
 
 }  // namespace vdz

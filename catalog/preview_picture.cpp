@@ -21,13 +21,21 @@ quint32 le(const QByteArray& bytes, int offset, int size)
     return value;
 }
 
+struct BmpHeader {
+    bool isBmp = false;
+    bool whole = true;  // the pixel data the header promises is all there
+    QSize size;         // as the header gives it, whichever way its rows run
+};
+
 // Qt decodes a truncated BMP without complaint, the missing rows left blank.
 // For the uncompressed kinds the header tells how long the file must be.
-bool bmpIsWhole(QFile& file)
+BmpHeader readBmpHeader(QFile& file)
 {
+    BmpHeader bmp;
     const QByteArray head = file.peek(34);
     if (head.size() < 26 || !head.startsWith("BM"))
-        return true;  // not a BMP; its own decoder judges it
+        return bmp;  // not a BMP; its own decoder judges it
+    bmp.isBmp = true;
     const quint32 headerSize = le(head, 14, 4);
     qint64 width = 0;
     qint64 height = 0;
@@ -43,13 +51,18 @@ bool bmpIsWhole(QFile& file)
         bitsPerPixel = le(head, 28, 2);
         compression = le(head, 30, 4);
     } else {
-        return false;
+        bmp.whole = false;
+        return bmp;
     }
+    // A negative height is a picture stored top row first; a negative width is no picture.
+    if (width > 0 && height != 0 && width <= PreviewPicture::kMaxSide && std::abs(height) <= PreviewPicture::kMaxSide)
+        bmp.size = QSize(static_cast<int>(width), static_cast<int>(std::abs(height)));
     constexpr quint32 kRgb = 0, kBitFields = 3, kAlphaBitFields = 6;
     if (compression != kRgb && compression != kBitFields && compression != kAlphaBitFields)
-        return true;  // run-length data: its length is not known up front
+        return bmp;  // run-length data: its length is not known up front
     const qint64 rowBytes = (std::abs(width) * bitsPerPixel + 31) / 32 * 4;
-    return le(head, 10, 4) + rowBytes * std::abs(height) <= file.size();
+    bmp.whole = le(head, 10, 4) + rowBytes * std::abs(height) <= file.size();
+    return bmp;
 }
 
 }  // namespace
@@ -76,12 +89,16 @@ QImage PreviewPicture::load(const std::filesystem::path& name)
         ::close(fd);
         return {};
     }
-    if (!bmpIsWhole(file))
+    const BmpHeader bmp = readBmpHeader(file);
+    if (!bmp.whole)
         return {};
     QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
     // The header's size first: a bad header must not make us allocate or churn.
-    const QSize size = reader.size();
+    QSize size = reader.size();
+    // Qt 6.4 tells no size for a BMP stored top row first, though it decodes it.
+    if (!size.isValid() && bmp.isBmp)
+        size = bmp.size;
     if (!size.isValid() || size.isEmpty() || size.width() > kMaxSide || size.height() > kMaxSide
         || static_cast<qint64>(size.width()) * size.height() > kMaxPixels)
         return {};

@@ -55,6 +55,8 @@ OptionsFile::~OptionsFile()
 
 OptionsFile::OptionsFile(OptionsFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
+      folderFd_(std::exchange(other.folderFd_, -1)),
+      name_(std::move(other.name_)),
       readOnlyError_(other.readOnlyError_),
       path_(std::move(other.path_)),
       error_(std::move(other.error_)),
@@ -67,6 +69,8 @@ OptionsFile& OptionsFile::operator=(OptionsFile&& other) noexcept
     if (this != &other) {
         close();
         fd_ = std::exchange(other.fd_, -1);
+        folderFd_ = std::exchange(other.folderFd_, -1);
+        name_ = std::move(other.name_);
         readOnlyError_ = other.readOnlyError_;
         path_ = std::move(other.path_);
         error_ = std::move(other.error_);
@@ -93,12 +97,14 @@ bool OptionsFile::open(const fs::path& file)
     path_ = file;
     error_.clear();
     UserFile::Opened opened = UserFile::open(file);
-    fd_ = opened.fd;
-    readOnlyError_ = opened.readOnlyError;
-    if (fd_ < 0) {
+    if (opened.fd < 0) {
         error_ = std::move(opened.error);
         return false;
     }
+    fd_ = std::exchange(opened.fd, -1);
+    folderFd_ = std::exchange(opened.folderFd, -1);
+    name_ = std::move(opened.name);
+    readOnlyError_ = opened.readOnlyError;
     return true;
 }
 
@@ -106,7 +112,10 @@ void OptionsFile::close()
 {
     if (fd_ >= 0)
         ::close(fd_);
+    if (folderFd_ >= 0)
+        ::close(folderFd_);
     fd_ = -1;
+    folderFd_ = -1;
 }
 
 std::int64_t OptionsFile::length() const
@@ -140,16 +149,27 @@ std::vector<unsigned char> OptionsFile::readAt(std::int64_t offset, std::size_t 
 
 bool OptionsFile::followPath()
 {
-    struct stat held {};
-    struct stat named {};
-    if (::fstat(fd_, &held) == 0 && ::stat(path_.c_str(), &named) == 0 && held.st_dev == named.st_dev
-        && held.st_ino == named.st_ino)
-        return true;
+    // The whole way walked and judged again: a link, folder or owner may have
+    // changed since the file was opened. The save then works on what this walk
+    // opened, never on the path; a refused walk leaves the held file as it was.
+    UserFile::Opened fresh = UserFile::open(path_);
+    if (fresh.fd < 0) {
+        struct stat held {};
+        struct stat named {};
+        const bool same = ::fstat(fd_, &held) == 0 && ::stat(path_.c_str(), &named) == 0 && held.st_dev == named.st_dev
+            && held.st_ino == named.st_ino;
+        error_ = "The options file " + path_.string()
+            + (same ? " is not saved: " : " was removed or replaced and cannot be opened again: ") + fresh.error;
+        return false;
+    }
     const fs::path file = path_;
-    if (open(file))
-        return true;
-    error_ = "The options file " + file.string() + " was removed or replaced and cannot be opened again: " + error_;
-    return false;
+    close();
+    path_ = file;
+    fd_ = std::exchange(fresh.fd, -1);
+    folderFd_ = std::exchange(fresh.folderFd, -1);
+    name_ = std::move(fresh.name);
+    readOnlyError_ = fresh.readOnlyError;
+    return true;
 }
 
 void OptionsFile::restoreLength(std::int64_t oldLength)
@@ -185,13 +205,6 @@ bool OptionsFile::write(const OptionsRecord& record)
         return false;
     }
 
-    std::string refusal;
-    const std::optional<fs::path> target = UserFile::target(path_, refusal);
-    if (!target) {
-        error_ = "The options file " + path_.string() + " is not saved: " + refusal;
-        return false;
-    }
-
     // The record, then the old file's tail byte for byte.
     const std::int64_t oldLength = length();
     const std::vector<unsigned char> prior = readAt(0, static_cast<std::size_t>(std::max<std::int64_t>(oldLength, 0)));
@@ -208,7 +221,7 @@ bool OptionsFile::write(const OptionsRecord& record)
     }
     if (!steps_)
         steps_ = std::make_shared<SaveSteps>();
-    const AtomicReplace::Outcome outcome = AtomicReplace::replace(*target, bytes, &old, *steps_);
+    const AtomicReplace::Outcome outcome = AtomicReplace::replace(folderFd_, name_, bytes, &old, *steps_);
     using Stage = AtomicReplace::Stage;
     if (outcome.stage == Stage::Create && (outcome.error == EACCES || outcome.error == EPERM))
         return writeInPlace(prior, bytes, oldLength);

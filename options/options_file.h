@@ -51,7 +51,8 @@ public:
     // temporary file that replaces the old one, so a crash or a power loss
     // leaves the old file or the new one, whole (where the folder takes no new
     // file, the record is written in place instead). A link is saved through
-    // only when it and its target are the user's. Refuses texts longer than
+    // only when it and its target are the user's, and the whole way to the
+    // file is walked and judged again before each save. Refuses texts longer than
     // OptionsFormat::kMaxTextLength. On failure returns false, error() tells
     // why, and the file's earlier content is left as it was.
     bool write(const OptionsRecord& record);
@@ -76,6 +77,8 @@ private:
                       std::int64_t oldLength);
 
     int fd_ = -1;
+    int folderFd_ = -1;      // the folder holding the file, as opening it checked it
+    std::string name_;       // the file's name there (where a link led)
     int readOnlyError_ = 0;  // why the file could only be opened for reading
     std::filesystem::path path_;
     std::string error_;

@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@ class SaveSteps;
 // Replaces a file's content so that after a crash or a power loss the file is
 // either the old one or the new one, whole: a temporary file in the same
 // folder is written and flushed, renamed over the file, and the folder flushed.
+// Everything happens in the folder as it was opened, never by a path walked again.
 class AtomicReplace {
 public:
     enum class Stage { Done, Create, Write, Flush, Rename, FolderFlush };
@@ -22,12 +22,18 @@ public:
         bool ok() const { return stage == Stage::Done; }
     };
 
-    // `file` is the file itself, never a link. `old` describes the file being
-    // replaced (its mode and owner are kept), or is null when there is none;
-    // then the new file is made without write permission for others.
-    // Before the rename any failure leaves the file untouched and no temporary behind.
-    static Outcome replace(const std::filesystem::path& file, const std::vector<unsigned char>& bytes,
+    // `name` is the file in `folderFd`, never a link. `old` describes the file
+    // being replaced (its mode and owner are kept), or is null when there is
+    // none; then the new file is made without write permission for others.
+    // Before the rename any failure leaves the file untouched and no temporary
+    // behind. The temporaries of saves that were killed before their rename
+    // are removed first: only regular files of the user's under our own
+    // temporary names for this file, and none a save still writes.
+    static Outcome replace(int folderFd, const std::string& name, const std::vector<unsigned char>& bytes,
                            const struct stat* old, SaveSteps& steps);
+
+    // Whether an entry name is one of our temporaries for the file `name`.
+    static bool isTemporaryOf(const std::string& entry, const std::string& name);
 };
 
 }  // namespace vdz

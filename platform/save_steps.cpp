@@ -1,5 +1,6 @@
 #include "platform/save_steps.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -18,9 +19,9 @@ int SaveSteps::flush(int fd)
     return ::fsync(fd);
 }
 
-int SaveSteps::rename(const char* from, const char* to)
+int SaveSteps::rename(int folderFd, const char* from, const char* to)
 {
-    return std::rename(from, to);
+    return ::renameat(folderFd, from, folderFd, to);
 }
 
 int SaveSteps::flushFolder(int folderFd)

@@ -13,7 +13,8 @@ public:
     virtual ~SaveSteps();
     virtual ssize_t write(int fd, const void* data, std::size_t size, off_t offset);
     virtual int flush(int fd);
-    virtual int rename(const char* from, const char* to);
+    // Both names in the one folder.
+    virtual int rename(int folderFd, const char* from, const char* to);
     virtual int flushFolder(int folderFd);
 };
 

@@ -1,19 +1,30 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 #include <string>
 
 namespace vdz {
 
-// A file of the user's own that nobody else can turn into a way in: a link
-// is followed only when it and its target belong to the user (or to root), a
-// file is never created through a link, and a new one is created without
+// A file of the user's own that nobody else can turn into a way in. The path
+// is walked one name at a time, each looked at without following it: every
+// folder on the way and every link belong to the user (or to root) and lie in
+// folders nobody else may rewrite (no write for others, nor for a group other
+// than the user's own private one, unless the folder is sticky); the file
+// itself is the user's (or root's) and not writable by others in the same way.
+// A file is never created through a link, and a new one is created without
 // write permission for group or others.
 class UserFile {
 public:
+    // Owns its descriptors.
     struct Opened {
-        int fd = -1;
+        Opened() = default;
+        ~Opened();
+        Opened(Opened&& other) noexcept;
+        Opened& operator=(Opened&& other) noexcept;
+
+        int fd = -1;            // the file
+        int folderFd = -1;      // the folder that holds it, as the walk checked it
+        std::string name;       // the file's name in that folder
         int readOnlyError = 0;  // why the file could only be opened for reading
         std::string error;      // why it could not be opened at all
     };
@@ -21,11 +32,6 @@ public:
     // Opens the regular file for reading and writing (only reading where the
     // system refuses writing), creating it when nothing is at the path.
     static Opened open(const std::filesystem::path& path);
-
-    // The file a save at `path` replaces: the path itself, or where its link
-    // leads when the link may be followed. Empty, with the reason in `error`,
-    // when it may not.
-    static std::optional<std::filesystem::path> target(const std::filesystem::path& path, std::string& error);
 
     // A file of the user's or of root's.
     static bool trusted(unsigned owner);

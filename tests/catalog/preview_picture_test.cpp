@@ -40,6 +40,33 @@ TEST(PreviewPicture, LoadsAPictureAndRefusesWhatIsNone)
     auto bmp = [](int width, int height) {
         return QByteArray::fromStdString(test::pictureBytes(width, height, Qt::red));
     };
+    // The same picture stored top row first: the height negated, the rows reversed.
+    auto topDown = [&](const QImage& picture) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "BMP");
+        const int start = static_cast<unsigned char>(bytes[10]) | static_cast<unsigned char>(bytes[11]) << 8;
+        const int rowBytes = (picture.width() * 24 + 31) / 32 * 4;
+        QByteArray flipped = bytes.left(start);
+        for (int row = picture.height() - 1; row >= 0; --row)
+            flipped += bytes.mid(start + row * rowBytes, rowBytes);
+        const std::int32_t height = -picture.height();
+        for (int i = 0; i < 4; ++i)
+            flipped[22 + i] = static_cast<char>((height >> (8 * i)) & 0xff);
+        return flipped;
+    };
+    QImage topRed(20, 10, QImage::Format_RGB32);
+    topRed.fill(Qt::blue);
+    for (int x = 0; x < 20; ++x)
+        topRed.setPixelColor(x, 0, Qt::red);
+    const QByteArray downward = topDown(topRed);
+    dir.write("top-down.bmp", downward.toStdString());
+    const QImage shown = PreviewPicture::load(QFile::decodeName((dir / "top-down.bmp").c_str()));
+    ASSERT_EQ(shown.size(), QSize(20, 10));
+    EXPECT_EQ(shown.pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(shown.pixelColor(0, 9), QColor(Qt::blue));
+
     // 32 bits a pixel with colour masks (BI_BITFIELDS), as some painters write them.
     QByteArray bitFields;
     {
@@ -73,6 +100,8 @@ TEST(PreviewPicture, LoadsAPictureAndRefusesWhatIsNone)
         const char* what;
         QByteArray bytes;
     } bad[] = {
+        {"top-down, truncated", downward.left(downward.size() - 30)},
+        {"top-down, too tall", header(10, -(PreviewPicture::kMaxSide + 1))},
         {"empty", QByteArray()},
         {"text", QByteArrayLiteral("hello, no picture here")},
         {"header only", valid.left(54)},

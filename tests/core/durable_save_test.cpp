@@ -53,9 +53,9 @@ public:
                                 offset);
     }
     int flush(int fd) override { return step_ == Step::Flush ? fail() : SaveSteps::flush(fd); }
-    int rename(const char* from, const char* to) override
+    int rename(int folder, const char* from, const char* to) override
     {
-        return step_ == Step::Rename ? fail() : SaveSteps::rename(from, to);
+        return step_ == Step::Rename ? fail() : SaveSteps::rename(folder, from, to);
     }
     int flushFolder(int fd) override { return step_ == Step::FolderFlush ? fail() : SaveSteps::flushFolder(fd); }
 
@@ -133,7 +133,8 @@ TEST_F(DurableSave, TheNewFileIsTheRecordThenTheOldTailWithModeAndOwnerKept)
     ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
     const bool root = ::geteuid() == 0;
     if (root) {
-        ASSERT_EQ(::chown(file.c_str(), kStranger, kStranger), 0);
+        // Another user's own file is refused; a group of theirs is kept.
+        ASSERT_EQ(::chown(file.c_str(), 0, kStranger), 0);
     }
     struct stat before {};
     ASSERT_EQ(::stat(file.c_str(), &before), 0);
@@ -182,6 +183,12 @@ TEST_F(DurableSave, AKillAtAnyMomentLeavesOneWholeRecord)
         const Bytes now = readBytes(file);
         ASSERT_TRUE(now == wholeA || now == wholeB) << "round " << round << ": " << now.size() << " bytes";
     }
+    // What the killed saves left behind goes with the next save.
+    OptionsFile f;
+    ASSERT_TRUE(f.open(file)) << f.error();
+    ASSERT_TRUE(f.write(a)) << f.error();
+    for (const fs::directory_entry& entry : fs::directory_iterator(file.parent_path()))
+        EXPECT_EQ(entry.path().filename(), file.filename()) << "left behind";
 }
 
 // What the system is asked, as strace sees it: the new file reaches the disk

@@ -99,12 +99,22 @@ private:
     std::string listName_;
 };
 
-Gate gate;
-std::string backing;
+// What the calls and the input thread share; it lives in main() and is never
+// destroyed: the process ends with _exit() while the input thread may still
+// be reading, so nothing is torn down under it.
+struct Mounted {
+    Gate gate;
+    std::string backing;
+};
+
+Mounted& mounted()
+{
+    return *static_cast<Mounted*>(fuse_get_context()->private_data);
+}
 
 std::string real(const char* path)
 {
-    return backing + path;
+    return mounted().backing + path;
 }
 
 int result(int value)
@@ -120,18 +130,18 @@ void* init(fuse_conn_info*, fuse_config* config)
     config->negative_timeout = 0;
     config->direct_io = 1;
     config->kernel_cache = 0;
-    return nullptr;
+    return fuse_get_context()->private_data;
 }
 
 int getattr(const char* path, struct stat* st, fuse_file_info*)
 {
-    gate.pass("lookup", path);
+    mounted().gate.pass("lookup", path);
     return result(::lstat(real(path).c_str(), st));
 }
 
 int readlink(const char* path, char* buffer, size_t size)
 {
-    gate.pass("lookup", path);
+    mounted().gate.pass("lookup", path);
     const ssize_t got = ::readlink(real(path).c_str(), buffer, size - 1);
     if (got < 0)
         return -errno;
@@ -141,7 +151,7 @@ int readlink(const char* path, char* buffer, size_t size)
 
 int readdir(const char* path, void* buffer, fuse_fill_dir_t fill, off_t, fuse_file_info*, fuse_readdir_flags)
 {
-    gate.pass("readdir", path);
+    mounted().gate.pass("readdir", path);
     DIR* dir = ::opendir(real(path).c_str());
     if (!dir)
         return -errno;
@@ -158,7 +168,7 @@ int readdir(const char* path, void* buffer, fuse_fill_dir_t fill, off_t, fuse_fi
 
 int open(const char* path, fuse_file_info* info)
 {
-    gate.pass("open", path);
+    mounted().gate.pass("open", path);
     if ((info->flags & O_ACCMODE) != O_RDONLY)
         return -EROFS;
     const int fd = ::open(real(path).c_str(), info->flags & ~(O_CREAT | O_TRUNC));
@@ -170,7 +180,7 @@ int open(const char* path, fuse_file_info* info)
 
 int read(const char* path, char* buffer, size_t size, off_t offset, fuse_file_info* info)
 {
-    gate.pass("read", path);
+    mounted().gate.pass("read", path);
     return result(static_cast<int>(::pread(static_cast<int>(info->fh), buffer, size, offset)));
 }
 
@@ -190,12 +200,13 @@ int main(int argc, char** argv)
     }
     // The test that started us may die: then we unmount and go too.
     ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-    backing = argv[1];
-    std::thread([] {
+    Mounted shared;
+    shared.backing = argv[1];
+    std::thread([&shared] {
         std::string line;
         while (std::getline(std::cin, line))
-            gate.command(line);
-        gate.end();
+            shared.gate.command(line);
+        shared.gate.end();
         ::kill(::getpid(), SIGTERM);
     }).detach();
 
@@ -213,5 +224,7 @@ int main(int argc, char** argv)
                          const_cast<char*>("-o"),
                          const_cast<char*>("auto_unmount,fsname=stall_fs,ro"),
                          nullptr};
-    return fuse_main(5, arguments, &operations, nullptr);
+    const int status = fuse_main(5, arguments, &operations, &shared);
+    std::cout.flush();
+    ::_exit(status);
 }
