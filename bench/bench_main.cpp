@@ -1,11 +1,13 @@
 // Measures the catalog against the floors it is judged by, side by side in one
 // run, and prints one table of medians and ratios.
-//   catalog_bench [--sizes 1000,10000,100000] [--find-sizes 100000,1000000] [--runs 5] [--dir FOLDER]
+//   catalog_bench [--sizes 1000,10000,100000] [--find-sizes 100000,1000000]
+//                 [--library-sizes 1000000] [--runs 5] [--dir FOLDER]
 #include "bench_table.h"
 #include "collection_maker.h"
 #include "find_bench.h"
 #include "gamepad_idle_bench.h"
 #include "held_key_bench.h"
+#include "library_bench.h"
 #include "process_probe.h"
 #include "readdir_loop.h"
 
@@ -51,6 +53,7 @@ double millisecondsOf(const std::function<void()>& work)
 struct Options {
     std::vector<std::size_t> sizes{1000, 10000, 100000};
     std::vector<std::size_t> findSizes{100000, 1000000};
+    std::vector<std::size_t> librarySizes{1000000};
     int runs = 5;
     fs::path dir = fs::temp_directory_path() / "vadodozav-bench";
 };
@@ -65,8 +68,10 @@ Options parse(int argc, char** argv)
             options.runs = std::max(1, std::stoi(value));
         } else if (flag == "--dir") {
             options.dir = value;
-        } else if (flag == "--sizes" || flag == "--find-sizes") {
-            std::vector<std::size_t>& sizes = flag == "--sizes" ? options.sizes : options.findSizes;
+        } else if (flag == "--sizes" || flag == "--find-sizes" || flag == "--library-sizes") {
+            std::vector<std::size_t>& sizes = flag == "--sizes" ? options.sizes
+                : flag == "--find-sizes"                        ? options.findSizes
+                                                                : options.librarySizes;
             sizes.clear();
             std::stringstream list(value);
             for (std::string item; std::getline(list, item, ',');)
@@ -233,6 +238,8 @@ int main(int argc, char** argv)
     benchAbsurdHeader(table, options.dir);
     for (std::size_t games : options.findSizes)
         FindBench::run(table, games, options.runs);
+    for (std::size_t games : options.librarySizes)
+        LibraryBench::run(table, options.dir, games, options.runs);
     for (std::size_t i = 0; i < options.sizes.size(); ++i) {
         if (options.sizes[i] >= 100000)
             FindBench::runRenames(table, folders[i], options.sizes[i]);

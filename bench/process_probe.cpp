@@ -1,5 +1,7 @@
 #include "process_probe.h"
 
+#include "library_bench.h"
+
 #include "bench_table.h"
 
 #include "app/production_services.h"
@@ -272,6 +274,9 @@ void ProcessProbe::bench(BenchTable& table, const char* self, const fs::path& wo
     std::vector<double> aboveMinimal(gameDirs.size());
     for (std::size_t i = 0; i < gameDirs.size(); ++i) {
         const fs::path programDir = prepareProgramDir(workDir, gameDirs[i]);
+        // The catalog starts with a library, read beside its first paint: a
+        // record for one game in a hundred, favourites and plays.
+        LibraryBench::makeLibrary(programDir, std::max<std::size_t>(games[i] / 100, 1));
         const std::string n = std::to_string(games[i]);
         std::vector<double> catalogWindow, catalogList, catalogRss, catalogLibraries, scrollMax, scrollMedian,
             pairedMinimal, pairedMinimalRss;

@@ -73,8 +73,8 @@ void FindField::filter(const QString& text)
     const bool hadSelection = list_.selectionModel()->hasSelection();
     shown.setFilterText(text);
     // The selected game stays selected while it matches; else the first match.
-    if (!list_.selectionModel()->hasSelection() && shown.rowCount() > 0) {
-        list_.selectGame(shown.sourceRow(0));
+    if (!list_.selectionModel()->hasSelection() && list_.firstShownGame()) {
+        list_.selectGame(*list_.firstShownGame());
     } else if (list_.currentIndex().isValid()) {
         list_.scrollTo(list_.currentIndex());
     }
@@ -82,7 +82,7 @@ void FindField::filter(const QString& text)
     if (hadSelection && !list_.selectionModel()->hasSelection())
         emit selectionLost();
 
-    const bool none = !text.isEmpty() && shown.rowCount() == 0;
+    const bool none = !text.isEmpty() && list_.model()->rowCount() == 0;
     if (none) {
         noMatch_->setText(tr("No game name contains \"%1\"").arg(text));
         noMatch_->setGeometry(list_.viewport()->rect().adjusted(4, 4, -4, -4));

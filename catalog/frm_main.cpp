@@ -14,8 +14,10 @@
 #include "catalog/game_list_model.h"
 #include "catalog/game_list_view.h"
 #include "catalog/game_names.h"
+#include "catalog/game_order_model.h"
 #include "catalog/hint_text.h"
 #include "catalog/launch_banner.h"
+#include "catalog/library.h"
 #include "catalog/preview_loader.h"
 #include "catalog/preview_picture.h"
 #include "options/emulator.h"
@@ -29,6 +31,7 @@
 #include "platform/message_box.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -51,6 +54,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 namespace vdz {
 
@@ -67,6 +71,26 @@ void fitWidthToText(QLabel& label)
 
 // lblNotAvailable's place as designed; it fits its text about the same centre.
 constexpr int kNotAvailable[] = {3840, 3240, 2040, 195};
+
+// The View menu's orders, as the library keeps them.
+struct SortChoice {
+    GameOrderModel::Order order;
+    const char* setting;
+    const char* objectName;
+    const char* text;
+};
+constexpr SortChoice kSortChoices[] = {
+    {GameOrderModel::Order::Name, "name", "mnuSortName", QT_TRANSLATE_NOOP("frmMain", "Sort by &Name")},
+    {GameOrderModel::Order::LastPlayed, "last-played", "mnuSortLastPlayed",
+     QT_TRANSLATE_NOOP("frmMain", "Sort by &Last Played")},
+    {GameOrderModel::Order::MostPlayed, "most-played", "mnuSortMostPlayed",
+     QT_TRANSLATE_NOOP("frmMain", "Sort by &Most Played")},
+    {GameOrderModel::Order::FavouritesFirst, "favourites-first", "mnuSortFavourites",
+     QT_TRANSLATE_NOOP("frmMain", "&Favourites First")},
+};
+constexpr const char* kSortSetting = "sort";
+constexpr const char* kFavouritesOnlySetting = "favourites-only";
+constexpr const char* kLastGameSetting = "last-game";
 
 // How long the window waits before its first paint for a listing being read:
 // about a frame, so a folder that answers at once shows its rows in it.
@@ -154,6 +178,8 @@ void frmMain::paintEvent(QPaintEvent* event)
     if (!painted_) {
         painted_ = true;
         QTimer::singleShot(0, folder_, [folder = folder_] { folder->holdListings(false); });
+        if (!toldLater_.isEmpty())
+            QTimer::singleShot(0, this, [this] { tell(std::exchange(toldLater_, QString())); });
         QTimer::singleShot(0, this, &frmMain::prepareWine);
     }
     QMainWindow::paintEvent(event);
@@ -270,6 +296,30 @@ void frmMain::buildControls()
     });
     connect(folder_, &GameFolder::listed, this, &frmMain::listed);
 
+    // The records are read on the library's thread; the list shows them
+    // when they come, and the last game is selected once both are in.
+    library_ = new Library(services_.programDir, this);
+    library_->setObjectName(QStringLiteral("library"));
+    filGames_->setHistory(&library_->history());
+    connect(library_, &Library::changed, this, [this] {
+        filGames_->ordered().historyChanged();
+        showFavourite();
+    });
+    connect(library_, &Library::recordChanged, this, [this](const std::string& key) {
+        filGames_->ordered().recordChanged(key);
+        showFavourite();
+    });
+    connect(library_, &Library::loaded, this, [this] {
+        applyView();
+        selectLastGame();
+    });
+    connect(library_, &Library::problemFound, this, [this](const QString& text) {
+        if (painted_)
+            tell(text);
+        else
+            toldLater_ = text;
+    });
+    connect(filGames_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &frmMain::showFavourite);
     launch_ = new GameLaunch(
         services_.starter, [this](const QString& text) { services_.messages.show(this, text); },
         [this](const QString& text) { tellNoAnswer(text); }, this);
@@ -282,6 +332,14 @@ void frmMain::buildControls()
             setCursor(Qt::BusyCursor);
     });
     connect(banner_, &LaunchBanner::cancelRequested, launch_, &GameLaunch::cancelPreparing);
+    // A run that lasted counts as a play; the name comes as it was listed.
+    connect(launch_, &GameLaunch::gameEnded, this,
+            [this](const QString& game, const QDateTime& startedAt, qint64 runMilliseconds, bool, int) {
+                recordPlay(
+                    DisplayText::bytesOf(game),
+                    std::chrono::system_clock::time_point(std::chrono::milliseconds(startedAt.toMSecsSinceEpoch())),
+                    std::chrono::duration_cast<std::chrono::seconds>(std::chrono::milliseconds(runMilliseconds)));
+            });
     connect(launch_, &GameLaunch::runningChanged, this, [this](bool running) {
         // Back from the game: the same game stays selected.
         if (!running && isVisible()) {
@@ -304,6 +362,10 @@ void frmMain::buildControls()
     connect(&games, &QAbstractItemModel::modelAboutToBeReset, this, [this] { reselect_ = filGames_->selectedName(); });
     connect(&games, &QAbstractItemModel::modelReset, this, &frmMain::restoreSelection);
     connect(&games, &QAbstractItemModel::modelReset, this, &frmMain::showHint);
+    connect(&games, &QAbstractItemModel::modelReset, this, [this] {
+        listingSeen_ = true;
+        selectLastGame();
+    });
     connect(&games, &GameListModel::gameLeaving, this,
             [this](int row) { removingSelected_ = filGames_->selectedGame() == row; });
     connect(&games, &QAbstractItemModel::rowsRemoved, this, [this] {
@@ -344,6 +406,22 @@ void frmMain::buildMenu()
     find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     connect(find, &QAction::triggered, txtFind_, &FindField::open);
 
+    mnuFavourite_ = file->addAction(tr("F&avourite"));
+    mnuFavourite_->setObjectName(QStringLiteral("mnuFavourite"));
+    mnuFavourite_->setCheckable(true);
+    mnuFavourite_->setEnabled(false);
+    mnuFavourite_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    connect(mnuFavourite_, &QAction::triggered, this, &frmMain::Favourite);
+
+    file->addSeparator()->setObjectName(QStringLiteral("mnuSep3"));
+    mnuForget_ = file->addAction(tr("Forget Play &History..."));
+    mnuForget_->setObjectName(QStringLiteral("mnuForget"));
+    mnuForget_->setEnabled(false);
+    connect(mnuForget_, &QAction::triggered, this, &frmMain::ForgetHistory);
+    QAction* forgetAll = file->addAction(tr("Forget All Play Histor&y..."));
+    forgetAll->setObjectName(QStringLiteral("mnuForgetAll"));
+    connect(forgetAll, &QAction::triggered, this, &frmMain::ForgetAllHistory);
+
     file->addSeparator()->setObjectName(QStringLiteral("mnuSep2"));
 
     QAction* options = file->addAction(tr("&Options..."));
@@ -359,6 +437,8 @@ void frmMain::buildMenu()
     exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(exit, &QAction::triggered, this, &frmMain::Exit);
 
+    buildViewMenu();
+
     QMenu* help = menuBar()->addMenu(tr("Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
 
@@ -366,6 +446,138 @@ void frmMain::buildMenu()
     about->setObjectName(QStringLiteral("mnuAbout"));
     about->setShortcut(QKeySequence(Qt::Key_F1));
     connect(about, &QAction::triggered, this, &frmMain::About);
+}
+
+void frmMain::buildViewMenu()
+{
+    QMenu* view = menuBar()->addMenu(tr("&View"));
+    view->setObjectName(QStringLiteral("mnuView"));
+    sortOrders_ = new QActionGroup(this);
+    sortOrders_->setObjectName(QStringLiteral("sortOrders"));
+    for (const SortChoice& choice : kSortChoices) {
+        QAction* sort = view->addAction(tr(choice.text));
+        sort->setObjectName(QLatin1String(choice.objectName));
+        sort->setCheckable(true);
+        sort->setChecked(choice.order == GameOrderModel::Order::Name);
+        sort->setData(static_cast<int>(choice.order));
+        sortOrders_->addAction(sort);
+        connect(sort, &QAction::triggered, this, &frmMain::viewChosen);
+    }
+    view->addSeparator()->setObjectName(QStringLiteral("mnuSep4"));
+    mnuFavouritesOnly_ = view->addAction(tr("Favourites &Only"));
+    mnuFavouritesOnly_->setObjectName(QStringLiteral("mnuFavouritesOnly"));
+    mnuFavouritesOnly_->setCheckable(true);
+    connect(mnuFavouritesOnly_, &QAction::triggered, this, &frmMain::viewChosen);
+}
+
+void frmMain::applyView()
+{
+    const std::string sort = library_->setting(kSortSetting);
+    for (const SortChoice& choice : kSortChoices) {
+        if (sort == choice.setting) {
+            for (QAction* action : sortOrders_->actions())
+                action->setChecked(action->data().toInt() == static_cast<int>(choice.order));
+            filGames_->ordered().setOrder(choice.order);
+        }
+    }
+    const bool only = library_->setting(kFavouritesOnlySetting) == "1";
+    mnuFavouritesOnly_->setChecked(only);
+    filGames_->ordered().setFavouritesOnly(only);
+}
+
+void frmMain::viewChosen()
+{
+    GameOrderModel& ordered = filGames_->ordered();
+    const auto order = static_cast<GameOrderModel::Order>(sortOrders_->checkedAction()->data().toInt());
+    ordered.setOrder(order);
+    ordered.setFavouritesOnly(mnuFavouritesOnly_->isChecked());
+    for (const SortChoice& choice : kSortChoices) {
+        if (choice.order == order)
+            library_->setSetting(kSortSetting, choice.setting);
+    }
+    library_->setSetting(kFavouritesOnlySetting, mnuFavouritesOnly_->isChecked() ? "1" : "0");
+    // The selected game stays in view wherever it went.
+    if (filGames_->currentIndex().isValid())
+        filGames_->scrollTo(filGames_->currentIndex());
+}
+
+void frmMain::showFavourite()
+{
+    const std::string game = filGames_->selectedName();
+    const PlayRecord* record = game.empty() ? nullptr : library_->history().find(game);
+    mnuFavourite_->setEnabled(!game.empty());
+    mnuFavourite_->setChecked(record && record->favourite);
+    mnuForget_->setEnabled(!game.empty());
+}
+
+void frmMain::Favourite()
+{
+    const std::string game = filGames_->selectedName();
+    if (game.empty())
+        return;
+    const PlayRecord* record = library_->history().find(game);
+    library_->setFavourite(game, !(record && record->favourite));
+}
+
+void frmMain::ForgetHistory()
+{
+    const std::string game = filGames_->selectedName();
+    if (game.empty())
+        return;
+    const MessageBox::Answer answer = services_.messages.ask(
+        this,
+        tr("Forget when and how long %1 was played? It stays a favourite if it is one.").arg(DisplayText::of(game)));
+    if (answer.yes)
+        library_->forget(game);
+}
+
+void frmMain::ForgetAllHistory()
+{
+    const MessageBox::Answer answer = services_.messages.ask(
+        this, tr("Forget when and how long every game was played?"), tr("Clear the favourites too"));
+    if (answer.yes)
+        library_->forgetAll(answer.checked);
+}
+
+bool frmMain::recordPlay(const std::string& game, std::chrono::system_clock::time_point startedAt,
+                         std::chrono::seconds runTime)
+{
+    return library_->recordPlay(game, startedAt, runTime);
+}
+
+void frmMain::selectLastGame()
+{
+    if (!lastGamePending_ || !listingSeen_ || !library_->isLoaded())
+        return;
+    lastGamePending_ = false;
+    // The user's own choice made meanwhile stands.
+    if (filGames_->selectionModel()->hasSelection())
+        return;
+    const std::string last = library_->setting(kLastGameSetting);
+    if (last.empty())
+        return;
+    const GameListing& listing = filGames_->games().listing();
+    std::optional<std::size_t> row = listing.row(last);
+    if (!row) {
+        // The same game spelt otherwise since.
+        const std::vector<std::size_t> rows = listing.rowsIgnoringCase(last);
+        if (!rows.empty())
+            row = rows.front();
+    }
+    if (row)
+        filGames_->selectGame(static_cast<int>(*row));
+}
+
+void frmMain::keepLastGame()
+{
+    const std::string game = filGames_->selectedName();
+    if (!game.empty())
+        library_->setSetting(kLastGameSetting, game);
+}
+
+void frmMain::tell(const QString& text)
+{
+    services_.messages.show(this, text);
 }
 
 void frmMain::buildKeys()
@@ -597,7 +809,12 @@ void frmMain::startGame()
         services_.messages.show(this, HintText::of(refusal));
         return;
     }
-    launch_->play(session_->gameDirectory(), filGames_->selectedName(), session_->switchString());
+    const std::string game = filGames_->selectedName();
+    // The game played last is the one selected at the next start; its play
+    // is counted when its end is seen (recordPlay()).
+    if (!game.empty() && !launch_->underWay())
+        library_->setSetting(kLastGameSetting, game);
+    launch_->play(session_->gameDirectory(), game, session_->switchString());
 }
 
 namespace {
@@ -750,6 +967,8 @@ void frmMain::About()
 
 void frmMain::Exit()
 {
+    if (!exiting_)
+        keepLastGame();
     exiting_ = true;
     emit exitRequested();
     close();
@@ -758,6 +977,7 @@ void frmMain::Exit()
 void frmMain::closeEvent(QCloseEvent* event)
 {
     if (!exiting_) {
+        keepLastGame();
         exiting_ = true;
         emit exitRequested();
     }

@@ -4,6 +4,7 @@
 #include <QMainWindow>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -17,6 +18,7 @@
 class QLabel;
 class QPushButton;
 class QAction;
+class QActionGroup;
 class QTimer;
 
 namespace vdz {
@@ -27,6 +29,7 @@ class GameLaunch;
 class LaunchBanner;
 class GameFolder;
 class GameListView;
+class Library;
 class PreviewLoader;
 
 // The catalog window: the list of games, the preview, Play, Options, About,
@@ -63,6 +66,12 @@ public:
     // for the listing.
     bool awaitingAnswers() const;
 
+    // What the catalog remembers: favourites, plays, its choices, the last game.
+    Library& library() const { return *library_; }
+    // A run of the emulator with that game (as listed) ended: kept as a play
+    // when it ran long enough. The launch flow that sees the end calls it.
+    bool recordPlay(const std::string& game, std::chrono::system_clock::time_point startedAt,
+                    std::chrono::seconds runTime);
     // Play's starts: the launch state, the emulator's start and end (its
     // gameStarted and gameEnded signals).
     GameLaunch& launch() const { return *launch_; }
@@ -82,12 +91,16 @@ private:
     void buildControls();
     void buildMenu();
     void buildKeys();
+    void buildViewMenu();
 
     void Preview();
     void Play();
     void Options();
     void About();
     void Exit();
+    void Favourite();
+    void ForgetHistory();
+    void ForgetAllHistory();
 
     // What needs the fonts and pictures loaded beside the building: the
     // pictures, the sizes that follow the fonts. Once, before the window shows.
@@ -107,6 +120,16 @@ private:
     void showNotAvailable();
     // The empty list's words on what to do next.
     void showHint();
+    // The View menu's choices, from the library and to it.
+    void applyView();
+    void viewChosen();
+    // The favourite command follows the selected game.
+    void showFavourite();
+    // At start, once both the list and the library are in: the last game.
+    void selectLastGame();
+    void tell(const QString& text);
+    // The game selected at the end is the one selected at the next start.
+    void keepLastGame();
     // One "does not answer" box at a time: a dead mount answers nothing, and
     // the calls given up on would otherwise stack their boxes.
     void tellNoAnswer(const QString& text);
@@ -133,6 +156,14 @@ private:
     int playsAwaitingListing_ = 0;
     QTimer* playWait_ = nullptr;  // a listing that does not come: Play told so
     bool exiting_ = false;
+    Library* library_ = nullptr;
+    bool listingSeen_ = false;
+    bool lastGamePending_ = true;
+    QString toldLater_;  // a word on the library file, kept for after the first paint
+    QAction* mnuFavourite_ = nullptr;
+    QAction* mnuForget_ = nullptr;
+    QActionGroup* sortOrders_ = nullptr;
+    QAction* mnuFavouritesOnly_ = nullptr;
     GameLaunch* launch_ = nullptr;
     LaunchBanner* banner_ = nullptr;
     bool noAnswerShown_ = false;

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <thread>
 #include <utility>
 
@@ -50,7 +51,7 @@ private:
 struct GameLaunch::Run {
     QString game;
     QDateTime startedAt;
-    QElapsedTimer clock;
+    std::chrono::steady_clock::time_point clock;
     std::string logPath;
     ChildWatch* watch = nullptr;
 };
@@ -172,7 +173,8 @@ void GameLaunch::started(const Request& request, const StartedProgram& program)
         auto run = std::make_unique<Run>();
         run->game = DisplayText::of(request.game);
         run->startedAt = now;
-        run->clock.start();
+        run->clock = program.startedAt == std::chrono::steady_clock::time_point{} ? std::chrono::steady_clock::now()
+                                                                                  : program.startedAt;
         run->logPath = program.logPath;
         run->watch = new ChildWatch(WatchedChild{program.pid, program.pidfd}, this);
         Run* raw = run.get();
@@ -200,7 +202,8 @@ void GameLaunch::ended(Run* run, const ChildEnd& end)
     std::unique_ptr<Run> over = std::move(*found);
     runs_.erase(found);
     over->watch->deleteLater();
-    const qint64 ran = over->clock.elapsed();
+    const qint64 ran =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - over->clock).count();
     const std::string how = ProcessLauncher::describe(end);
     if (!over->logPath.empty()) {
         RunLog::append(over->logPath, how);

@@ -1,7 +1,10 @@
 #include "catalog/game_list_view.h"
 
+#include "catalog/favourite_mark.h"
 #include "catalog/game_filter_model.h"
 #include "catalog/game_list_model.h"
+#include "catalog/game_order_model.h"
+#include "catalog/play_summary.h"
 
 #include <QCursor>
 #include <QFocusEvent>
@@ -13,13 +16,19 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <chrono>
 
 namespace vdz {
 
 GameListView::GameListView(QWidget* parent)
-    : QListView(parent), games_(new GameListModel(this)), shown_(new GameFilterModel(*games_, this))
+    : QListView(parent),
+      games_(new GameListModel(this)),
+      shown_(new GameFilterModel(*games_, this)),
+      ordered_(new GameOrderModel(*shown_, *games_, this))
 {
-    setModel(shown_);
+    // The rows as shown: the games found, in the View menu's order.
+    setModel(ordered_);
+    setItemDelegate(new FavouriteMark(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -32,11 +41,11 @@ GameListView::GameListView(QWidget* parent)
         updateGeometries();
         viewport()->update();
     };
-    connect(shown_, &QAbstractItemModel::rowsInserted, this, rowsChanged);
-    connect(shown_, &QAbstractItemModel::rowsRemoved, this, rowsChanged);
-    connect(shown_, &QAbstractItemModel::rowsMoved, this, rowsChanged);
-    connect(shown_, &QAbstractItemModel::layoutChanged, this, rowsChanged);
-    connect(shown_, &QAbstractItemModel::modelReset, this, rowsChanged);
+    connect(ordered_, &QAbstractItemModel::rowsInserted, this, rowsChanged);
+    connect(ordered_, &QAbstractItemModel::rowsRemoved, this, rowsChanged);
+    connect(ordered_, &QAbstractItemModel::rowsMoved, this, rowsChanged);
+    connect(ordered_, &QAbstractItemModel::layoutChanged, this, rowsChanged);
+    connect(ordered_, &QAbstractItemModel::modelReset, this, rowsChanged);
 }
 
 int GameListView::rowHeight() const
@@ -47,7 +56,7 @@ int GameListView::rowHeight() const
         option.text = QStringLiteral("Ag");
         option.features |= QStyleOptionViewItem::HasDisplay;
         // Asked of an empty index too: the delegate sizes by the option's text then.
-        const QModelIndex first = shown_->index(0);
+        const QModelIndex first = ordered_->index(0);
         rowHeight_ = std::max(1, itemDelegate()->sizeHint(option, first).height());
     }
     return rowHeight_;
@@ -58,12 +67,12 @@ std::pair<int, int> GameListView::rowsIn(int top, int bottom) const
     // Empty (first > last) when the band lies wholly above or below the rows.
     const int height = rowHeight();
     const int offset = verticalOffset();
-    return {std::max(0, (top + offset) / height), std::min(shown_->rowCount() - 1, (bottom + offset) / height)};
+    return {std::max(0, (top + offset) / height), std::min(ordered_->rowCount() - 1, (bottom + offset) / height)};
 }
 
 QRect GameListView::visualRect(const QModelIndex& index) const
 {
-    if (!index.isValid() || index.model() != shown_)
+    if (!index.isValid() || index.model() != ordered_)
         return {};
     const int height = rowHeight();
     return QRect(0, index.row() * height - verticalOffset(), viewport()->width(), height);
@@ -81,7 +90,7 @@ QModelIndex GameListView::indexAt(const QPoint& point) const
     const int y = point.y() + verticalOffset();
     if (y < 0)
         return {};
-    return shown_->index(y / rowHeight());
+    return ordered_->index(y / rowHeight());
 }
 
 void GameListView::scrollTo(const QModelIndex& index, ScrollHint hint)
@@ -121,7 +130,7 @@ void GameListView::updateGeometries()
     QScrollBar* bar = verticalScrollBar();
     bar->setSingleStep(height);
     bar->setPageStep(seen);
-    bar->setRange(0, std::max(0, shown_->rowCount() * height - seen));
+    bar->setRange(0, std::max(0, ordered_->rowCount() * height - seen));
     QAbstractItemView::updateGeometries();
 }
 
@@ -150,7 +159,7 @@ void GameListView::setSelection(const QRect& rect, QItemSelectionModel::Selectio
     const auto [first, last] = rowsIn(band.top(), band.bottom());
     QItemSelection rows;
     if (first <= last && band.right() >= 0 && band.left() < viewport()->width())
-        rows.select(shown_->index(first), shown_->index(last));
+        rows.select(ordered_->index(first), ordered_->index(last));
     selectionModel()->select(rows, command);
 }
 
@@ -159,8 +168,8 @@ QRegion GameListView::visualRegionForSelection(const QItemSelection& selection) 
     QRegion region;
     const QRect seen = viewport()->rect();
     for (const QItemSelectionRange& range : selection) {
-        const QRect top = visualRect(shown_->index(range.top()));
-        const QRect bottom = visualRect(shown_->index(range.bottom()));
+        const QRect top = visualRect(ordered_->index(range.top()));
+        const QRect bottom = visualRect(ordered_->index(range.bottom()));
         region += top.united(bottom).intersected(seen);
     }
     return region;
@@ -177,15 +186,28 @@ std::optional<int> GameListView::selectedGame() const
     const QModelIndexList rows = selectionModel()->selectedRows();
     if (rows.isEmpty())
         return std::nullopt;
-    return shown_->sourceRow(rows.first().row());
+    return shown_->sourceRow(ordered_->foundRow(rows.first().row()));
+}
+
+void GameListView::setHistory(const PlayHistory* history)
+{
+    ordered_->setHistory(history);
+}
+
+std::optional<int> GameListView::firstShownGame() const
+{
+    if (ordered_->rowCount() == 0)
+        return std::nullopt;
+    return shown_->sourceRow(ordered_->foundRow(0));
 }
 
 bool GameListView::selectGame(int gameRow)
 {
-    const std::optional<int> row = shown_->rowOf(gameRow);
+    const std::optional<int> found = shown_->rowOf(gameRow);
+    const std::optional<int> row = found ? ordered_->rowOf(*found) : std::nullopt;
     if (!row)
         return false;
-    const QModelIndex index = shown_->index(*row);
+    const QModelIndex index = ordered_->index(*row);
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     scrollTo(index);
     return true;
@@ -205,12 +227,28 @@ QString GameListView::cutNameAt(const QPoint& viewportPoint) const
     return index.data(Qt::DisplayRole).toString();
 }
 
+QString GameListView::toolTipAt(const QPoint& viewportPoint) const
+{
+    QStringList lines;
+    if (const QString name = cutNameAt(viewportPoint); !name.isEmpty())
+        lines.append(name);
+    const QModelIndex index = indexAt(viewportPoint);
+    if (const PlayRecord* record = index.isValid() ? ordered_->record(index.row()) : nullptr) {
+        const std::int64_t now =
+            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count();
+        if (const QString plays = PlaySummary::text(*record, now); !plays.isEmpty())
+            lines.append(plays);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
 bool GameListView::viewportEvent(QEvent* event)
 {
     if (event->type() != QEvent::ToolTip)
         return QListView::viewportEvent(event);
     const auto* help = static_cast<QHelpEvent*>(event);
-    const QString name = cutNameAt(help->pos());
+    const QString name = toolTipAt(help->pos());
     if (name.isEmpty()) {
         QToolTip::hideText();
         event->ignore();
@@ -242,7 +280,7 @@ void GameListView::paintEvent(QPaintEvent* event)
             viewport()->underMouse() ? indexAt(viewport()->mapFromGlobal(QCursor::pos())) : QModelIndex();
         const QStyle::State base = option.state;
         for (int row = first; row <= last; ++row) {
-            const QModelIndex index = shown_->index(row);
+            const QModelIndex index = ordered_->index(row);
             option.rect = visualRect(index);
             option.state = base;
             if (selectionModel()->isSelected(index))
@@ -287,12 +325,12 @@ QModelIndex GameListView::moveCursor(CursorAction cursorAction, Qt::KeyboardModi
 {
     // Without a current row a move goes to the first row, End to the last.
     Q_UNUSED(modifiers);
-    const int count = shown_->rowCount();
+    const int count = ordered_->rowCount();
     if (count == 0)
         return {};
     const QModelIndex current = currentIndex();
     if (!current.isValid())
-        return shown_->index(cursorAction == MoveEnd ? count - 1 : 0);
+        return ordered_->index(cursorAction == MoveEnd ? count - 1 : 0);
     const int page = std::max(1, viewport()->height() / rowHeight() - 1);
     int row = current.row();
     switch (cursorAction) {
@@ -320,7 +358,7 @@ QModelIndex GameListView::moveCursor(CursorAction cursorAction, Qt::KeyboardModi
     case MoveRight:
         break;
     }
-    return shown_->index(std::clamp(row, 0, count - 1));
+    return ordered_->index(std::clamp(row, 0, count - 1));
 }
 
 }  // namespace vdz

@@ -10,6 +10,8 @@ namespace vdz {
 
 class GameFilterModel;
 class GameListModel;
+class GameOrderModel;
+class PlayHistory;
 
 // The game list (`filGames`): one column of names, one selected at most. No
 // game is selected until the user picks one, by mouse or keys.
@@ -29,6 +31,10 @@ public:
     GameListModel& games() const { return *games_; }
     // What of the games the list shows (all, or those a find text matches).
     GameFilterModel& shown() const { return *shown_; }
+    // The order and the favourites-only choice over what is found: the rows as shown.
+    GameOrderModel& ordered() const { return *ordered_; }
+    // Where the records come from for the marks, the order and the tooltips.
+    void setHistory(const PlayHistory* history);
 
     // The selected game's file name; empty when none is selected.
     std::string selectedName() const;
@@ -37,13 +43,16 @@ public:
     // Selects the game in that row of games() and scrolls to it; false when
     // the list does not show it.
     bool selectGame(int gameRow);
+    // The game in the list's first row; nothing when it shows none.
+    std::optional<int> firstShownGame() const;
 
     // Keeps that many pixels at the bottom free for something laid over the list.
     void reserveBottom(int pixels) { setViewportMargins(0, 0, 0, pixels); }
 
     // The whole name of the row at that viewport point when the row cuts it;
-    // empty otherwise. It is the row's tooltip.
+    // empty otherwise. It is the row's tooltip, with the game's plays.
     QString cutNameAt(const QPoint& viewportPoint) const;
+    QString toolTipAt(const QPoint& viewportPoint) const;
 
     QRect visualRect(const QModelIndex& index) const override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
@@ -77,6 +86,7 @@ private:
 
     GameListModel* games_;
     GameFilterModel* shown_;
+    GameOrderModel* ordered_;
     QString placeholder_;
     mutable int rowHeight_ = 0;  // 0: not asked yet
 };

@@ -293,6 +293,16 @@ std::optional<std::size_t> GameListing::row(std::string_view name) const
     return std::nullopt;
 }
 
+std::vector<std::size_t> GameListing::rowsIgnoringCase(std::string_view name) const
+{
+    // Spellings equal ignoring case sort next to each other, the upper-case
+    // one (the least in byte order) first.
+    std::vector<std::size_t> rows;
+    for (std::size_t at = lowerBound(ascii::toUpper(name)); at < order_.size() && ascii::iequals(game(at), name); ++at)
+        rows.push_back(at);
+    return rows;
+}
+
 std::optional<std::size_t> GameListing::rowForNew(std::string_view name) const
 {
     if (GameNames::kindOf(name) != Kind::Game)

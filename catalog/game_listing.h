@@ -52,6 +52,8 @@ public:
 
     // The row of the listed game of exactly that name.
     std::optional<std::size_t> row(std::string_view name) const;
+    // The rows of the games named so ignoring ASCII letter case, ascending.
+    std::vector<std::size_t> rowsIgnoringCase(std::string_view name) const;
     // For a name that appeared: the row a game of that name goes to; nothing
     // when it is no game, no ordinary file or listed already.
     std::optional<std::size_t> rowForNew(std::string_view name) const;

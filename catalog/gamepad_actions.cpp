@@ -121,6 +121,9 @@ void GamepadActions::actInCatalog(GamepadAction action)
     case GamepadAction::Find:
         trigger(catalog_, "mnuFind");
         break;
+    case GamepadAction::Favourite:
+        trigger(catalog_, "mnuFavourite");
+        break;
     case GamepadAction::Cancel:
         if (auto* find = catalog_.findChild<FindField*>(QStringLiteral("txtFind")); find && find->isOpen())
             find->dismiss();

@@ -28,6 +28,7 @@ std::optional<std::string> DetachedProgramStarter::startWatched(const LaunchComm
         return *failure;
     }
     const WatchedChild& watched = std::get<WatchedChild>(child);
+    started.startedAt = std::chrono::steady_clock::now();
     started.pid = watched.pid;
     started.pidfd = watched.pidfd;
     if (opened)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,9 @@ struct StartedProgram {
     int pid = -1;
     int pidfd = -1;  // the caller's to close
     std::string logPath;
+    // When the program was running: the run's length is counted from here, not
+    // from when a busy window thread heard of it.
+    std::chrono::steady_clock::time_point startedAt{};
 };
 
 // Starts the emulator. Empty on success, else the reason the start failed.

@@ -6,7 +6,7 @@ namespace vdz {
 
 // What a gamepad asks of the catalog. Held directions come again and again,
 // as held keys repeat.
-enum class GamepadAction { Up, Down, PageUp, PageDown, Accept, Cancel, Options, Find };
+enum class GamepadAction { Up, Down, PageUp, PageDown, Accept, Cancel, Options, Find, Favourite };
 
 // Game controllers, found when plugged in and forgotten when pulled. Actions
 // come on a thread of the layer's own; without controller support nothing comes.

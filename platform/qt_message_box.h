@@ -8,6 +8,7 @@ namespace vdz {
 class QtMessageBox final : public MessageBox {
 public:
     void show(QWidget* parent, const QString& text) override;
+    Answer ask(QWidget* parent, const QString& question, const QString& checkText = {}) override;
 };
 
 }  // namespace vdz

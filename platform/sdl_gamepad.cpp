@@ -53,6 +53,8 @@ std::optional<GamepadAction> pressAction(Uint8 button)
         return GamepadAction::Cancel;
     case SDL_CONTROLLER_BUTTON_Y:
         return GamepadAction::Find;
+    case SDL_CONTROLLER_BUTTON_X:
+        return GamepadAction::Favourite;
     case SDL_CONTROLLER_BUTTON_START:
         return GamepadAction::Options;
     default:

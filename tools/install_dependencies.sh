@@ -7,7 +7,7 @@ set -euo pipefail
 build_packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libsdl2-dev
+  libsdl2-dev libsqlite3-dev
 )
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -17,6 +17,8 @@ test_packages=(
   desktop-file-utils file shared-mime-info librsvg2-bin libxml2-utils
   clang libclang-rt-14-dev
   lintian appstream man-db clang-format
+  # The catalog's library file read as it lies on disk
+  sqlite3
   # The stalling file system of the window tests
   libfuse3-dev fuse3
   # What a save asks of the system

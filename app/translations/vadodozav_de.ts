@@ -119,6 +119,37 @@ Legen Sie die Spiele neben arvoline.exe.</translation>
     </message>
 </context>
 <context>
+    <name>Library</name>
+    <message>
+        <source>The catalog&apos;s records in %1 can be read but not written. Favourites and plays of this run are kept until it ends.</source>
+        <translation>Die Aufzeichnungen des Katalogs in %1 können gelesen, aber nicht geschrieben werden. Favoriten und Spiele dieser Sitzung bleiben bis zu ihrem Ende erhalten.</translation>
+    </message>
+    <message>
+        <source>The catalog&apos;s records in %1 cannot be kept: %2. Favourites and plays of this run are kept until it ends.</source>
+        <translation>Die Aufzeichnungen des Katalogs in %1 können nicht gespeichert werden: %2. Favoriten und Spiele dieser Sitzung bleiben bis zu ihrem Ende erhalten.</translation>
+    </message>
+    <message>
+        <source>it is not a database</source>
+        <translation>sie ist keine Datenbank</translation>
+    </message>
+    <message>
+        <source>it is damaged</source>
+        <translation>sie ist beschädigt</translation>
+    </message>
+    <message>
+        <source>it is another program&apos;s database</source>
+        <translation>sie ist die Datenbank eines anderen Programms</translation>
+    </message>
+    <message>
+        <source>a newer version of the catalog wrote it</source>
+        <translation>eine neuere Version des Katalogs hat sie geschrieben</translation>
+    </message>
+    <message>
+        <source>The catalog&apos;s records in %1 could not be used (%2). The file was kept as %3 and the catalog starts a new one.</source>
+        <translation>Die Aufzeichnungen des Katalogs in %1 konnten nicht verwendet werden (%2). Die Datei wurde als %3 aufbewahrt, und der Katalog beginnt eine neue.</translation>
+    </message>
+</context>
+<context>
     <name>MessageBox</name>
     <message>
         <source>Arvoline Catalog</source>
@@ -141,6 +172,61 @@ Legen Sie die Spiele neben arvoline.exe.</translation>
     </message>
 </context>
 <context>
+    <name>PlaySummary</name>
+    <message>
+        <source>just now</source>
+        <translation>gerade eben</translation>
+    </message>
+    <message>
+        <source>%1 min ago</source>
+        <translation>vor %1 min</translation>
+    </message>
+    <message>
+        <source>%1 h ago</source>
+        <translation>vor %1 h</translation>
+    </message>
+    <message>
+        <source>yesterday</source>
+        <translation>gestern</translation>
+    </message>
+    <message>
+        <source>%1 days ago</source>
+        <translation>vor %1 Tagen</translation>
+    </message>
+    <message>
+        <source>once</source>
+        <translation>einmal</translation>
+    </message>
+    <message>
+        <source>twice</source>
+        <translation>zweimal</translation>
+    </message>
+    <message>
+        <source>%1 times</source>
+        <translation>%1-mal</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 min</translation>
+    </message>
+    <message>
+        <source>%1 h</source>
+        <translation>%1 h</translation>
+    </message>
+    <message>
+        <source>%1 h %2 min</source>
+        <translation>%1 h %2 min</translation>
+    </message>
+    <message>
+        <source>Last played %1, %2, %3 in all</source>
+        <translation>Zuletzt gespielt %1, %2, insgesamt %3</translation>
+    </message>
+</context>
+<context>
     <name>QFileDialog</name>
     <message>
         <source>The folder &quot;%1&quot; does not exist.</source>
@@ -152,6 +238,25 @@ Legen Sie die Spiele neben arvoline.exe.</translation>
     <message>
         <source>The folder %1 does not answer.</source>
         <translation>Der Ordner %1 antwortet nicht.</translation>
+    </message>
+</context>
+<context>
+    <name>frmMain</name>
+    <message>
+        <source>Sort by &amp;Name</source>
+        <translation>Nach &amp;Name sortieren</translation>
+    </message>
+    <message>
+        <source>Sort by &amp;Last Played</source>
+        <translation>Nach &amp;zuletzt gespielt sortieren</translation>
+    </message>
+    <message>
+        <source>Sort by &amp;Most Played</source>
+        <translation>Nach &amp;meistgespielt sortieren</translation>
+    </message>
+    <message>
+        <source>&amp;Favourites First</source>
+        <translation>&amp;Favoriten zuerst</translation>
     </message>
 </context>
 <context>
@@ -213,6 +318,13 @@ Legen Sie die Spiele neben arvoline.exe.</translation>
     <message>
         <source>Starting %1...</source>
         <translation>%1 wird gestartet...</translation>
+    </message>
+</context>
+<context>
+    <name>vdz::GameOrderModel</name>
+    <message>
+        <source>%1, favourite</source>
+        <translation>%1, Favorit</translation>
     </message>
 </context>
 <context>
@@ -361,6 +473,38 @@ Der Katalog zeigt die Spiele in %2.</translation>
     <message>
         <source>%1 is not one of the games in %2.</source>
         <translation>%1 ist keines der Spiele in %2.</translation>
+    </message>
+    <message>
+        <source>F&amp;avourite</source>
+        <translation>F&amp;avorit</translation>
+    </message>
+    <message>
+        <source>Forget Play &amp;History...</source>
+        <translation>Spiel&amp;verlauf vergessen...</translation>
+    </message>
+    <message>
+        <source>Forget All Play Histor&amp;y...</source>
+        <translation>&amp;Gesamten Spielverlauf vergessen...</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Ansicht</translation>
+    </message>
+    <message>
+        <source>Favourites &amp;Only</source>
+        <translation>&amp;Nur Favoriten</translation>
+    </message>
+    <message>
+        <source>Forget when and how long %1 was played? It stays a favourite if it is one.</source>
+        <translation>Vergessen, wann und wie lange %1 gespielt wurde? Ein Favorit bleibt Favorit.</translation>
+    </message>
+    <message>
+        <source>Forget when and how long every game was played?</source>
+        <translation>Vergessen, wann und wie lange jedes Spiel gespielt wurde?</translation>
+    </message>
+    <message>
+        <source>Clear the favourites too</source>
+        <translation>Auch die Favoriten entfernen</translation>
     </message>
 </context>
 <context>

@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QMenu>
+#include <QMenuBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -535,6 +536,9 @@ TEST_F(CatalogWindow, MenusCarryTheirCaptionsAndShortcuts)
     } items[] = {
         {"mnuPlay", "&Play Game", QKeySequence(Qt::CTRL | Qt::Key_P)},
         {"mnuFind", "&Find Game...", QKeySequence(Qt::CTRL | Qt::Key_F)},
+        {"mnuFavourite", "F&avourite", QKeySequence(Qt::CTRL | Qt::Key_D)},
+        {"mnuForget", "Forget Play &History...", QKeySequence()},
+        {"mnuForgetAll", "Forget All Play Histor&y...", QKeySequence()},
         {"mnuOptions", "&Options...", QKeySequence(Qt::CTRL | Qt::Key_O)},
         {"mnuExit", "E&xit", QKeySequence(Qt::CTRL | Qt::Key_Q)},  // the desktop's quit key
         {"mnuAbout", "About...", QKeySequence(Qt::Key_F1)},
@@ -553,7 +557,21 @@ TEST_F(CatalogWindow, MenusCarryTheirCaptionsAndShortcuts)
     QStringList fileItems;
     for (const QAction* action : file->actions())
         fileItems.append(action->objectName() + (action->isSeparator() ? QStringLiteral(" -") : QString()));
-    EXPECT_EQ(fileItems, QStringList({"mnuPlay", "mnuFind", "mnuSep2 -", "mnuOptions", "mnusep1 -", "mnuExit"}));
+    EXPECT_EQ(fileItems,
+              QStringList({"mnuPlay", "mnuFind", "mnuFavourite", "mnuSep3 -", "mnuForget", "mnuForgetAll", "mnuSep2 -",
+                           "mnuOptions", "mnusep1 -", "mnuExit"}));
+    QStringList menus;
+    for (const QAction* menu : window_->menuBar()->actions())
+        menus.append(menu->text());
+    EXPECT_EQ(menus, QStringList({"&File", "&View", "Help"}));
+    const QMenu* view = window_->findChild<QMenu*>(QStringLiteral("mnuView"));
+    ASSERT_TRUE(view);
+    QStringList viewItems;
+    for (const QAction* action : view->actions())
+        viewItems.append(action->text());
+    EXPECT_EQ(viewItems,
+              QStringList({"Sort by &Name", "Sort by &Last Played", "Sort by &Most Played", "&Favourites First", "",
+                           "Favourites &Only"}));
 }
 
 }  // namespace

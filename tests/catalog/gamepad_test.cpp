@@ -9,6 +9,7 @@
 #include <SDL2/SDL.h>
 
 #include "about/frm_about.h"
+#include "catalog/game_order_model.h"
 #include "catalog/gamepad_actions.h"
 #include "options_dialog/frm_options.h"
 #include "platform/sdl_gamepad.h"
@@ -202,6 +203,20 @@ TEST_F(GamepadTest, NorthOpensFindAndEastClosesIt)
     pad_->press(SDL_CONTROLLER_BUTTON_B);
     EXPECT_TRUE(eventually([&] { return !field->isVisible(); }));
     EXPECT_TRUE(window_->isVisible());
+}
+
+TEST_F(GamepadTest, WestMarksTheSelectedGameAFavouriteAndUnmarksIt)
+{
+    start(3);
+    pad_->press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    pad_->press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    ASSERT_TRUE(settlesAt(1));
+    const auto favourite = [&] { return list().model()->index(1, 0).data(GameOrderModel::kFavouriteRole).toBool(); };
+    pad_->press(SDL_CONTROLLER_BUTTON_X);
+    ASSERT_TRUE(eventually(favourite));
+    pad_->press(SDL_CONTROLLER_BUTTON_X);
+    EXPECT_TRUE(eventually([&] { return !favourite(); }));
+    EXPECT_FALSE(list().model()->index(0, 0).data(GameOrderModel::kFavouriteRole).toBool());
 }
 
 TEST_F(GamepadTest, InTheDialogsOnlyTheDefaultAndCancelButtonsAct)

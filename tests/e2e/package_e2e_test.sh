@@ -43,7 +43,7 @@ entry=/usr/share/applications/vadodozav.desktop
 grep -qx 'Exec="/usr/bin/vadodozav" %f' "$entry" || fail "the entry's Exec: $(grep Exec "$entry")"
 grep -qx 'MimeType=application/x-arvoline-game;' "$entry" || fail "the entry handles no game files"
 grep -q '^50:application/x-arvoline-game:\*\.gcs$' /usr/share/mime/globs2 || fail "*.gcs is not registered"
-[ "$(dpkg-deb -f "$deb" Recommends)" = wine ] || fail "wine is not recommended"
+case ", $(dpkg-deb -f "$deb" Recommends)," in *", wine,"*) ;; *) fail "wine is not recommended: $(dpkg-deb -f "$deb" Recommends)";; esac
 
 # An ordinary user, as users run it: root could write /usr/bin.
 as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
@@ -130,6 +130,11 @@ switches="${argv[*]:2}"
 [ "$(stat -c %U "/proc/$emulator")" = nobody ] || fail "the emulator does not run as the user"
 kill "$emulator"
 wait_until "the demo emulator to close" no_window "Arvoline demo emulator"
+# An emulator killed soon after its start is told as a failure.
+wait_until "the message that the game was killed" has_window "Arvoline Catalog"
+focus "Arvoline Catalog"
+xdotool key Return
+wait_until "the message to close" no_window "Arvoline Catalog"
 
 step "Escape ends the program"
 focus "Arvoline. The ultimate game collection"

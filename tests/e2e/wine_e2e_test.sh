@@ -154,7 +154,8 @@ wait_ended "$app" "$work/program.log"
 step "the catalog under LANG=C plays '${names[1]}'"
 start_catalog C
 wait_until "the catalog window" has_window "$catalog"
-play "Down Down" "${names[1]}"
+# The game played last is selected at this start: Home, then Down.
+play "Home Down" "${names[1]}"
 focus "$catalog"
 xdotool key Escape
 wait_ended "$app" "$work/program.log"
@@ -162,7 +163,7 @@ wait_ended "$app" "$work/program.log"
 step "the catalog under LC_ALL=C plays '${names[1]}'"
 start_catalog C.UTF-8 C
 wait_until "the catalog window" has_window "$catalog"
-play "Down Down" "${names[1]}"
+play "Home Down" "${names[1]}"
 
 step "a Windows program that misses a library: its failure told"
 cp "$broken_probe" "$games/ArvoLine.exe"

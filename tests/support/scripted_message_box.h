@@ -21,7 +21,17 @@ public:
             onShow(text);
     }
 
+    Answer ask(QWidget*, const QString& question, const QString& checkText) override
+    {
+        questions.append(question);
+        checkTexts.append(checkText);
+        return answer;
+    }
+
     QStringList texts;
+    QStringList questions;
+    QStringList checkTexts;
+    Answer answer;  // what every question gets
     QList<QWidget*> parents;
     std::function<void(const QString&)> onShow;
 };

@@ -1,0 +1,190 @@
+#include "library_bench.h"
+
+#include "bench_table.h"
+
+#include "catalog/game_list_model.h"
+#include "catalog/game_list_view.h"
+#include "catalog/game_listing.h"
+#include "catalog/game_order_model.h"
+#include "catalog/library_store.h"
+#include "catalog/natural_order.h"
+#include "catalog/play_history.h"
+#include "platform/sqlite_database.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsOf(const std::function<void()>& work)
+{
+    const Clock::time_point start = Clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+std::string gameName(std::size_t n)
+{
+    return "Game " + std::to_string(n) + ".gcs";
+}
+
+}  // namespace
+
+void LibraryBench::makeLibrary(const fs::path& folder, std::size_t records)
+{
+    for (const char* suffix : {"", "-wal", "-shm"})
+        fs::remove(folder / (std::string(vdz::LibraryStore::kFileName) + suffix));
+    {
+        // The schema as the catalog makes it, then the rows in one transaction.
+        vdz::LibraryStore store(folder);
+        store.open();
+        store.setSetting("sort", "name");
+    }
+    int code = 0;
+    std::string error;
+    const auto db = vdz::SqliteDatabase::open(folder / vdz::LibraryStore::kFileName,
+                                              vdz::SqliteDatabase::Mode::ReadWrite, code, error);
+    if (!db) {
+        std::fprintf(stderr, "library: %s\n", error.c_str());
+        std::abort();
+    }
+    db->exec("BEGIN");
+    const auto insert = db->prepare("INSERT INTO games VALUES (?1, ?2, ?3, ?4, ?5)");
+    for (std::size_t n = 0; n < records; ++n) {
+        insert->reset();
+        insert->bind(1, vdz::LibraryStore::key(gameName(n * 7919 % records)));
+        insert->bind(2, static_cast<std::int64_t>(n % 10 == 0));
+        insert->bind(3, static_cast<std::int64_t>(1 + n % 13));
+        insert->bind(4, static_cast<std::int64_t>(1'700'000'000 + n * 37 % 1'000'000));
+        insert->bind(5, static_cast<std::int64_t>(60 * (1 + n % 300)));
+        insert->step();
+    }
+    db->exec("COMMIT");
+}
+
+void LibraryBench::run(BenchTable& table, const fs::path& workDir, std::size_t games, int runs)
+{
+    const std::string n = std::to_string(games);
+    const fs::path folder = workDir / "library";
+    fs::create_directories(folder);
+    std::fprintf(stderr, "preparing a library of %zu records...\n", games);
+    makeLibrary(folder, games);
+
+    // The read at start, on the library's thread: checked, then every row.
+    std::vector<double> reads;
+    std::vector<double> bare;
+    for (int r = 0; r < runs; ++r) {
+        reads.push_back(millisecondsOf([&] {
+            vdz::LibraryStore store(folder);
+            if (store.open().records.size() != games || store.problem() != vdz::LibraryStore::Problem::None)
+                std::abort();
+        }));
+        bare.push_back(millisecondsOf([&] {
+            int code = 0;
+            std::string error;
+            const auto db = vdz::SqliteDatabase::open(folder / vdz::LibraryStore::kFileName,
+                                                      vdz::SqliteDatabase::Mode::ReadOnly, code, error);
+            const auto rows =
+                db->prepare("SELECT name, favourite, times_played, last_played, seconds_played FROM games");
+            std::size_t count = 0;
+            while (rows->step())
+                count += rows->text(0).size() > 0;
+            if (count != games)
+                std::abort();
+        }));
+    }
+    table.addInfo("library read at start, " + n + " records, off the window's thread (ms)", BenchTable::median(reads),
+                  BenchTable::median(bare), "one SELECT of every row, no check, no map");
+
+    // The list over as many games, a record for `records` of them.
+    QWidget host;
+    host.resize(200, 300);
+    auto* list = new vdz::GameListView(&host);
+    list->setGeometry(8, 8, 153, 186);
+    vdz::GameListing listing;
+    for (std::size_t g = 0; g < games; ++g)
+        listing.insertGame(listing.gameCount(), gameName(g));
+    // Natural order as the scan gives it.
+    std::vector<std::string> names = listing.games();
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return vdz::NaturalOrder::less(a, b); });
+    vdz::GameListing sorted;
+    for (const std::string& name : names)
+        sorted.insertGame(sorted.gameCount(), name);
+    list->games().setListing(std::move(sorted));
+    host.show();
+    QApplication::processEvents();
+
+    for (const std::size_t records : {games / 1000, games / 100, games}) {
+        vdz::PlayHistory history;
+        vdz::PlayHistory::Records all;
+        for (std::size_t r = 0; r < records; ++r) {
+            vdz::PlayRecord& record = all[vdz::LibraryStore::key(gameName(r * 7919 % games))];
+            record.favourite = r % 10 == 0;
+            record.timesPlayed = static_cast<std::int64_t>(1 + r % 13);
+            record.lastPlayed = static_cast<std::int64_t>(1'700'000'000 + r * 37 % 1'000'000);
+            record.secondsPlayed = static_cast<std::int64_t>(60 * (1 + r % 300));
+        }
+        history.assign(std::move(all));
+        list->setHistory(&history);
+        vdz::GameOrderModel& ordered = list->ordered();
+        const auto change = [&](const std::function<void()>& what) {
+            return millisecondsOf([&] {
+                what();
+                if (list->model()->rowCount() < 0)
+                    std::abort();
+                list->viewport()->repaint();
+            });
+        };
+        using Order = vdz::GameOrderModel::Order;
+        const struct {
+            const char* what;
+            std::function<void()> change;
+        } steps[] = {
+            {"sort by last played", [&] { ordered.setOrder(Order::LastPlayed); }},
+            {"sort by most played", [&] { ordered.setOrder(Order::MostPlayed); }},
+            {"favourites first", [&] { ordered.setOrder(Order::FavouritesFirst); }},
+            {"favourites only on", [&] { ordered.setFavouritesOnly(true); }},
+            {"favourites only off", [&] { ordered.setFavouritesOnly(false); }},
+            {"a game marked, favourites first",
+             [&] {
+                 history.setFavourite(gameName(5), true);
+                 ordered.recordChanged(vdz::LibraryStore::key(gameName(5)));
+             }},
+            {"sort by name", [&] { ordered.setOrder(Order::Name); }},
+            {"a game marked, by name",
+             [&] {
+                 history.setFavourite(gameName(5), false);
+                 ordered.recordChanged(vdz::LibraryStore::key(gameName(5)));
+             }},
+        };
+        // The first order after the records came: which rows they are on is
+        // found then, once.
+        const double first = change([&] { ordered.setOrder(Order::LastPlayed); });
+        ordered.setOrder(Order::Name);
+        table.addAbsolute("first order after loading, " + n + " games, " + std::to_string(records) + " records (ms)",
+                          first, 16, "the records matched to their rows, then sorted; once");
+        std::vector<std::vector<double>> times(std::size(steps));
+        for (int r = 0; r < runs; ++r) {
+            for (std::size_t s = 0; s < std::size(steps); ++s)
+                times[s].push_back(change(steps[s].change));
+        }
+        const std::string m = std::to_string(records);
+        for (std::size_t s = 0; s < std::size(steps); ++s) {
+            table.addAbsolute(std::string(steps[s].what) + ", " + n + " games, " + m + " records (ms)",
+                              BenchTable::median(times[s]), 16, "change to new rows, repainted; one frame");
+        }
+        list->setHistory(nullptr);
+    }
+}

@@ -1,0 +1,291 @@
+#include "catalog/game_order_model.h"
+
+#include "catalog/game_filter_model.h"
+#include "catalog/game_list_model.h"
+#include "catalog/library_store.h"
+#include "catalog/play_history.h"
+
+#include <algorithm>
+
+namespace vdz {
+
+GameOrderModel::GameOrderModel(GameFilterModel& found, GameListModel& games, QObject* parent)
+    : QAbstractListModel(parent), found_(found), games_(games)
+{
+    // The games' rows move under the stage below without a word while it
+    // filters: which rows the records are on is found again.
+    connect(&games, &QAbstractItemModel::rowsInserted, this, [this] { resolved_.reset(); });
+    connect(&games, &QAbstractItemModel::rowsRemoved, this, [this] { resolved_.reset(); });
+    connect(&games, &QAbstractItemModel::modelReset, this, [this] { resolved_.reset(); });
+    connect(&games, &QAbstractItemModel::rowsMoved, this, [this] { resolved_.reset(); });
+    connect(&games, &QAbstractItemModel::dataChanged, this, [this] { resolved_.reset(); });
+    connect(&found, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
+    connect(&found, &QAbstractItemModel::modelReset, this, [this] {
+        resolved_.reset();
+        rebuild();
+        endResetModel();
+    });
+    connect(&found, &QAbstractItemModel::rowsAboutToBeInserted, this, [this](const QModelIndex&, int first, int last) {
+        passing() ? beginInsertRows(QModelIndex(), first, last) : beginRelayout();
+    });
+    connect(&found, &QAbstractItemModel::rowsInserted, this, [this] { changedBelow(&GameOrderModel::endInsertRows); });
+    connect(&found, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this](const QModelIndex&, int first, int last) {
+        passing() ? beginRemoveRows(QModelIndex(), first, last) : beginRelayout();
+    });
+    connect(&found, &QAbstractItemModel::rowsRemoved, this, [this] { changedBelow(&GameOrderModel::endRemoveRows); });
+    connect(&found, &QAbstractItemModel::rowsAboutToBeMoved, this,
+            [this](const QModelIndex&, int first, int last, const QModelIndex&, int row) {
+                passing() ? (void)beginMoveRows(QModelIndex(), first, last, QModelIndex(), row) : beginRelayout();
+            });
+    connect(&found, &QAbstractItemModel::rowsMoved, this, [this] { changedBelow(&GameOrderModel::endMoveRows); });
+    connect(&found, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] { beginRelayout(); });
+    // Find's new text: the same games on the same rows.
+    connect(&found, &QAbstractItemModel::layoutChanged, this, [this] {
+        rebuild();
+        endRelayout();
+    });
+    connect(&found, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& first, const QModelIndex& last, const QList<int>& roles) {
+                if (passing()) {
+                    emit dataChanged(index(first.row()), index(last.row()), roles);
+                    return;
+                }
+                // A renamed game may have another record, so another place.
+                relayoutAround([this] { resolved_.reset(); });
+            });
+}
+
+void GameOrderModel::setHistory(const PlayHistory* history)
+{
+    relayoutAround([this, history] {
+        history_ = history;
+        resolved_.reset();
+    });
+}
+
+void GameOrderModel::setOrder(Order order)
+{
+    if (order != order_)
+        relayoutAround([this, order] { order_ = order; });
+}
+
+void GameOrderModel::setFavouritesOnly(bool only)
+{
+    if (only != favouritesOnly_)
+        relayoutAround([this, only] { favouritesOnly_ = only; });
+}
+
+void GameOrderModel::recordChanged(const std::string& key)
+{
+    if (resolved_ && history_) {
+        // Only that game's rows are found again (its record may be gone).
+        const std::vector<std::size_t> rows = games_.listing().rowsIgnoringCase(key);
+        std::erase_if(*resolved_, [&rows](const Resolved& r) {
+            return std::find(rows.begin(), rows.end(), static_cast<std::size_t>(r.gameRow)) != rows.end();
+        });
+        if (const auto record = history_->records().find(key); record != history_->records().end()) {
+            for (const std::size_t game : rows)
+                resolved_->push_back({&record->second, static_cast<int>(game)});
+        }
+    }
+    refresh();
+}
+
+void GameOrderModel::historyChanged()
+{
+    resolved_.reset();
+    refresh();
+}
+
+void GameOrderModel::refresh()
+{
+    if (passing()) {
+        // The marks only.
+        if (rowCount() > 0)
+            emit dataChanged(index(0), index(rowCount() - 1), {kFavouriteRole});
+        return;
+    }
+    relayoutAround([] {});
+}
+
+void GameOrderModel::changedBelow(void (GameOrderModel::*endPassing)())
+{
+    // Passing through, the change was announced as it came; ordering, it was
+    // one relayout, ended here.
+    if (passing()) {
+        (this->*endPassing)();
+        return;
+    }
+    resolved_.reset();
+    rebuild();
+    endRelayout();
+}
+
+void GameOrderModel::relayoutAround(const std::function<void()>& change)
+{
+    beginRelayout();
+    change();
+    rebuild();
+    endRelayout();
+}
+
+std::optional<int> GameOrderModel::rowOf(int foundRow) const
+{
+    if (foundRow < 0 || foundRow >= found_.rowCount())
+        return std::nullopt;
+    if (passing())
+        return foundRow;
+    const int row = where_[static_cast<std::size_t>(foundRow)];
+    return row < 0 ? std::nullopt : std::optional<int>(row);
+}
+
+const PlayRecord* GameOrderModel::record(int row) const
+{
+    if (!history_ || row < 0 || row >= rowCount())
+        return nullptr;
+    return history_->find(games_.name(found_.sourceRow(foundRow(row))));
+}
+
+QModelIndex GameOrderModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (row < 0 || column != 0 || parent.isValid() || row >= rowCount())
+        return {};
+    return createIndex(row, column);
+}
+
+int GameOrderModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.isValid())
+        return 0;
+    return passing() ? found_.rowCount() : static_cast<int>(rows_.size());
+}
+
+QVariant GameOrderModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    if (role == kFavouriteRole) {
+        const PlayRecord* played = record(index.row());
+        return played && played->favourite;
+    }
+    QVariant value = found_.data(found_.index(foundRow(index.row())), role);
+    // A screen reader says the mark the row shows.
+    if (role == Qt::AccessibleTextRole) {
+        if (const PlayRecord* played = record(index.row()); played && played->favourite)
+            return tr("%1, favourite").arg(value.toString());
+    }
+    return value;
+}
+
+void GameOrderModel::rebuild()
+{
+    rows_.clear();
+    where_.clear();
+    if (passing())
+        return;
+    const int count = found_.rowCount();
+    where_.assign(static_cast<std::size_t>(count), -1);
+    // The games whose records put them in front (or, favourites only, in at
+    // all), sorted, then the rest. The sort keys are copied in: a million records sort without a look
+    // into each (larger first; ties by row, the order by name).
+    struct Placed {
+        std::int64_t first;
+        std::int64_t second;
+        int row;
+        bool operator<(const Placed& other) const
+        {
+            if (first != other.first)
+                return first > other.first;
+            if (second != other.second)
+                return second > other.second;
+            return row < other.row;
+        }
+    };
+    std::vector<Placed> placed;
+    const auto placedAs = [this](const PlayRecord& record, int row) -> Placed {
+        if (order_ == Order::LastPlayed)
+            return {record.lastPlayed, 0, row};
+        if (order_ == Order::MostPlayed)
+            return {record.timesPlayed, record.secondsPlayed, row};
+        return {0, 0, row};
+    };
+    const auto wanted = [this](const PlayRecord& record) {
+        if (favouritesOnly_)
+            return record.favourite;
+        if (order_ == Order::LastPlayed)
+            return record.lastPlayed > 0;
+        if (order_ == Order::MostPlayed)
+            return record.timesPlayed > 0;
+        return record.favourite;
+    };
+    if (history_) {
+        if (!resolved_)
+            resolve();
+        for (const Resolved& game : *resolved_) {
+            if (!wanted(*game.record))
+                continue;
+            if (const std::optional<int> row = found_.rowOf(game.gameRow))
+                placed.push_back(placedAs(*game.record, *row));
+        }
+    }
+    std::sort(placed.begin(), placed.end());
+    rows_.reserve(favouritesOnly_ ? placed.size() : static_cast<std::size_t>(count));
+    for (const Placed& game : placed) {
+        where_[static_cast<std::size_t>(game.row)] = static_cast<int>(rows_.size());
+        rows_.push_back(game.row);
+    }
+    if (favouritesOnly_)
+        return;
+    // The rest in the order below, the order by name.
+    for (int row = 0; row < count; ++row) {
+        if (where_[static_cast<std::size_t>(row)] < 0) {
+            where_[static_cast<std::size_t>(row)] = static_cast<int>(rows_.size());
+            rows_.push_back(row);
+        }
+    }
+}
+
+void GameOrderModel::resolve()
+{
+    resolved_.emplace();
+    const PlayHistory::Records& records = history_->records();
+    const std::size_t games = games_.listing().gameCount();
+    if (records.size() * 32 < games) {
+        // Few records: each found in the listing by its name.
+        for (const auto& [key, record] : records) {
+            for (const std::size_t game : games_.listing().rowsIgnoringCase(key))
+                resolved_->push_back({&record, static_cast<int>(game)});
+        }
+        return;
+    }
+    // Many: each game looked up once.
+    for (std::size_t game = 0; game < games; ++game) {
+        const auto found = records.find(LibraryStore::key(games_.listing().game(game)));
+        if (found != records.end())
+            resolved_->push_back({&found->second, static_cast<int>(game)});
+    }
+}
+
+void GameOrderModel::beginRelayout()
+{
+    emit layoutAboutToBeChanged();
+    kept_.clear();
+    for (const QModelIndex& ours : persistentIndexList())
+        kept_.emplace_back(ours, ours.isValid() ? found_.index(foundRow(ours.row())) : QModelIndex());
+}
+
+void GameOrderModel::endRelayout()
+{
+    QModelIndexList from;
+    QModelIndexList to;
+    for (const auto& [ours, found] : kept_) {
+        from.append(ours);
+        const std::optional<int> row = found.isValid() ? rowOf(found.row()) : std::nullopt;
+        to.append(row ? index(*row) : QModelIndex());
+    }
+    kept_.clear();
+    changePersistentIndexList(from, to);
+    emit layoutChanged();
+}
+
+}  // namespace vdz

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QPersistentModelIndex>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vdz {
+
+class GameFilterModel;
+class GameListModel;
+class PlayHistory;
+struct PlayRecord;
+
+// The last stage before the list: the games found, in the order the View menu
+// chose (by name as listed, last played first, most played first, favourites
+// first) and, when asked, the favourites alone. In the order by name with
+// every game shown it passes its source through; otherwise it keeps one row
+// number a game, rebuilt in one pass over the games with the few that have
+// records placed first. A game keeps its row's identity (and so a selection)
+// while the order changes around it.
+class GameOrderModel : public QAbstractListModel {
+    Q_OBJECT
+
+public:
+    enum class Order { Name, LastPlayed, MostPlayed, FavouritesFirst };
+    static constexpr int kFavouriteRole = Qt::UserRole + 1;
+
+    GameOrderModel(GameFilterModel& found, GameListModel& games, QObject* parent);
+
+    void setHistory(const PlayHistory* history);
+    void setOrder(Order order);
+    Order order() const { return order_; }
+    void setFavouritesOnly(bool only);
+    bool favouritesOnly() const { return favouritesOnly_; }
+    // The records changed: the order follows. One game's record (by its
+    // key), or any of them.
+    void recordChanged(const std::string& key);
+    void historyChanged();
+
+    // A row here and the row of the stage below it (the games found), and back.
+    int foundRow(int row) const { return passing() ? row : rows_[static_cast<std::size_t>(row)]; }
+    std::optional<int> rowOf(int foundRow) const;
+    // The record of the game in that row; nothing when it has none.
+    const PlayRecord* record(int row) const;
+
+    QModelIndex index(int row, int column = 0, const QModelIndex& parent = QModelIndex()) const override;
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+private:
+    bool passing() const { return order_ == Order::Name && !favouritesOnly_; }
+    void refresh();
+    void rebuild();
+    // Which game rows the records are on.
+    void resolve();
+    void beginRelayout();
+    void endRelayout();
+    // Rows came, went or moved below: `endPassing` ends the announcement
+    // when passing through.
+    void changedBelow(void (GameOrderModel::*endPassing)());
+    // Every change of the rows below while ordering: one relayout.
+    void relayoutAround(const std::function<void()>& change);
+
+    GameFilterModel& found_;
+    GameListModel& games_;
+    const PlayHistory* history_ = nullptr;
+    Order order_ = Order::Name;
+    bool favouritesOnly_ = false;
+    std::vector<int> rows_;   // found rows in our order, while not passing
+    std::vector<int> where_;  // our row of each found row, -1 when left out
+    struct Resolved {
+        const PlayRecord* record;
+        int gameRow;
+    };
+    // The games with records, until the games or the records change.
+    std::optional<std::vector<Resolved>> resolved_;
+    std::vector<std::pair<QPersistentModelIndex, QPersistentModelIndex>> kept_;  // ours, the found one's
+};
+
+}  // namespace vdz

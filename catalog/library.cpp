@@ -1,0 +1,159 @@
+#include "catalog/library.h"
+
+#include "platform/display_text.h"
+
+#include <QCoreApplication>
+
+namespace vdz {
+
+Library::Library(std::filesystem::path folder, QObject* parent) : QObject(parent), writer_(std::move(folder))
+{
+    writer_.post([this](LibraryStore& store) {
+        LibraryStore::Contents contents = store.open();
+        QString told = problemText(store.problem(), store.file(), store.setAsideAs(), store.detail());
+        told_ = !told.isEmpty();
+        QMetaObject::invokeMethod(
+            this,
+            [this, contents = std::move(contents), told = std::move(told)]() mutable {
+                history_.assign(std::move(contents.records));
+                for (const auto& [name, value] : contents.settings)
+                    settings_.try_emplace(name, value);  // one set already this run wins
+                for (const auto& early : early_)
+                    early(history_);
+                early_.clear();
+                loaded_ = true;
+                emit loaded();
+                emit changed();
+                if (!told.isEmpty())
+                    emit problemFound(told);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+Library::~Library() = default;
+
+void Library::write(LibraryWriter::Task task)
+{
+    writer_.post([this, task = std::move(task)](LibraryStore& store) {
+        task(store);
+        // A file that could not be made shows at its first write: told once too.
+        if (told_ || store.problem() == LibraryStore::Problem::None)
+            return;
+        told_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this, told = problemText(store.problem(), store.file(), store.setAsideAs(), store.detail())] {
+                emit problemFound(told);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+QString Library::problemText(LibraryStore::Problem problem, const std::filesystem::path& file,
+                             const std::filesystem::path& setAsideAs, const std::string& detail)
+{
+    const QString path = DisplayText::ofPath(file);
+    const QString aside = DisplayText::ofPath(setAsideAs);
+    const char* why = nullptr;
+    switch (problem) {
+    case LibraryStore::Problem::None:
+        return {};
+    case LibraryStore::Problem::ReadOnly:
+        return QCoreApplication::translate("Library",
+                                           "The catalog's records in %1 can be read but not written. Favourites "
+                                           "and plays of this run are kept until it ends.")
+            .arg(path);
+    case LibraryStore::Problem::Unusable:
+        return QCoreApplication::translate("Library",
+                                           "The catalog's records in %1 cannot be kept: %2. Favourites and plays "
+                                           "of this run are kept until it ends.")
+            .arg(path, DisplayText::of(detail));
+    case LibraryStore::Problem::NotADatabase:
+        why = QT_TRANSLATE_NOOP("Library", "it is not a database");
+        break;
+    case LibraryStore::Problem::Damaged:
+        why = QT_TRANSLATE_NOOP("Library", "it is damaged");
+        break;
+    case LibraryStore::Problem::OtherSchema:
+        why = QT_TRANSLATE_NOOP("Library", "it is another program's database");
+        break;
+    case LibraryStore::Problem::Newer:
+        why = QT_TRANSLATE_NOOP("Library", "a newer version of the catalog wrote it");
+        break;
+    }
+    return QCoreApplication::translate("Library",
+                                       "The catalog's records in %1 could not be used (%2). The file was kept as "
+                                       "%3 and the catalog starts a new one.")
+        .arg(path, QCoreApplication::translate("Library", why), aside);
+}
+
+std::string Library::setting(const std::string& name) const
+{
+    const auto found = settings_.find(name);
+    return found == settings_.end() ? std::string() : found->second;
+}
+
+void Library::setSetting(const std::string& name, const std::string& value)
+{
+    const auto [it, added] = settings_.try_emplace(name, value);
+    if (!added) {
+        if (it->second == value)
+            return;
+        it->second = value;
+    }
+    write([name, value](LibraryStore& store) { store.setSetting(name, value); });
+}
+
+void Library::change(const std::string& key, const std::function<void(PlayHistory&)>& memory, LibraryWriter::Task disk)
+{
+    write(std::move(disk));
+    if (!loaded_) {
+        // Shown once the file is in.
+        early_.push_back(memory);
+        return;
+    }
+    memory(history_);
+    if (key.empty())
+        emit changed();
+    else
+        emit recordChanged(key);
+}
+
+void Library::setFavourite(std::string_view game, bool favourite)
+{
+    std::string key = LibraryStore::key(game);
+    change(
+        key, [key, favourite](PlayHistory& history) { history.setFavourite(key, favourite); },
+        [key, favourite](LibraryStore& store) { store.setFavourite(key, favourite); });
+}
+
+bool Library::recordPlay(std::string_view game, std::chrono::system_clock::time_point startedAt,
+                         std::chrono::seconds runTime)
+{
+    const std::int64_t seconds = runTime.count();
+    if (!PlayHistory::counts(seconds))
+        return false;
+    const std::int64_t started = std::chrono::duration_cast<std::chrono::seconds>(startedAt.time_since_epoch()).count();
+    std::string key = LibraryStore::key(game);
+    change(
+        key, [key, started, seconds](PlayHistory& history) { history.addPlay(key, started, seconds); },
+        [key, started, seconds](LibraryStore& store) { store.addPlay(key, started, seconds); });
+    return true;
+}
+
+void Library::forget(std::string_view game)
+{
+    std::string key = LibraryStore::key(game);
+    change(
+        key, [key](PlayHistory& history) { history.forget(key); }, [key](LibraryStore& store) { store.forget(key); });
+}
+
+void Library::forgetAll(bool favouritesToo)
+{
+    change(
+        {}, [favouritesToo](PlayHistory& history) { history.forgetAll(favouritesToo); },
+        [favouritesToo](LibraryStore& store) { store.forgetAll(favouritesToo); });
+}
+
+}  // namespace vdz

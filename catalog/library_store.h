@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace vdz {
+
+class SqliteDatabase;
+
+// What the catalog keeps of one game.
+struct PlayRecord {
+    bool favourite = false;
+    std::int64_t timesPlayed = 0;
+    std::int64_t lastPlayed = 0;  // seconds since 1970 (UTC); 0: never
+    std::int64_t secondsPlayed = 0;
+
+    bool empty() const { return !favourite && timesPlayed == 0 && lastPlayed == 0 && secondsPlayed == 0; }
+    bool operator==(const PlayRecord&) const = default;
+};
+
+// The catalog's records on disk: `library.sqlite` in the options file's
+// folder, made at the first write. Games are keyed by their file name
+// upper-cased (a-z), never by a path, so a moved collection keeps them. A file
+// that is no database of ours, is damaged or comes from a newer catalog is
+// never written over: it is set aside under a dated name and a fresh one
+// begins. A file that cannot be written is read, and nothing is written.
+// Every call may wait on the disk: not on a window's thread.
+class LibraryStore {
+public:
+    static constexpr int kSchemaVersion = 2;
+    static constexpr std::int32_t kApplicationId = 0x56445a43;  // "VDZC"
+    static constexpr const char* kFileName = "library.sqlite";
+    // Another catalog writing at the same time is waited for this long.
+    static constexpr int kBusyTimeoutMs = 5000;
+
+    enum class Problem {
+        None,
+        NotADatabase,  // empty, text, cut short
+        Damaged,       // the integrity check failed
+        OtherSchema,   // a database, but not one of ours
+        Newer,         // ours, from a newer catalog
+        ReadOnly,      // read; nothing is written
+        Unusable,      // cannot be opened or made at all; nothing is kept
+    };
+    struct Contents {
+        std::unordered_map<std::string, PlayRecord> records;  // by key()
+        std::map<std::string, std::string> settings;
+    };
+
+    explicit LibraryStore(std::filesystem::path folder);
+    ~LibraryStore();
+    LibraryStore(const LibraryStore&) = delete;
+    LibraryStore& operator=(const LibraryStore&) = delete;
+
+    static std::string key(std::string_view gameName);
+    const std::filesystem::path& file() const { return file_; }
+
+    // Opens the file where there is one, checks it, sets a bad one aside, and
+    // reads everything.
+    Contents open();
+    Problem problem() const { return problem_; }
+    // Where a bad file went; the system's words for a read-only or unusable one.
+    const std::filesystem::path& setAsideAs() const { return setAsideAs_; }
+    const std::string& detail() const { return detail_; }
+
+    // Each write is a transaction of its own; false when it was not kept.
+    // Plays add to what is stored, so two catalogs at once both keep theirs.
+    bool addPlay(std::string_view key, std::int64_t startedAt, std::int64_t seconds);
+    bool setFavourite(std::string_view key, bool favourite);
+    // Play history forgotten; the favourite stays.
+    bool forget(std::string_view key);
+    bool forgetAll(bool favouritesToo);
+    bool setSetting(std::string_view name, std::string_view value);
+
+private:
+    bool connect(bool create);
+    bool useLog();
+    Problem check();
+    bool migrate();
+    void setAside(Problem why);
+    bool read(Contents& contents);
+    // One write transaction, waiting for another catalog's; false when not kept.
+    bool transaction(const std::function<bool(SqliteDatabase&)>& body);
+
+    std::filesystem::path file_;
+    std::unique_ptr<SqliteDatabase> db_;
+    Problem problem_ = Problem::None;
+    std::filesystem::path setAsideAs_;
+    std::string detail_;
+};
+
+}  // namespace vdz

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace vdz {
+
+struct PlayRecord;
+
+// A game's plays in a few words, as its row's tooltip says them:
+// "Last played 3 days ago, 12 times, 4 h 10 min in all".
+class PlaySummary {
+public:
+    // now: seconds since 1970 (UTC). Empty for a game never played.
+    static QString text(const PlayRecord& record, std::int64_t now);
+};
+
+}  // namespace vdz

@@ -1,0 +1,363 @@
+// What the catalog remembers, through the real window and the real file:
+// plays, favourite marks, the View menu's orders and filter with Find inside
+// them, the last game, Forget, and a bad file told once.
+#include "catalog_fixture.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QTest>
+
+#include "catalog/game_launch.h"
+#include "catalog/game_order_model.h"
+#include "catalog/library.h"
+#include "catalog/library_store.h"
+#include "options/detached_program_starter.h"
+#include "platform/ascii.h"
+
+#include <QRegularExpression>
+#include <QSignalSpy>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+
+namespace vdz::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Clock = std::chrono::system_clock;
+
+class Remembering : public CatalogFixture {
+public:
+    void start(const std::vector<std::string>& games = {"Alpha.gcs", "BRAVO.GCS", "charlie.gcs", "Delta.gcs",
+                                                        "echo.gcs"})
+    {
+        addFiles(games);
+        storeOptions(installEmulator(gameDir_));
+        open();
+    }
+    void open()
+    {
+        openWindow();
+        ASSERT_TRUE(eventually([&] { return window_->library().isLoaded(); }));
+    }
+    // Ends the run as Exit does, and starts again on the same folders.
+    void restart()
+    {
+        trigger("mnuExit");
+        closeWindow();
+        open();
+    }
+    void trigger(const char* name) const
+    {
+        QAction* action = window_->findChild<QAction*>(QLatin1String(name));
+        ASSERT_NE(action, nullptr) << name;
+        action->trigger();
+    }
+    void select(const char* game) const
+    {
+        const int row = static_cast<int>(shownGames().indexOf(QLatin1String(game)));
+        ASSERT_GE(row, 0) << game;
+        clickRow(row);
+    }
+    QStringList marked() const
+    {
+        QStringList names;
+        const QAbstractItemModel& model = *list().model();
+        for (int row = 0; row < model.rowCount(); ++row) {
+            if (model.index(row, 0).data(GameOrderModel::kFavouriteRole).toBool())
+                names.append(model.index(row, 0).data().toString());
+        }
+        return names;
+    }
+    QString toolTip(const char* game) const
+    {
+        const int row = static_cast<int>(shownGames().indexOf(QLatin1String(game)));
+        return list().toolTipAt(list().visualRect(list().model()->index(row, 0)).center());
+    }
+    void play(const char* game, std::chrono::seconds ago, std::chrono::seconds ran) const
+    {
+        window_->recordPlay(game, Clock::now() - ago, ran);
+    }
+};
+
+TEST_F(Remembering, APlayOfSomeSecondsCountsAndItsTimeAddsUpAcrossRuns)
+{
+    start();
+    EXPECT_TRUE(window_->recordPlay("Alpha.gcs", Clock::now() - 3h, 40min));
+    EXPECT_FALSE(window_->recordPlay("Alpha.gcs", Clock::now(), 4s));  // a start that came to nothing
+    EXPECT_TRUE(toolTip("Alpha.gcs").contains(QStringLiteral("Last played 3 h ago, once, 40 min in all")))
+        << toolTip("Alpha.gcs").toStdString();
+    EXPECT_TRUE(toolTip("BRAVO.GCS").isEmpty());
+
+    restart();
+    play("ALPHA.GCS", 3 * 24h, 3h + 30min);  // the same game, spelt otherwise
+    EXPECT_TRUE(toolTip("Alpha.gcs").contains(QStringLiteral("Last played 3 h ago, twice, 4 h 10 min in all")))
+        << toolTip("Alpha.gcs").toStdString();
+}
+
+TEST_F(Remembering, CtrlDMarksTheSelectedGameAndTheMarkStays)
+{
+    start();
+    select("charlie.gcs");
+    QTest::keyClick(&list(), Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(marked(), QStringList({"charlie.gcs"}));
+    EXPECT_TRUE(window_->findChild<QAction*>(QStringLiteral("mnuFavourite"))->isChecked());
+    select("Delta.gcs");
+    EXPECT_FALSE(window_->findChild<QAction*>(QStringLiteral("mnuFavourite"))->isChecked());
+    trigger("mnuFavourite");
+    trigger("mnuFavourite");  // and off again
+    EXPECT_EQ(marked(), QStringList({"charlie.gcs"}));
+
+    restart();
+    EXPECT_EQ(marked(), QStringList({"charlie.gcs"}));
+    EXPECT_EQ(selectedGame(), QStringLiteral("Delta.gcs"));  // the game selected at the end
+}
+
+TEST_F(Remembering, TheOrdersAndFavouritesOnlyWithFindInsideThem)
+{
+    start({"Alpha.gcs", "BRAVO.GCS", "charlie.gcs", "Delta.gcs", "echo.gcs", "Alphabet.gcs"});
+    play("Delta.gcs", 1h, 10min);
+    play("Delta.gcs", 2h, 10min);
+    play("BRAVO.GCS", 10min, 5min);
+    play("echo.gcs", 5h, 2h);
+    window_->library().setFavourite("echo.gcs", true);
+    window_->library().setFavourite("Alpha.gcs", true);
+
+    const struct {
+        const char* sort;
+        bool favouritesOnly;
+        QStringList shown;
+    } views[] = {
+        {"mnuSortName", false, {"Alpha.gcs", "Alphabet.gcs", "BRAVO.GCS", "charlie.gcs", "Delta.gcs", "echo.gcs"}},
+        {"mnuSortLastPlayed",
+         false,
+         {"BRAVO.GCS", "Delta.gcs", "echo.gcs", "Alpha.gcs", "Alphabet.gcs", "charlie.gcs"}},
+        {"mnuSortMostPlayed",
+         false,
+         {"Delta.gcs", "echo.gcs", "BRAVO.GCS", "Alpha.gcs", "Alphabet.gcs", "charlie.gcs"}},
+        {"mnuSortFavourites",
+         false,
+         {"Alpha.gcs", "echo.gcs", "Alphabet.gcs", "BRAVO.GCS", "charlie.gcs", "Delta.gcs"}},
+        {"mnuSortName", true, {"Alpha.gcs", "echo.gcs"}},
+        {"mnuSortLastPlayed", true, {"echo.gcs", "Alpha.gcs"}},
+    };
+    QAction* only = window_->findChild<QAction*>(QStringLiteral("mnuFavouritesOnly"));
+    for (const auto& view : views) {
+        SCOPED_TRACE(std::string(view.sort) + (view.favouritesOnly ? ", favourites only" : ""));
+        trigger(view.sort);
+        if (only->isChecked() != view.favouritesOnly)
+            only->trigger();
+        EXPECT_EQ(shownGames(), view.shown);
+    }
+
+    // Find narrows within the order and the filter chosen.
+    trigger("mnuSortMostPlayed");
+    only->trigger();
+    ASSERT_FALSE(only->isChecked());
+    select("BRAVO.GCS");
+    QTest::keyClick(&list(), Qt::Key_F, Qt::ControlModifier);
+    auto* field = window_->findChild<QLineEdit*>(QStringLiteral("txtFind"));
+    QTest::keyClicks(field, "e");
+    settle();
+    EXPECT_EQ(shownGames(), QStringList({"Delta.gcs", "echo.gcs", "Alphabet.gcs", "charlie.gcs"}));
+    EXPECT_EQ(selectedGame(), QStringLiteral("Delta.gcs"));  // the first match as shown
+    only->trigger();
+    EXPECT_EQ(shownGames(), QStringList({"echo.gcs"}));
+    EXPECT_TRUE(selectedGame().isEmpty());  // Delta is no favourite
+    // A new play reorders what is found, the selection kept.
+    only->trigger();
+    select("Delta.gcs");
+    play("charlie.gcs", 1min, 1h);
+    play("charlie.gcs", 1min, 1h);
+    play("charlie.gcs", 1min, 1h);
+    EXPECT_EQ(shownGames(), QStringList({"charlie.gcs", "Delta.gcs", "echo.gcs", "Alphabet.gcs"}));
+    EXPECT_EQ(selectedGame(), QStringLiteral("Delta.gcs"));
+
+    // Forgotten, the game goes back among the unplayed; a game new in the
+    // folder comes in there too, and a played one that leaves takes its place with it.
+    QTest::keyClick(field, Qt::Key_Escape);
+    window_->library().forget("charlie.gcs");
+    EXPECT_EQ(shownGames(),
+              QStringList({"Delta.gcs", "echo.gcs", "BRAVO.GCS", "Alpha.gcs", "Alphabet.gcs", "charlie.gcs"}));
+    addFiles({"Aardvark.gcs"});
+    fs::remove(gameDir_ / "echo.gcs");
+    ASSERT_TRUE(eventually([&] {
+        return shownGames()
+            == QStringList({"Delta.gcs", "BRAVO.GCS", "Aardvark.gcs", "Alpha.gcs", "Alphabet.gcs", "charlie.gcs"});
+    })) << shownGames().join(QLatin1Char(',')).toStdString();
+    play("charlie.gcs", 1min, 10h);
+    play("charlie.gcs", 1min, 10h);
+    play("charlie.gcs", 1min, 10h);
+
+    // The choice is kept for the next run.
+    restart();
+    EXPECT_TRUE(window_->findChild<QAction*>(QStringLiteral("mnuSortMostPlayed"))->isChecked());
+    EXPECT_EQ(shownGames().first(), QStringLiteral("charlie.gcs"));
+}
+
+TEST_F(Remembering, TheGamePlayedLastIsSelectedAndShownAtTheNextStart)
+{
+    start();
+    select("echo.gcs");
+    trigger("mnuPlay");
+    settle();
+    ASSERT_EQ(starter_.commands.size(), 1u);
+    restart();
+    EXPECT_EQ(selectedGame(), QStringLiteral("echo.gcs"));
+    EXPECT_TRUE(label("lblNotAvailable").isVisible());  // previewed: it has no picture
+
+    // A last game gone from the folder: nothing selected, as at a first start.
+    trigger("mnuExit");
+    closeWindow();
+    fs::remove(gameDir_ / "echo.gcs");
+    open();
+    EXPECT_TRUE(selectedGame().isEmpty());
+    EXPECT_FALSE(label("lblNotAvailable").isVisible());
+}
+
+TEST_F(Remembering, AMovedCollectionAndAGameRemovedAndBackKeepTheirRecords)
+{
+    start();
+    window_->library().setFavourite("BRAVO.GCS", true);
+    play("Alpha.gcs", 1h, 1h);
+    // The game leaves the folder and comes back while the catalog runs.
+    fs::rename(gameDir_ / "BRAVO.GCS", root_ / "BRAVO.GCS");
+    ASSERT_TRUE(eventually([&] { return !shownGames().contains(QStringLiteral("BRAVO.GCS")); }));
+    fs::rename(root_ / "BRAVO.GCS", gameDir_ / "bravo.gcs");
+    ASSERT_TRUE(eventually([&] { return shownGames().contains(QStringLiteral("bravo.gcs")); }));
+    EXPECT_EQ(marked(), QStringList({"bravo.gcs"}));
+
+    // The emulator's folder moves elsewhere, the options follow it.
+    trigger("mnuExit");
+    closeWindow();
+    const fs::path moved = root_ / "Elsewhere" / "Arvoline";
+    fs::create_directories(moved.parent_path());
+    fs::rename(gameDir_, moved);
+    storeOptions(ascii::toUpper((moved / "arvoline.exe").string()));
+    open();
+    EXPECT_EQ(marked(), QStringList({"bravo.gcs"}));
+    EXPECT_TRUE(toolTip("Alpha.gcs").contains(QStringLiteral("once, 1 h in all")));
+}
+
+TEST_F(Remembering, ForgetAsksFirstAndKeepsFavouritesUnlessTold)
+{
+    start();
+    play("Alpha.gcs", 1h, 1h);
+    play("BRAVO.GCS", 1h, 1h);
+    window_->library().setFavourite("BRAVO.GCS", true);
+    select("Alpha.gcs");
+    messages_.answer = {false, false};
+    trigger("mnuForget");
+    ASSERT_EQ(messages_.questions.size(), 1);
+    EXPECT_FALSE(toolTip("Alpha.gcs").isEmpty());
+    messages_.answer = {true, false};
+    trigger("mnuForget");
+    EXPECT_TRUE(toolTip("Alpha.gcs").isEmpty());
+
+    trigger("mnuForgetAll");
+    EXPECT_EQ(messages_.checkTexts.last(), QStringLiteral("Clear the favourites too"));
+    EXPECT_TRUE(toolTip("BRAVO.GCS").isEmpty());
+    EXPECT_EQ(marked(), QStringList({"BRAVO.GCS"}));
+    messages_.answer = {true, true};
+    trigger("mnuForgetAll");
+    EXPECT_TRUE(marked().isEmpty());
+    restart();
+    EXPECT_TRUE(marked().isEmpty());
+    EXPECT_TRUE(toolTip("Alpha.gcs").isEmpty());
+}
+
+TEST_F(Remembering, ABadFileIsToldOnceAndTheCatalogGoesOn)
+{
+    root_.write("Program/library.sqlite", "not a database at all");
+    start();
+    ASSERT_TRUE(eventually([&] { return messages_.texts.size() == 1; }));
+    EXPECT_TRUE(messages_.texts.first().contains(QStringLiteral("it is not a database")))
+        << messages_.texts.first().toStdString();
+    EXPECT_TRUE(messages_.texts.first().contains(QStringLiteral("library.sqlite.")));
+    select("Alpha.gcs");
+    trigger("mnuFavourite");
+    restart();
+    EXPECT_EQ(messages_.texts.size(), 1);
+    EXPECT_EQ(marked(), QStringList({"Alpha.gcs"}));
+}
+
+TEST_F(Remembering, AFolderWhereNoFileCanBeMadeIsToldOnceAtTheFirstWrite)
+{
+    // The name leads nowhere: nothing to read, and the first write cannot make it.
+    fs::create_symlink(root_ / "gone" / "library.sqlite", programDir_ / "library.sqlite");
+    start();
+    select("Alpha.gcs");
+    trigger("mnuFavourite");
+    ASSERT_TRUE(eventually([&] { return messages_.texts.size() == 1; }));
+    EXPECT_TRUE(messages_.texts.first().contains(QStringLiteral("cannot be kept")))
+        << messages_.texts.first().toStdString();
+    trigger("mnuFavourite");
+    trigger("mnuFavourite");
+    window_->library().drain();
+    QTest::qWait(50);
+    EXPECT_EQ(messages_.texts.size(), 1);
+    EXPECT_EQ(marked(), QStringList({"Alpha.gcs"}));  // kept for this run
+}
+
+// Play through the real launcher with a stand-in emulator (a shell script of
+// ours) that runs as long as it is told: its end is what counts the play.
+class PlayedForReal : public Remembering {
+protected:
+    void SetUp() override
+    {
+        // The launcher's run log goes to a state folder of the test's own.
+        const char* old = std::getenv("XDG_STATE_HOME");
+        oldState_ = old ? std::optional<std::string>(old) : std::nullopt;
+        ::setenv("XDG_STATE_HOME", (root_ / "state").c_str(), 1);
+    }
+    void TearDown() override
+    {
+        closeWindow();
+        if (oldState_)
+            ::setenv("XDG_STATE_HOME", oldState_->c_str(), 1);
+        else
+            ::unsetenv("XDG_STATE_HOME");
+    }
+    // The emulator runs for the seconds its file next to it says.
+    void writeEmulator() const
+    {
+        const fs::path emulator = gameDir_ / "arvoline.exe";
+        std::ofstream(emulator) << "#!/bin/sh\nsleep \"$(cat run.seconds)\"\n";
+        fs::permissions(emulator, fs::perms::owner_all);
+        storeOptions(ascii::toUpper(emulator.string()));
+    }
+    void playFor(const char* seconds)
+    {
+        std::ofstream(gameDir_ / "run.seconds") << seconds;
+        QSignalSpy ended(&window_->launch(), &GameLaunch::gameEnded);
+        trigger("mnuPlay");
+        ASSERT_TRUE(eventually([&] { return ended.size() == 1; }, 20000));
+    }
+
+    DetachedProgramStarter realStarter_;
+    std::optional<std::string> oldState_;
+};
+
+TEST_F(PlayedForReal, ARunOfSomeSecondsIsAPlayAndAShortOneIsNot)
+{
+    addFiles({"Alpha.gcs", "Bravo.gcs"});
+    writeEmulator();
+    const Services services{messages_, fileDialog_, realStarter_, programDir_};
+    openWindow(services);
+    ASSERT_TRUE(eventually([&] { return window_->library().isLoaded(); }));
+    select("Bravo.gcs");
+    playFor("1");
+    EXPECT_TRUE(toolTip("Bravo.gcs").isEmpty());
+    playFor("6");
+    // Six seconds and what the start took on a busy machine.
+    EXPECT_TRUE(toolTip("Bravo.gcs")
+                    .contains(QRegularExpression(QStringLiteral("^Last played just now, once, [67] s in all$"))))
+        << toolTip("Bravo.gcs").toStdString();
+    EXPECT_TRUE(messages_.texts.isEmpty()) << messages_.texts.join(QLatin1Char('\n')).toStdString();
+}
+
+}  // namespace
+}  // namespace vdz::test

@@ -1,0 +1,314 @@
+// The catalog's records through the real SQLite layer on real files: bad
+// files set aside whole, kills while writing, two catalogs at once, a file
+// that cannot be written.
+#include "catalog/library_store.h"
+#include "platform/sqlite_database.h"
+
+#include "file_bytes.h"
+#include "ordinary_user.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <string>
+
+namespace vdz {
+namespace {
+
+namespace fs = std::filesystem;
+using Problem = LibraryStore::Problem;
+using test::Bytes;
+using test::readBytes;
+using test::writeBytes;
+
+// A store of ours with a few records, closed and whole on disk.
+void makeStore(const fs::path& folder, int games)
+{
+    LibraryStore store(folder);
+    store.open();
+    for (int n = 0; n < games; ++n) {
+        ASSERT_TRUE(store.addPlay("GAME" + std::to_string(n) + ".GCS", 1'700'000'000 + n, 60 + n));
+    }
+    ASSERT_TRUE(store.setFavourite("GAME1.GCS", true));
+    ASSERT_TRUE(store.setSetting("last-game", "game1.gcs"));
+}
+
+void runSql(const fs::path& file, const std::string& sql)
+{
+    int code = 0;
+    std::string error;
+    const std::unique_ptr<SqliteDatabase> db =
+        SqliteDatabase::open(file, SqliteDatabase::Mode::ReadWriteCreate, code, error);
+    ASSERT_TRUE(db) << error;
+    ASSERT_EQ(db->exec(sql), SqliteDatabase::kOk) << db->lastError();
+}
+
+// Runs `body` in a child process; its exit status.
+int inChild(const std::function<int()>& body)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(body());
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST(LibraryStore, IsMadeAtTheFirstWriteAndKeepsEverythingAcrossOpens)
+{
+    test::TempDir dir;
+    LibraryStore store(dir.path());
+    EXPECT_TRUE(store.open().records.empty());
+    EXPECT_EQ(store.problem(), Problem::None);
+    EXPECT_FALSE(fs::exists(store.file()));
+
+    makeStore(dir.path(), 3);
+    ASSERT_TRUE(store.addPlay(LibraryStore::key("Game0.gcs"), 1'800'000'000, 30));  // another spelling, the same game
+    ASSERT_TRUE(store.forget("GAME2.GCS"));
+    LibraryStore again(dir.path());
+    const LibraryStore::Contents contents = again.open();
+    EXPECT_EQ(again.problem(), Problem::None);
+    ASSERT_EQ(contents.records.size(), 2u);  // the forgotten game had no favourite: gone
+    EXPECT_EQ(contents.records.at("GAME0.GCS"), (PlayRecord{false, 2, 1'800'000'000, 90}));
+    EXPECT_EQ(contents.records.at("GAME1.GCS"), (PlayRecord{true, 1, 1'700'000'001, 61}));
+    EXPECT_EQ(contents.settings.at("last-game"), "game1.gcs");
+
+    ASSERT_TRUE(again.forgetAll(false));
+    LibraryStore third(dir.path());
+    const LibraryStore::Contents left = third.open();
+    ASSERT_EQ(left.records.size(), 1u);
+    EXPECT_EQ(left.records.at("GAME1.GCS"), (PlayRecord{true}));
+}
+
+TEST(LibraryStore, AnOlderSchemaIsMigratedForwardWithItsRecords)
+{
+    test::TempDir dir;
+    const fs::path file = dir / LibraryStore::kFileName;
+    runSql(file,
+           "CREATE TABLE games (name TEXT PRIMARY KEY NOT NULL, favourite INTEGER NOT NULL DEFAULT 0,"
+           " times_played INTEGER NOT NULL DEFAULT 0, last_played INTEGER NOT NULL DEFAULT 0,"
+           " seconds_played INTEGER NOT NULL DEFAULT 0) WITHOUT ROWID;"
+           "INSERT INTO games VALUES ('OLD.GCS', 1, 4, 1600000000, 3600);"
+           "PRAGMA application_id="
+               + std::to_string(LibraryStore::kApplicationId) + "; PRAGMA user_version=1;");
+    LibraryStore store(dir.path());
+    const LibraryStore::Contents contents = store.open();
+    EXPECT_EQ(store.problem(), Problem::None);
+    EXPECT_EQ(contents.records.at("OLD.GCS"), (PlayRecord{true, 4, 1'600'000'000, 3600}));
+    EXPECT_TRUE(store.setSetting("sort", "most-played"));  // the second version's table is there
+    EXPECT_EQ(LibraryStore(dir.path()).open().settings.at("sort"), "most-played");
+}
+
+TEST(LibraryStore, EveryBadFileIsSetAsideWholeAndAFreshOneBegins)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& folder, const fs::path& file)> make;
+        Problem expected;
+    };
+    const Case cases[] = {
+        {"empty", [](const fs::path&, const fs::path& file) { writeBytes(file, {}); }, Problem::NotADatabase},
+        {"text",
+         [](const fs::path&, const fs::path& file) {
+             const std::string text = "favourites: GAME1.GCS, GAME2.GCS\nplayed: 12 times\n";
+             writeBytes(file, Bytes(text.begin(), text.end()));
+         },
+         Problem::NotADatabase},
+        {"cut short",
+         [](const fs::path& folder, const fs::path& file) {
+             makeStore(folder, 400);
+             Bytes bytes = readBytes(file);
+             bytes.resize(bytes.size() / 2 + 100);
+             writeBytes(file, bytes);
+         },
+         Problem::Damaged},
+        {"another program's database",
+         [](const fs::path&, const fs::path& file) { runSql(file, "CREATE TABLE people (name TEXT, age INTEGER);"); },
+         Problem::OtherSchema},
+        {"a newer catalog's",
+         [](const fs::path& folder, const fs::path& file) {
+             makeStore(folder, 2);
+             runSql(file, "PRAGMA user_version=" + std::to_string(LibraryStore::kSchemaVersion + 1));
+         },
+         Problem::Newer},
+        {"a damaged page",
+         [](const fs::path& folder, const fs::path& file) {
+             makeStore(folder, 400);
+             Bytes bytes = readBytes(file);
+             // The fourth page holds games (the second, the third are the tables' roots).
+             ASSERT_GT(bytes.size(), 4 * 4096u);
+             for (std::size_t at = 3 * 4096; at < 3 * 4096 + 600; ++at)
+                 bytes[at] = static_cast<unsigned char>(at * 7);
+             writeBytes(file, bytes);
+         },
+         Problem::Damaged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir dir;
+        const fs::path file = dir / LibraryStore::kFileName;
+        c.make(dir.path(), file);
+        const Bytes bad = readBytes(file);
+
+        LibraryStore store(dir.path());
+        EXPECT_TRUE(store.open().records.empty());
+        EXPECT_EQ(store.problem(), c.expected);
+        ASSERT_FALSE(store.setAsideAs().empty());
+        EXPECT_EQ(store.setAsideAs().parent_path(), dir.path());
+        EXPECT_NE(store.setAsideAs().filename().string().find("library.sqlite."), std::string::npos);
+        EXPECT_EQ(readBytes(store.setAsideAs()), bad);
+
+        // The fresh file is ours and takes writes.
+        EXPECT_TRUE(store.setFavourite("NEW.GCS", true));
+        LibraryStore again(dir.path());
+        EXPECT_EQ(again.open().records.at("NEW.GCS"), (PlayRecord{true}));
+        EXPECT_EQ(again.problem(), Problem::None);
+    }
+}
+
+TEST(LibraryStore, AFolderInThePlaceOfTheFileIsLeftAloneAndNothingIsWritten)
+{
+    test::TempDir dir;
+    const fs::path file = dir / LibraryStore::kFileName;
+    fs::create_directories(file / "inside");
+    LibraryStore store(dir.path());
+    EXPECT_TRUE(store.open().records.empty());
+    EXPECT_EQ(store.problem(), Problem::Unusable);
+    EXPECT_FALSE(store.setFavourite("A.GCS", true));
+    EXPECT_TRUE(fs::is_directory(file / "inside"));
+    EXPECT_TRUE(store.setAsideAs().empty());
+}
+
+TEST(LibraryStore, ASecondBadFileOnTheSameDayTakesAnotherName)
+{
+    test::TempDir dir;
+    const fs::path file = dir / LibraryStore::kFileName;
+    writeBytes(file, Bytes{'o', 'n', 'e'});
+    LibraryStore first(dir.path());
+    first.open();
+    writeBytes(file, Bytes{'t', 'w', 'o'});
+    LibraryStore second(dir.path());
+    second.open();
+    ASSERT_NE(first.setAsideAs(), second.setAsideAs());
+    EXPECT_EQ(readBytes(first.setAsideAs()), (Bytes{'o', 'n', 'e'}));
+    EXPECT_EQ(readBytes(second.setAsideAs()), (Bytes{'t', 'w', 'o'}));
+}
+
+TEST(LibraryStore, NothingCommittedIsLostToAKillWhileWriting)
+{
+    test::TempDir dir;
+    std::mt19937 random(25);
+    std::size_t committed = 0;
+    for (int round = 0; round < 40; ++round) {
+        int pipeFds[2];
+        ASSERT_EQ(::pipe(pipeFds), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(pipeFds[0]);
+            LibraryStore store(dir.path());
+            store.open();
+            for (int n = 0;; ++n) {
+                const std::string game = "R" + std::to_string(round) + "-" + std::to_string(n) + ".GCS";
+                if (!store.addPlay(game, 1'700'000'000, 10))
+                    ::_exit(3);
+                // Told only once the commit has returned.
+                const std::string line = game + "\n";
+                if (::write(pipeFds[1], line.data(), line.size()) < 0)
+                    ::_exit(4);
+            }
+        }
+        ::close(pipeFds[1]);
+        FILE* told = ::fdopen(pipeFds[0], "r");
+        ASSERT_NE(told, nullptr);
+        std::vector<std::string> games;
+        char line[64];
+        const std::size_t before = std::uniform_int_distribution<std::size_t>(1, 30)(random);
+        while (games.size() < before && std::fgets(line, sizeof line, told))
+            games.emplace_back(line, std::strlen(line) - 1);
+        ::usleep(std::uniform_int_distribution<unsigned>(0, 3000)(random));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself, status " << status;
+        while (std::fgets(line, sizeof line, told))
+            games.emplace_back(line, std::strlen(line) - 1);
+        std::fclose(told);
+
+        LibraryStore store(dir.path());
+        const LibraryStore::Contents contents = store.open();
+        ASSERT_EQ(store.problem(), Problem::None) << "round " << round;
+        for (const std::string& game : games)
+            ASSERT_EQ(contents.records.count(game), 1u) << game << " was committed, then lost";
+        committed += games.size();
+        ASSERT_GE(contents.records.size(), committed);
+    }
+}
+
+TEST(LibraryStore, TwoCatalogsWritingAtOnceBothKeepTheirWrites)
+{
+    test::TempDir dir;
+    makeStore(dir.path(), 1);
+    constexpr int kPlays = 150;
+    const auto writer = [&dir](const char* own) {
+        return [&dir, own] {
+            LibraryStore store(dir.path());
+            store.open();
+            for (int n = 0; n < kPlays; ++n) {
+                if (!store.addPlay("SHARED.GCS", 1'700'000'000 + n, 10) || !store.setFavourite(own, n % 2 == 0))
+                    return 1;
+            }
+            return 0;
+        };
+    };
+    const pid_t first = ::fork();
+    if (first == 0)
+        ::_exit(writer("FIRST.GCS")());
+    const int second = inChild(writer("SECOND.GCS"));
+    int status = 0;
+    ::waitpid(first, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(second, 0);
+
+    LibraryStore store(dir.path());
+    const LibraryStore::Contents contents = store.open();
+    EXPECT_EQ(contents.records.at("SHARED.GCS"),
+              (PlayRecord{false, 2 * kPlays, 1'700'000'000 + kPlays - 1, 20 * kPlays}));
+    EXPECT_EQ(contents.records.count("FIRST.GCS"), 0u);  // last set off, nothing else: no record
+    EXPECT_EQ(contents.records.at("GAME0.GCS").timesPlayed, 1);
+}
+
+TEST(LibraryStore, AFileThatCannotBeWrittenIsReadAndLeftAlone)
+{
+    test::TempDir dir;
+    makeStore(dir.path(), 3);
+    const fs::path file = dir / LibraryStore::kFileName;
+    const Bytes before = readBytes(file);
+    // A file of the user's own in a folder of theirs, but one they may only read.
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+    test::asOrdinaryUser(
+        [&] {
+            LibraryStore store(dir.path());
+            const LibraryStore::Contents contents = store.open();
+            EXPECT_EQ(store.problem(), Problem::ReadOnly);
+            ASSERT_EQ(contents.records.size(), 3u);
+            EXPECT_TRUE(contents.records.at("GAME1.GCS").favourite);
+            EXPECT_FALSE(store.setFavourite("GAME2.GCS", true));
+            EXPECT_FALSE(store.addPlay("GAME2.GCS", 1, 100));
+        },
+        {dir.path()});
+    EXPECT_EQ(readBytes(file), before);
+    EXPECT_FALSE(fs::exists(dir / "library.sqlite-wal") && fs::file_size(dir / "library.sqlite-wal") > 0);
+}
+
+}  // namespace
+}  // namespace vdz
