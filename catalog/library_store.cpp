@@ -137,7 +137,11 @@ void LibraryStore::setAside(Problem why)
     const std::string stem = file_.filename().string() + "." + today();
     std::filesystem::path aside;
     for (int n = 1;; ++n) {
-        aside = file_.parent_path() / (stem + (n == 1 ? std::string() : "-" + std::to_string(n)) + ".bad");
+        // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on "-" + to_string(n).
+        std::string name = stem;
+        if (n > 1)
+            name.append("-").append(std::to_string(n));
+        aside = file_.parent_path() / name.append(".bad");
         std::error_code error;
         if (!std::filesystem::exists(aside, error) && !error)
             break;
