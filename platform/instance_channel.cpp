@@ -179,7 +179,11 @@ void InstanceChannel::readFrom(QLocalSocket* peer)
         return;  // the rest has not come yet
     peer->putChar(kAnswer);
     peer->flush();
-    emit requested(request);
+    // Told from the event loop, not from inside the socket's own signals: a
+    // taker that waits on events (a message box) would see the later start
+    // end and its socket deleted while the socket is still being notified.
+    QMetaObject::invokeMethod(
+        this, [this, request] { emit requested(request); }, Qt::QueuedConnection);
 }
 
 }  // namespace vdz

@@ -36,7 +36,8 @@ public:
     bool listen(std::string& why);
 
 signals:
-    // A later start's request (the catalog is to come to the front).
+    // A later start's request (the catalog is to come to the front), told
+    // from the event loop, so the taker may wait on events.
     void requested(const QByteArray& request);
 
 private:

@@ -2,8 +2,11 @@
 
 #include "temp_dir.h"
 
+#include <QEventLoop>
+#include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -81,6 +84,35 @@ TEST(InstanceChannel, ASecondStartHandsItsRequestToTheFirst)
     struct stat status {};
     ASSERT_EQ(::lstat(run.socket().c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & (S_IRWXG | S_IRWXO), 0u);
+}
+
+// The catalog may wait on events while it takes a request (a message box, a
+// bounded wait on the game folder); the later start ends and its socket goes
+// meanwhile.
+TEST(InstanceChannel, ATakerMayWaitOnEventsWhileTheLaterStartEnds)
+{
+    RuntimeDir run;
+    InstanceChannel first(run.socket(), nullptr);
+    std::string why;
+    ASSERT_TRUE(first.listen(why)) << why;
+    bool peerGone = false;
+    bool taken = false;
+    QObject::connect(&first, &InstanceChannel::requested, &first, [&] {
+        auto* peer = first.findChild<QLocalSocket*>();
+        ASSERT_TRUE(peer);
+        QEventLoop loop;
+        QObject::connect(peer, &QObject::destroyed, &loop, [&] {
+            peerGone = true;
+            loop.quit();
+        });
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        loop.exec();
+        taken = true;
+    });
+
+    EXPECT_TRUE(handOverFromAnotherStart(run.socket(), "show\n"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return taken; }, 10000));
+    EXPECT_TRUE(peerGone);
 }
 
 TEST(InstanceChannel, NobodyListeningMeansNoHandOver)
