@@ -1,5 +1,7 @@
 #include "platform/run_log.h"
 
+#include "platform/user_folders.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,12 +23,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kOurs = "vadodozav: ";
-
-std::string variable(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value ? std::string(value) : std::string();
-}
 
 bool writeAll(int fd, const std::string& text)
 {
@@ -77,10 +73,7 @@ std::string timeStamp()
 
 std::string RunLog::folder()
 {
-    std::string state = variable("XDG_STATE_HOME");
-    if (state.empty() || state.front() != '/')
-        state = variable("HOME") + "/.local/state";
-    return state + "/vadodozav";
+    return UserFolders::state() + "/vadodozav";
 }
 
 std::variant<RunLog::Opened, std::string> RunLog::open(const std::string& header)

@@ -1,5 +1,7 @@
 #include "platform/wine_prefix.h"
 
+#include "platform/user_folders.h"
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -18,11 +20,7 @@ std::string variable(const char* name)
 
 std::string WinePrefix::ours()
 {
-    // A relative XDG_DATA_HOME is invalid and ignored.
-    std::string data = variable("XDG_DATA_HOME");
-    if (data.empty() || data.front() != '/')
-        data = variable("HOME") + "/.local/share";
-    return data + "/vadodozav/wine";
+    return UserFolders::data() + "/vadodozav/wine";
 }
 
 bool WinePrefix::chosenByUser()
