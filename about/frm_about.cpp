@@ -1,9 +1,9 @@
 #include "about/frm_about.h"
 
-#include "assets/device_picture.h"
-#include "assets/program_icon.h"
-#include "assets/twips.h"
-#include "assets/window_placement.h"
+#include "platform/qt/device_picture.h"
+#include "platform/qt/program_icon.h"
+#include "platform/qt/twips.h"
+#include "platform/qt/window_placement.h"
 
 #include <QIcon>
 #include <QLabel>

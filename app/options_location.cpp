@@ -1,7 +1,7 @@
 #include "app/options_location.h"
 
 #include "options/options_file.h"
-#include "platform/path_resolver.h"
+#include "platform/os/path_resolver.h"
 
 #include <fcntl.h>
 #include <pwd.h>

@@ -11,8 +11,8 @@
 #include "process_probe.h"
 #include "readdir_loop.h"
 
-#include "catalog/game_listing.h"
-#include "catalog/game_names.h"
+#include "catalog/collection/game_listing.h"
+#include "catalog/collection/game_names.h"
 #include "catalog/preview_picture.h"
 
 #include <QApplication>

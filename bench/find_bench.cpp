@@ -8,7 +8,7 @@
 #include "catalog/game_filter_model.h"
 #include "catalog/game_list_model.h"
 #include "catalog/game_list_view.h"
-#include "catalog/game_listing.h"
+#include "catalog/collection/game_listing.h"
 
 #include <QApplication>
 #include <QKeyEvent>

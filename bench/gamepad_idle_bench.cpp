@@ -2,8 +2,8 @@
 
 #include "bench_table.h"
 
-#include "platform/sdl_gamepad.h"
-#include "platform/sdl_library.h"
+#include "platform/os/sdl_gamepad.h"
+#include "platform/os/sdl_library.h"
 
 #include <sys/resource.h>
 

@@ -6,7 +6,7 @@
 #include "catalog/frm_main.h"
 #include "catalog/game_list_view.h"
 #include "options/options_file.h"
-#include "platform/ascii.h"
+#include "platform/os/ascii.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

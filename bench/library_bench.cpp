@@ -4,12 +4,12 @@
 
 #include "catalog/game_list_model.h"
 #include "catalog/game_list_view.h"
-#include "catalog/game_listing.h"
+#include "catalog/collection/game_listing.h"
 #include "catalog/game_order_model.h"
-#include "catalog/library_store.h"
-#include "catalog/natural_order.h"
-#include "catalog/play_history.h"
-#include "platform/sqlite_database.h"
+#include "catalog/collection/library_store.h"
+#include "catalog/collection/natural_order.h"
+#include "catalog/collection/play_history.h"
+#include "platform/os/sqlite_database.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -9,8 +9,8 @@
 #include "catalog/gamepad_actions.h"
 #include "options/options_file.h"
 #include "options/switch_settings.h"
-#include "platform/ascii.h"
-#include "platform/sdl_gamepad.h"
+#include "platform/os/ascii.h"
+#include "platform/os/sdl_gamepad.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

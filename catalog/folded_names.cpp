@@ -1,7 +1,7 @@
 #include "catalog/folded_names.h"
 
-#include "catalog/game_listing.h"
-#include "platform/display_text.h"
+#include "catalog/collection/game_listing.h"
+#include "platform/qt/display_text.h"
 
 #include <algorithm>
 #include <thread>

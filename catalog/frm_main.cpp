@@ -3,17 +3,17 @@
 #include <utility>
 
 #include "about/frm_about.h"
-#include "assets/device_picture.h"
-#include "assets/program_icon.h"
-#include "assets/twips.h"
-#include "assets/window_placement.h"
-#include "catalog/catalog_session.h"
+#include "platform/qt/device_picture.h"
+#include "platform/qt/program_icon.h"
+#include "platform/qt/twips.h"
+#include "platform/qt/window_placement.h"
+#include "catalog/collection/catalog_session.h"
 #include "catalog/find_field.h"
 #include "catalog/game_folder.h"
 #include "catalog/game_launch.h"
 #include "catalog/game_list_model.h"
 #include "catalog/game_list_view.h"
-#include "catalog/game_names.h"
+#include "catalog/collection/game_names.h"
 #include "catalog/game_order_model.h"
 #include "catalog/hint_text.h"
 #include "catalog/launch_banner.h"
@@ -25,10 +25,10 @@
 #include "options/options_file.h"
 #include "options/program_starter.h"
 #include "options_dialog/frm_options.h"
-#include "platform/ascii.h"
-#include "platform/bounded_call.h"
-#include "platform/display_text.h"
-#include "platform/message_box.h"
+#include "platform/os/ascii.h"
+#include "platform/qt/bounded_call.h"
+#include "platform/qt/display_text.h"
+#include "platform/qt/message_box.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "assets/services.h"
+#include "platform/qt/services.h"
 
 class QLabel;
 class QPushButton;

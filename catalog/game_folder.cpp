@@ -1,8 +1,8 @@
 #include "catalog/game_folder.h"
 
 #include "catalog/game_list_model.h"
-#include "platform/directory_watcher.h"
-#include "platform/path_identity_watch.h"
+#include "platform/os/directory_watcher.h"
+#include "platform/os/path_identity_watch.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "catalog/game_listing.h"
-#include "catalog/listed_folder.h"
+#include "catalog/collection/game_listing.h"
+#include "catalog/collection/listed_folder.h"
 
 class QSocketNotifier;
 

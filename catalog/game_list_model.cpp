@@ -1,7 +1,7 @@
 #include "catalog/game_list_model.h"
 
-#include "platform/ascii.h"
-#include "platform/display_text.h"
+#include "platform/os/ascii.h"
+#include "platform/qt/display_text.h"
 
 namespace vdz {
 

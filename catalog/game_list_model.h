@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "catalog/game_listing.h"
+#include "catalog/collection/game_listing.h"
 
 namespace vdz {
 

@@ -2,8 +2,8 @@
 
 #include "catalog/game_filter_model.h"
 #include "catalog/game_list_model.h"
-#include "catalog/library_store.h"
-#include "catalog/play_history.h"
+#include "catalog/collection/library_store.h"
+#include "catalog/collection/play_history.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-#include "platform/gamepad.h"
+#include "platform/os/gamepad.h"
 
 class QWidget;
 

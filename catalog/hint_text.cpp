@@ -1,6 +1,6 @@
 #include "catalog/hint_text.h"
 
-#include "platform/display_text.h"
+#include "platform/qt/display_text.h"
 
 #include <system_error>
 

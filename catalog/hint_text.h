@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QString>
 
-#include "catalog/list_hint.h"
+#include "catalog/collection/list_hint.h"
 
 namespace vdz {
 

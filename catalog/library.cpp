@@ -1,6 +1,6 @@
 #include "catalog/library.h"
 
-#include "platform/display_text.h"
+#include "platform/qt/display_text.h"
 
 #include <QCoreApplication>
 

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "catalog/library_store.h"
-#include "catalog/library_writer.h"
-#include "catalog/play_history.h"
+#include "catalog/collection/library_store.h"
+#include "catalog/collection/library_writer.h"
+#include "catalog/collection/play_history.h"
 
 namespace vdz {
 

@@ -1,6 +1,6 @@
 #include "catalog/play_summary.h"
 
-#include "catalog/library_store.h"
+#include "catalog/collection/library_store.h"
 
 #include <QCoreApplication>
 

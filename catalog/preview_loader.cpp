@@ -1,6 +1,6 @@
 #include "catalog/preview_loader.h"
 
-#include "catalog/game_listing.h"
+#include "catalog/collection/game_listing.h"
 #include "catalog/preview_picture.h"
 
 #include <QCoreApplication>

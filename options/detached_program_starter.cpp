@@ -1,7 +1,7 @@
 #include "options/detached_program_starter.h"
 
-#include "platform/process_launcher.h"
-#include "platform/run_log.h"
+#include "platform/os/process_launcher.h"
+#include "platform/os/run_log.h"
 
 #include <unistd.h>
 

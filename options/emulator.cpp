@@ -1,7 +1,7 @@
 #include "options/emulator.h"
 
-#include "platform/ascii.h"
-#include "platform/path_resolver.h"
+#include "platform/os/ascii.h"
+#include "platform/os/path_resolver.h"
 
 namespace vdz {
 

@@ -1,8 +1,8 @@
 #include "options/launch_command.h"
 
 #include "options/emulator.h"
-#include "platform/command_search.h"
-#include "platform/path_resolver.h"
+#include "platform/os/command_search.h"
+#include "platform/os/path_resolver.h"
 
 #include <filesystem>
 #include <optional>

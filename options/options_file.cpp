@@ -1,10 +1,10 @@
 #include "options/options_file.h"
 
 #include "options/options_format.h"
-#include "platform/atomic_replace.h"
-#include "platform/path_resolver.h"
-#include "platform/save_steps.h"
-#include "platform/user_file.h"
+#include "platform/os/atomic_replace.h"
+#include "platform/os/path_resolver.h"
+#include "platform/os/save_steps.h"
+#include "platform/os/user_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,8 +1,8 @@
 #include "options_dialog/frm_options.h"
 
-#include "assets/device_picture.h"
-#include "assets/program_icon.h"
-#include "assets/window_placement.h"
+#include "platform/qt/device_picture.h"
+#include "platform/qt/program_icon.h"
+#include "platform/qt/window_placement.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -17,18 +17,18 @@
 #include <iterator>
 #include <optional>
 
-#include "assets/twips.h"
+#include "platform/qt/twips.h"
 #include "options/emulator.h"
 #include "options/switch_settings.h"
 #include "options_dialog/fitting_font.h"
 #include "options_dialog/reg_speed_box.h"
 #include "options_dialog/select_all_line_edit.h"
 #include "options_dialog/stored_state_check_box.h"
-#include "platform/ascii.h"
-#include "platform/bounded_call.h"
-#include "platform/display_text.h"
-#include "platform/file_open_dialog.h"
-#include "platform/message_box.h"
+#include "platform/os/ascii.h"
+#include "platform/qt/bounded_call.h"
+#include "platform/qt/display_text.h"
+#include "platform/qt/file_open_dialog.h"
+#include "platform/qt/message_box.h"
 
 namespace vdz {
 

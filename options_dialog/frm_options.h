@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "assets/services.h"
+#include "platform/qt/services.h"
 #include "options/options_file.h"
 
 class QComboBox;

@@ -1,56 +1,60 @@
 #!/usr/bin/env bash
-# Fails when a file includes a header of a layer above its own, when a file of
-# a plain C++ layer includes Qt or a header of a Qt layer, or when a source file
-# of a layer's folder belongs to no layer. The layers are the targets the
-# folders' CMakeLists add their files to (a header goes with its .cpp).
+# Fails when a file includes a header of a folder above its own, or when a file
+# of a plain C++ folder includes Qt, or when a source file lies in a folder that
+# is no layer's. The folders stand bottom up; those on one line are side by
+# side and do not include each other.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 
-declare -A rank=([vdz_os]=1 [vdz_qt_platform]=2 [vdz_domain]=3 [vdz_windows]=4 [vdz_app]=5)
-declare -A plain=([vdz_os]=1 [vdz_domain]=1)
-folders=(platform options catalog options_dialog about assets app)
+levels=(
+  "platform/os"
+  "platform/qt"
+  "options"
+  "catalog/collection"
+  "about options_dialog"
+  "catalog"
+  "app"
+)
+plain=(platform/os options catalog/collection)
 
-declare -A layer
-for folder in "${folders[@]}"; do
-  while read -r target file; do
-    layer[$folder/$file]=$target
-    [[ $file == *.cpp ]] && layer[$folder/${file%.cpp}.h]=$target
-  done < <(awk '
-    /target_sources\(/ { t = $0; sub(/.*target_sources\(/, "", t); sub(/[ )].*/, "", t); inside = 1; next }
-    inside && /\)/ { inside = 0; next }
-    inside && $1 != "PRIVATE" && $1 != "PUBLIC" { print t, $1 }' "$folder/CMakeLists.txt")
+declare -A level
+for i in "${!levels[@]}"; do
+  for folder in ${levels[$i]}; do level[$folder]=$i; done
 done
+is_plain() { local f; for f in "${plain[@]}"; do [[ $f == "$1" ]] && return 0; done; return 1; }
 
 faults=0
 checked=0
 fault() { echo "layers: $*" >&2; faults=$((faults + 1)); }
 
-for file in $(for f in "${folders[@]}"; do find "$f" -name '*.h' -o -name '*.cpp'; done | sort); do
+while IFS= read -r file; do
   checked=$((checked + 1))
-  own=${layer[$file]:-}
-  if [[ -z $own && $file == app/* ]]; then own=vdz_app; fi
-  if [[ -z $own ]]; then
-    fault "$file is in no layer: add it to its folder's CMakeLists"
+  own=$(dirname "$file")
+  if [[ -z ${level[$own]:-} ]]; then
+    fault "$file lies in $own/, which is no layer's folder"
     continue
   fi
   while IFS= read -r line; do
     header=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]([^">]+)[">].*/\1/' <<<"$line")
-    if [[ -n ${plain[$own]:-} && $header =~ ^Q ]]; then
-      fault "$file ($own) is plain C++ but includes <$header>"
+    if is_plain "$own" && [[ $header =~ ^Q ]]; then
+      fault "$file is plain C++ but includes <$header>"
     fi
-    theirs=${layer[$header]:-}
-    [[ -z $theirs ]] && continue
-    if ((rank[$theirs] > rank[$own])); then
-      fault "$file ($own) includes $header of the higher layer $theirs"
-    elif [[ -n ${plain[$own]:-} && -z ${plain[$theirs]:-} ]]; then
-      fault "$file ($own) is plain C++ but includes $header of the Qt layer $theirs"
+    [[ $header == */* ]] || continue
+    theirs=$(dirname "$header")
+    [[ -n ${level[$theirs]:-} ]] || continue
+    if [[ $theirs == "$own" ]]; then
+      continue
+    elif ((level[$theirs] >= level[$own])); then
+      fault "$file ($own/) includes $header of $theirs/, which is not below it"
+    elif is_plain "$own" && ! is_plain "$theirs"; then
+      fault "$file ($own/) is plain C++ but includes $header of the Qt folder $theirs/"
     fi
   done < <(grep -E '^[[:space:]]*#[[:space:]]*include' "$file" || true)
-done
+done < <(find platform options catalog about options_dialog app assets \( -name '*.h' -o -name '*.cpp' \) | sort)
 
 if ((faults > 0)); then
   echo "layers: $faults fault(s)" >&2
   exit 1
 fi
-echo "layers: $checked files in ${#rank[@]} layers, no include runs upwards"
+echo "layers: $checked files in ${#levels[@]} levels of folders, none includes a folder above it"

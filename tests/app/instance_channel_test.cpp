@@ -1,4 +1,4 @@
-#include "platform/instance_channel.h"
+#include "platform/qt/instance_channel.h"
 
 #include "temp_dir.h"
 

@@ -16,10 +16,7 @@ texts="$(grep -c '<source>' "$template")"
 [ "$texts" -gt 70 ] || fail "the template holds only $texts texts"
 grep -q 'language=' "$template" && fail "the template is for a language: $(grep -o 'language="[^"]*"' "$template")"
 
-sources=()
-for folder in about app assets catalog options_dialog platform; do
-  sources+=("$src/$folder"/*.cpp "$src/$folder"/*.h)
-done
+mapfile -t sources < <(find "$src"/{about,app,catalog,options_dialog,platform} -name '*.cpp' -o -name '*.h' | sort)
 cp "$src/app/translations/vadodozav_de.ts" "$work/de.ts"
 "$lupdate" -no-obsolete -locations none -I "$src" "${sources[@]}" -ts "$work/de.ts" >"$work/lupdate.log" 2>&1
 grep -q "Found $texts source text(s) (0 new and $texts already existing)" "$work/lupdate.log" \

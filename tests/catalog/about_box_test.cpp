@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "about/frm_about.h"
-#include "assets/twips.h"
+#include "platform/qt/twips.h"
 
 namespace vdz::test {
 namespace {

@@ -3,11 +3,11 @@
 #include <QDeadlineTimer>
 #include <QTest>
 
-#include "platform/bounded_call.h"
+#include "platform/qt/bounded_call.h"
 
 #include "catalog/game_list_model.h"
 #include "options/options_file.h"
-#include "platform/ascii.h"
+#include "platform/os/ascii.h"
 #include "stand_in.h"
 
 #include <sstream>

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "assets/services.h"
+#include "platform/qt/services.h"
 #include "catalog/frm_main.h"
 #include "catalog/game_list_view.h"
 #include "recording_program_starter.h"

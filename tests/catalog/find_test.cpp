@@ -13,7 +13,7 @@
 #include "catalog/find_field.h"
 #include "catalog/folded_names.h"
 #include "catalog/game_list_model.h"
-#include "catalog/game_listing.h"
+#include "catalog/collection/game_listing.h"
 
 #include <functional>
 #include <set>

@@ -10,9 +10,9 @@
 #include "catalog/game_launch.h"
 #include "catalog/launch_banner.h"
 #include "options/detached_program_starter.h"
-#include "platform/ascii.h"
-#include "platform/bounded_call.h"
-#include "platform/run_log.h"
+#include "platform/os/ascii.h"
+#include "platform/qt/bounded_call.h"
+#include "platform/os/run_log.h"
 
 #include <signal.h>
 #include <sys/wait.h>

@@ -12,7 +12,7 @@
 #include "catalog/game_order_model.h"
 #include "catalog/gamepad_actions.h"
 #include "options_dialog/frm_options.h"
-#include "platform/sdl_gamepad.h"
+#include "platform/os/sdl_gamepad.h"
 
 #include <functional>
 

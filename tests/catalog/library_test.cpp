@@ -10,9 +10,9 @@
 #include "catalog/game_launch.h"
 #include "catalog/game_order_model.h"
 #include "catalog/library.h"
-#include "catalog/library_store.h"
+#include "catalog/collection/library_store.h"
 #include "options/detached_program_starter.h"
-#include "platform/ascii.h"
+#include "platform/os/ascii.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>

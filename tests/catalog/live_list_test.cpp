@@ -9,7 +9,7 @@
 #include <QTest>
 
 #include "catalog/game_list_model.h"
-#include "platform/ascii.h"
+#include "platform/os/ascii.h"
 
 #include <cstdio>
 #include <functional>

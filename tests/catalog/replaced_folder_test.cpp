@@ -5,7 +5,7 @@
 
 #include <QTest>
 
-#include "platform/ascii.h"
+#include "platform/os/ascii.h"
 
 #include <sys/mount.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
-#include "catalog/catalog_session.h"
+#include "catalog/collection/catalog_session.h"
 
 #include "options/options_format.h"
-#include "platform/ascii.h"
+#include "platform/os/ascii.h"
 
 #include "file_bytes.h"
 #include "sample_options.h"

@@ -2,8 +2,8 @@
 // at each step of the save, kills in the middle of it, links and owners.
 #include "options/options_file.h"
 #include "options/options_format.h"
-#include "platform/program_location.h"
-#include "platform/save_steps.h"
+#include "platform/os/program_location.h"
+#include "platform/os/save_steps.h"
 
 #include "file_bytes.h"
 #include "ordinary_user.h"

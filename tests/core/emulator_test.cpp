@@ -1,6 +1,6 @@
 #include "options/emulator.h"
 
-#include "platform/ascii.h"
+#include "platform/os/ascii.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 
 #include "options/options_file.h"
 #include "options/options_format.h"
-#include "platform/atomic_replace.h"
+#include "platform/os/atomic_replace.h"
 #include "temp_dir.h"
 
 #include <fcntl.h>

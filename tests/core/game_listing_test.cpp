@@ -1,7 +1,7 @@
-#include "catalog/game_listing.h"
-#include "catalog/natural_order.h"
-#include "platform/directory_watcher.h"
-#include "platform/path_resolver.h"
+#include "catalog/collection/game_listing.h"
+#include "catalog/collection/natural_order.h"
+#include "platform/os/directory_watcher.h"
+#include "platform/os/path_resolver.h"
 
 #include "temp_dir.h"
 

@@ -1,4 +1,4 @@
-#include "catalog/game_names.h"
+#include "catalog/collection/game_names.h"
 
 #include <gtest/gtest.h>
 

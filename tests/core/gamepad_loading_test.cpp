@@ -1,7 +1,7 @@
 // When the gamepad layer loads SDL: only once an input device is a joystick.
 // This program does not link SDL, so its mappings show whether it was loaded.
-#include "platform/joystick_devices.h"
-#include "platform/sdl_gamepad.h"
+#include "platform/os/joystick_devices.h"
+#include "platform/os/sdl_gamepad.h"
 
 #include "temp_dir.h"
 

@@ -1,8 +1,8 @@
 // The catalog's records through the real SQLite layer on real files: bad
 // files set aside whole, kills while writing, two catalogs at once, a file
 // that cannot be written.
-#include "catalog/library_store.h"
-#include "platform/sqlite_database.h"
+#include "catalog/collection/library_store.h"
+#include "platform/os/sqlite_database.h"
 
 #include "file_bytes.h"
 #include "ordinary_user.h"

@@ -1,4 +1,4 @@
-#include "platform/path_resolver.h"
+#include "platform/os/path_resolver.h"
 
 #include "temp_dir.h"
 

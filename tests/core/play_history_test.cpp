@@ -1,4 +1,4 @@
-#include "catalog/play_history.h"
+#include "catalog/collection/play_history.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "options/launch_command.h"
-#include "platform/ascii.h"
-#include "platform/process_launcher.h"
-#include "platform/program_format.h"
+#include "platform/os/ascii.h"
+#include "platform/os/process_launcher.h"
+#include "platform/os/program_format.h"
 
 #include "stand_in.h"
 #include "temp_dir.h"

@@ -1,4 +1,4 @@
-#include "assets/device_picture.h"
+#include "platform/qt/device_picture.h"
 
 #include <QIcon>
 #include <QSignalSpy>
@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "assets/program_icon.h"
+#include "platform/qt/program_icon.h"
 #include "catalog/preview_loader.h"
 #include "picture_bytes.h"
 #include "temp_dir.h"

@@ -8,8 +8,8 @@
 #include <cerrno>
 #include <fstream>
 
-#include "catalog/list_hint.h"
-#include "platform/ascii.h"
+#include "catalog/collection/list_hint.h"
+#include "platform/os/ascii.h"
 
 namespace vdz::test {
 namespace {

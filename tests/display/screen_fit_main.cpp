@@ -9,7 +9,7 @@
 
 #include <cstdio>
 
-#include "assets/focus_style.h"
+#include "platform/qt/focus_style.h"
 
 int main(int argc, char** argv)
 {

@@ -15,8 +15,8 @@
 #include <cstdlib>
 
 #include "about/frm_about.h"
-#include "assets/device_picture.h"
-#include "assets/twips.h"
+#include "platform/qt/device_picture.h"
+#include "platform/qt/twips.h"
 #include "options_dialog/frm_options.h"
 
 namespace vdz::test {

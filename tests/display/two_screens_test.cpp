@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "assets/window_placement.h"
+#include "platform/qt/window_placement.h"
 
 namespace vdz::test {
 namespace {

@@ -16,8 +16,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "platform/ascii.h"
-#include "platform/bounded_call.h"
+#include "platform/os/ascii.h"
+#include "platform/qt/bounded_call.h"
 #include "stand_in.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 // Game folders from anywhere: names no shell could be trusted with, links of
 // every kind, and a great many files. A listed game is started with its exact
 // bytes as one argument; nothing is ever interpreted.
-#include "catalog/game_listing.h"
-#include "catalog/natural_order.h"
+#include "catalog/collection/game_listing.h"
+#include "catalog/collection/natural_order.h"
 #include "options/launch_command.h"
-#include "platform/process_launcher.h"
+#include "platform/os/process_launcher.h"
 
 #include "ordinary_user.h"
 #include "stand_in.h"

@@ -1,5 +1,5 @@
-#include "platform/qt_file_open_dialog.h"
-#include "platform/message_box.h"
+#include "platform/qt/qt_file_open_dialog.h"
+#include "platform/qt/message_box.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

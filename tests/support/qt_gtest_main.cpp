@@ -2,7 +2,7 @@
 // unless a display platform was asked for.
 #include <QApplication>
 
-#include "assets/focus_style.h"
+#include "platform/qt/focus_style.h"
 
 #include <gtest/gtest.h>
 

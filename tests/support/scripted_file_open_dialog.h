@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "platform/file_open_dialog.h"
+#include "platform/qt/file_open_dialog.h"
 
 namespace vdz::test {
 

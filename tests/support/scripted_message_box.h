@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "platform/message_box.h"
+#include "platform/qt/message_box.h"
 
 namespace vdz::test {
 

@@ -12,7 +12,7 @@
 #include <fstream>
 
 #include "app/production_services.h"
-#include "assets/focus_style.h"
+#include "platform/qt/focus_style.h"
 #include "options/options_file.h"
 #include "options_dialog/frm_options.h"
 

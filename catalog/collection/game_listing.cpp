@@ -1,0 +1,387 @@
+#include "catalog/collection/game_listing.h"
+
+#include "catalog/collection/game_names.h"
+#include "catalog/collection/natural_order.h"
+#include "platform/os/ascii.h"
+#include "platform/os/path_resolver.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+namespace vdz {
+
+namespace {
+
+using Kind = GameNames::Kind;
+using SortEntry = NaturalOrder::Key;
+
+// Names by number, as views into the listing's arena.
+class Names {
+public:
+    Names(const std::string& arena, const std::vector<std::uint32_t>& starts) : arena_(arena), starts_(starts) {}
+    std::string_view operator[](std::uint32_t i) const
+    {
+        return std::string_view(arena_).substr(starts_[i], starts_[i + 1] - starts_[i]);
+    }
+
+private:
+    const std::string& arena_;
+    const std::vector<std::uint32_t>& starts_;
+};
+
+inline bool lessEntry(const Names& names, const SortEntry& a, const SortEntry& b)
+{
+    return NaturalOrder::less(a, names[a.index], b, names[b.index]);
+}
+
+// Takes a picture's spelling into the index: the exact (upper-case) spelling
+// wins, then the first in byte order. True when find() now answers otherwise.
+bool addPicture(std::unordered_map<std::string, std::string>& preferred,
+                std::unordered_multimap<std::string, std::string>& others, std::string_view name)
+{
+    std::string upper = ascii::toUpper(name);
+    auto [it, inserted] = preferred.try_emplace(upper, name);
+    if (inserted || it->second == name)
+        return inserted;
+    const auto [first, last] = others.equal_range(upper);
+    for (auto other = first; other != last; ++other) {
+        if (other->second == name)
+            return false;
+    }
+    if (it->second != upper && (name == upper || name < it->second)) {
+        others.emplace(upper, std::move(it->second));
+        it->second = std::string(name);
+        return true;
+    }
+    others.emplace(std::move(upper), std::string(name));
+    return false;
+}
+
+bool removePicture(std::unordered_map<std::string, std::string>& preferred,
+                   std::unordered_multimap<std::string, std::string>& others, std::string_view name)
+{
+    const std::string upper = ascii::toUpper(name);
+    const auto it = preferred.find(upper);
+    if (it == preferred.end())
+        return false;
+    auto [first, last] = others.equal_range(upper);
+    if (it->second != name) {
+        for (auto other = first; other != last; ++other) {
+            if (other->second == name) {
+                others.erase(other);
+                break;
+            }
+        }
+        return false;
+    }
+    if (first == last) {
+        preferred.erase(it);
+        return true;
+    }
+    auto best = first;
+    for (auto other = first; other != last; ++other) {
+        if (best->second != upper && (other->second == upper || other->second < best->second))
+            best = other;
+    }
+    it->second = std::move(best->second);
+    others.erase(best);
+    return true;
+}
+
+}  // namespace
+
+// Takes the folder's entries into a listing: each batch's games sorted as it
+// comes, the sorted runs merged at the end.
+class GameListing::Scan::Sorter final : public FolderReader::Visitor {
+public:
+    Sorter(GameListing& listing, const FolderReader& reader)
+        : listing_(listing), reader_(reader), names_(listing.names_, listing.starts_)
+    {
+        // A large folder's room taken at once from its reported size, rather
+        // than grown by doubling: a fresh process then neither copies nor
+        // faults in the grown-out arrays, and the peak holds one copy. Room
+        // never written is never faulted in, so too much costs address space
+        // only; too little, and the arrays grow as they go.
+        if (reader.small())
+            return;
+        const std::size_t bytes = std::min(reader.reportedSize(), kMostReserved);
+        const std::size_t entries = bytes / kLeastEntryBytes;
+        order_.reserve(entries);
+        listing_.starts_.reserve(entries + 1);
+        listing_.names_.reserve(bytes);
+    }
+
+    // The order of two games by their keys.
+    auto less() const
+    {
+        return [this](const SortEntry& a, const SortEntry& b) { return lessEntry(names_, a, b); };
+    }
+
+    void visit(const FolderReader::Batch& batch) override
+    {
+        const std::size_t runStart = order_.size();
+        // Room for every entry the batch could hold, growing by doubling.
+        const std::size_t most = order_.size() + batch.mostEntries();
+        if (order_.capacity() < most) {
+            order_.reserve(std::max(most, 2 * order_.capacity()));
+            listing_.starts_.reserve(order_.capacity() + 1);
+        }
+        if (listing_.names_.capacity() < listing_.names_.size() + batch.size())
+            listing_.names_.reserve(std::max(listing_.names_.size() + batch.size(), 2 * listing_.names_.capacity()));
+        const std::string_view lookFor = listing_.lookFor_;
+        for (const FolderReader::Entry entry : batch) {
+            const std::string_view name = entry.name;
+            if (!lookFor.empty() && name.size() == lookFor.size() && ascii::iequals(name, lookFor))
+                listing_.lookedFor_.emplace_back(name);
+            const Kind kind = GameNames::kindOf(name);
+            if (kind == Kind::Other || !reader_.isRegularFile(entry))
+                continue;
+            if (kind == Kind::Game)
+                order_.push_back(NaturalOrder::key(name, listing_.store(name)));
+            else
+                addPicture(listing_.byUpperName_, listing_.otherSpellings_, name);
+        }
+        if (order_.size() == runStart)
+            return;
+        std::sort(order_.begin() + static_cast<std::ptrdiff_t>(runStart), order_.end(), less());
+        runs_.emplace_back(runStart, order_.size());
+        // Neighbours of like size are merged while the kernel still reads, so
+        // little merging is left for the end.
+        while (runs_.size() > 1) {
+            const auto& top = runs_[runs_.size() - 1];
+            const auto& below = runs_[runs_.size() - 2];
+            if (below.second - below.first > 2 * (top.second - top.first))
+                break;
+            mergeLastTwo();
+        }
+    }
+
+    void finish()
+    {
+        while (runs_.size() > 2)
+            mergeLastTwo();
+        // The last merge writes the listing's order itself, sparing a pass.
+        std::vector<std::uint32_t>& order = listing_.order_;
+        order.reserve(order_.size());
+        auto left = order_.begin();
+        const auto middle =
+            runs_.size() == 2 ? order_.begin() + static_cast<std::ptrdiff_t>(runs_[1].first) : order_.end();
+        auto right = middle;
+        const auto isLess = less();
+        while (left != middle && right != order_.end())
+            order.push_back((isLess(*right, *left) ? *right++ : *left++).index);
+        for (; left != middle; ++left)
+            order.push_back(left->index);
+        for (; right != order_.end(); ++right)
+            order.push_back(right->index);
+    }
+
+private:
+    // Every entry of a usual file system's folder takes at least this much of
+    // its size (a header and a name of five bytes or more).
+    static constexpr std::size_t kLeastEntryBytes = 16;
+    static constexpr std::size_t kMostReserved = std::size_t(1) << 30;
+
+    void mergeLastTwo()
+    {
+        const auto top = runs_.back();
+        runs_.pop_back();
+        auto& below = runs_.back();
+        const auto first = order_.begin() + static_cast<std::ptrdiff_t>(below.first);
+        const auto middle = order_.begin() + static_cast<std::ptrdiff_t>(top.first);
+        const auto last = order_.begin() + static_cast<std::ptrdiff_t>(top.second);
+        // The left run moves aside into one buffer kept for every merge, and
+        // the two merge back in place: no fresh memory for each merge to fault in.
+        aside_.assign(first, middle);
+        // The output never passes the right run's next entry, so both share one array.
+        auto out = first;
+        auto left = aside_.begin();
+        auto right = middle;
+        const auto isLess = less();
+        while (left != aside_.end() && right != last)
+            *out++ = isLess(*right, *left) ? *right++ : *left++;
+        std::copy(left, aside_.end(), out);
+        below.second = top.second;
+    }
+
+    GameListing& listing_;
+    const FolderReader& reader_;
+    const Names names_;
+    std::vector<SortEntry> order_;
+    // Sorted runs as [begin, end) in order.
+    std::vector<std::pair<std::size_t, std::size_t>> runs_;
+    std::vector<SortEntry> aside_;
+};
+
+GameListing::Scan::Scan(const std::filesystem::path& directory, std::string_view lookFor)
+    : reader_(directory), lookFor_(lookFor)
+{
+}
+
+GameListing GameListing::Scan::finish()
+{
+    GameListing listing;
+    listing.lookFor_ = std::move(lookFor_);
+    listing.directory_ = reader_.directory();
+    listing.readError_ = reader_.error();
+    Sorter sorter(listing, reader_);
+    reader_.readAll(sorter);
+    sorter.finish();
+    return listing;
+}
+
+GameListing GameListing::scan(const std::filesystem::path& directory, std::string_view lookFor)
+{
+    return Scan(directory, lookFor).finish();
+}
+
+std::vector<std::string> GameListing::games() const
+{
+    std::vector<std::string> all;
+    all.reserve(gameCount());
+    for (std::size_t i = 0; i < gameCount(); ++i)
+        all.emplace_back(game(i));
+    return all;
+}
+
+std::optional<std::string> GameListing::find(std::string_view upperName) const
+{
+    const auto it = byUpperName_.find(std::string(upperName));
+    if (it == byUpperName_.end())
+        return std::nullopt;
+    return it->second;
+}
+
+std::optional<std::string> GameListing::lookedFor() const
+{
+    const std::string* best = nullptr;
+    for (const std::string& entry : lookedFor_) {
+        if (entry == lookFor_)
+            return entry;
+        if (!best || entry < *best)
+            best = &entry;
+    }
+    if (!best)
+        return std::nullopt;
+    return *best;
+}
+
+bool GameListing::isOrdinary(std::string_view name) const
+{
+    return !directory_.empty() && PathResolver::isOrdinaryFile(directory_ / std::string(name));
+}
+
+std::size_t GameListing::lowerBound(std::string_view name) const
+{
+    const Names names(names_, starts_);
+    const SortEntry probe = NaturalOrder::key(name, 0);
+    const auto it = std::partition_point(order_.begin(), order_.end(), [&](std::uint32_t n) {
+        const std::string_view listed = names[n];
+        return NaturalOrder::less(NaturalOrder::key(listed, n), listed, probe, name);
+    });
+    return static_cast<std::size_t>(it - order_.begin());
+}
+
+std::optional<std::size_t> GameListing::row(std::string_view name) const
+{
+    if (GameNames::kindOf(name) != Kind::Game)
+        return std::nullopt;
+    const std::size_t at = lowerBound(name);
+    if (at < order_.size() && game(at) == name)
+        return at;
+    return std::nullopt;
+}
+
+std::vector<std::size_t> GameListing::rowsIgnoringCase(std::string_view name) const
+{
+    // Spellings equal ignoring case sort next to each other, the upper-case
+    // one (the least in byte order) first.
+    std::vector<std::size_t> rows;
+    for (std::size_t at = lowerBound(ascii::toUpper(name)); at < order_.size() && ascii::iequals(game(at), name); ++at)
+        rows.push_back(at);
+    return rows;
+}
+
+std::optional<std::size_t> GameListing::rowForNew(std::string_view name) const
+{
+    if (GameNames::kindOf(name) != Kind::Game)
+        return std::nullopt;
+    const std::size_t at = lowerBound(name);
+    if (at < order_.size() && game(at) == name)
+        return std::nullopt;
+    if (!isOrdinary(name))
+        return std::nullopt;
+    return at;
+}
+
+std::uint32_t GameListing::store(std::string_view name)
+{
+    names_.append(name);
+    starts_.push_back(static_cast<std::uint32_t>(names_.size()));
+    return static_cast<std::uint32_t>(starts_.size() - 2);
+}
+
+void GameListing::insertGame(std::size_t row, std::string_view name)
+{
+    const std::uint32_t n = store(name);
+    order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(row), n);
+}
+
+void GameListing::eraseGame(std::size_t row)
+{
+    wasted_ += game(row).size();
+    order_.erase(order_.begin() + static_cast<std::ptrdiff_t>(row));
+    compactIfWasteful();
+}
+
+void GameListing::renameGame(std::size_t from, std::size_t to, std::string_view name)
+{
+    wasted_ += game(from).size();
+    const std::uint32_t n = store(name);
+    order_.erase(order_.begin() + static_cast<std::ptrdiff_t>(from));
+    order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(to > from ? to - 1 : to), n);
+    compactIfWasteful();
+}
+
+void GameListing::compactIfWasteful()
+{
+    // Rebuilt in order once the names that left outweigh the rest, so the
+    // arena stays within twice what it holds and each change costs O(1) on average.
+    if (wasted_ < 4096 || wasted_ * 2 < names_.size())
+        return;
+    std::string names;
+    names.reserve(names_.size() - wasted_);
+    std::vector<std::uint32_t> starts;
+    starts.reserve(order_.size() + 1);
+    starts.push_back(0);
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        names.append(game(i));
+        starts.push_back(static_cast<std::uint32_t>(names.size()));
+        order_[i] = static_cast<std::uint32_t>(i);
+    }
+    names_ = std::move(names);
+    starts_ = std::move(starts);
+    wasted_ = 0;
+}
+
+bool GameListing::entryAdded(std::string_view name)
+{
+    if (!lookFor_.empty() && ascii::iequals(name, lookFor_)
+        && std::find(lookedFor_.begin(), lookedFor_.end(), name) == lookedFor_.end())
+        lookedFor_.emplace_back(name);
+    if (GameNames::kindOf(name) != Kind::Picture || !isOrdinary(name))
+        return false;
+    return addPicture(byUpperName_, otherSpellings_, name);
+}
+
+bool GameListing::entryRemoved(std::string_view name)
+{
+    if (!lookFor_.empty() && ascii::iequals(name, lookFor_))
+        std::erase(lookedFor_, name);
+    if (GameNames::kindOf(name) != Kind::Picture)
+        return false;
+    return removePicture(byUpperName_, otherSpellings_, name);
+}
+
+}  // namespace vdz

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/os/folder_reader.h"
+
+namespace vdz {
+
+// One pass over the game directory: the game files ("*.gcs" in any letter case,
+// ordinary files only) in natural order ignoring case, and an index of the
+// preview pictures ("*00.bmp") by upper-cased name for the preview lookup.
+// It can then follow the folder one changed name at a time.
+class GameListing {
+public:
+    class Scan;
+
+    // The directory is found matching every part without regard to ASCII
+    // letter case. An empty, missing or unreadable directory gives an empty
+    // listing. `lookFor`: a name to note the entry of, as lookedFor() gives it.
+    static GameListing scan(const std::filesystem::path& directory, std::string_view lookFor = {});
+
+    std::size_t gameCount() const { return order_.size(); }
+    // The i-th game in natural order.
+    std::string_view game(std::size_t i) const { return name(order_[i]); }
+    // All games in natural order, as copies.
+    std::vector<std::string> games() const;
+
+    // The folder as it is spelt on disk (empty when it was not found); join
+    // find()'s names to it to open a picture.
+    const std::filesystem::path& directory() const { return directory_; }
+    // Why a named directory could not be listed (an errno value); 0 when it was.
+    int readError() const { return readError_; }
+
+    // The stored name of the picture whose upper-cased name is upperName,
+    // exact spelling first, then the first in byte order.
+    std::optional<std::string> find(std::string_view upperName) const;
+
+    // The entry a case-insensitive lookup of the scan's `lookFor` would pick:
+    // that exact spelling, else the first in byte order of the names equal to
+    // it ignoring case, whatever kind of entry it is.
+    std::optional<std::string> lookedFor() const;
+
+    // ---- Following the folder, one name at a time. A name is taken or left
+    // as the scan would; a game's change comes in two steps so that a model
+    // can announce it in between.
+
+    // The row of the listed game of exactly that name.
+    std::optional<std::size_t> row(std::string_view name) const;
+    // The rows of the games named so ignoring ASCII letter case, ascending.
+    std::vector<std::size_t> rowsIgnoringCase(std::string_view name) const;
+    // For a name that appeared: the row a game of that name goes to; nothing
+    // when it is no game, no ordinary file or listed already.
+    std::optional<std::size_t> rowForNew(std::string_view name) const;
+    void insertGame(std::size_t row, std::string_view name);
+    void eraseGame(std::size_t row);
+    // The game at `from` takes the name `to` and the row that rowForNew(to)
+    // gave while it was still listed under its old name.
+    void renameGame(std::size_t from, std::size_t to, std::string_view name);
+
+    // The picture index and the looked-for entry. True when the name is a
+    // preview picture's that was taken in or dropped.
+    bool entryAdded(std::string_view name);
+    bool entryRemoved(std::string_view name);
+
+private:
+    std::string_view name(std::uint32_t n) const
+    {
+        return std::string_view(names_).substr(starts_[n], starts_[n + 1] - starts_[n]);
+    }
+    bool isOrdinary(std::string_view name) const;
+    // Where a game of that name goes: the first row not before it.
+    std::size_t lowerBound(std::string_view name) const;
+    std::uint32_t store(std::string_view name);
+    void compactIfWasteful();
+
+    std::filesystem::path directory_;
+    int readError_ = 0;
+    // Names, end to end; starts_ has one more entry than names. Names of games
+    // that left stay behind until they outweigh the rest.
+    std::string names_;
+    std::vector<std::uint32_t> starts_{0};
+    std::vector<std::uint32_t> order_;  // name numbers in natural order
+    std::size_t wasted_ = 0;
+    // Pictures: the preferred spelling by upper-cased name, and any others.
+    std::unordered_map<std::string, std::string> byUpperName_;
+    std::unordered_multimap<std::string, std::string> otherSpellings_;
+    std::string lookFor_;
+    std::vector<std::string> lookedFor_;  // every entry equal to lookFor_ ignoring case
+};
+
+// A scan in two steps, so that a large folder can be finished on another
+// thread: the constructor finds and opens the folder and reads its first
+// buffer; finish() reads the rest and sorts. Move it to the thread that finishes it.
+class GameListing::Scan {
+public:
+    explicit Scan(const std::filesystem::path& directory, std::string_view lookFor = {});
+
+    // The whole folder came in the first buffer: finish() reads no more and
+    // costs little.
+    bool small() const { return reader_.small(); }
+    GameListing finish();
+
+private:
+    class Sorter;
+
+    FolderReader reader_;
+    std::string lookFor_;
+};
+
+}  // namespace vdz

@@ -1,0 +1,343 @@
+#include "catalog/collection/library_store.h"
+
+#include "platform/os/ascii.h"
+#include "platform/os/sqlite_database.h"
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <fstream>
+#include <system_error>
+
+namespace vdz {
+
+namespace {
+
+// Each step takes the schema one version on, in one transaction with the
+// version it leads to; an older file is brought up step by step.
+constexpr const char* kMigrations[] = {
+    // 0 -> 1: the games.
+    "CREATE TABLE games ("
+    " name TEXT PRIMARY KEY NOT NULL,"
+    " favourite INTEGER NOT NULL DEFAULT 0,"
+    " times_played INTEGER NOT NULL DEFAULT 0,"
+    " last_played INTEGER NOT NULL DEFAULT 0,"
+    " seconds_played INTEGER NOT NULL DEFAULT 0"
+    ") WITHOUT ROWID;",
+    // 1 -> 2: the catalog's own choices and the last game.
+    "CREATE TABLE settings (name TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT ROWID;",
+};
+static_assert(std::size(kMigrations) == LibraryStore::kSchemaVersion);
+
+std::string today()
+{
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+    return text;
+}
+
+// SQLite takes a file too short for its header for an empty database, and
+// would write over it: whatever does not begin as a database is none.
+bool beginsAsDatabase(const std::filesystem::path& file)
+{
+    static constexpr char kMagic[] = "SQLite format 3";  // with its terminating zero
+    char head[sizeof kMagic] = {};
+    std::ifstream in(file, std::ios::binary);
+    return in.read(head, sizeof head) && std::equal(head, head + sizeof head, kMagic);
+}
+
+LibraryStore::Problem problemOf(int code)
+{
+    return code == SqliteDatabase::kNotADatabase ? LibraryStore::Problem::NotADatabase : LibraryStore::Problem::Damaged;
+}
+
+}  // namespace
+
+LibraryStore::LibraryStore(std::filesystem::path folder) : file_(std::move(folder) / kFileName) {}
+
+LibraryStore::~LibraryStore() = default;
+
+std::string LibraryStore::key(std::string_view gameName)
+{
+    return ascii::toUpper(gameName);
+}
+
+bool LibraryStore::connect(bool create)
+{
+    int code = 0;
+    db_ = SqliteDatabase::open(file_, create ? SqliteDatabase::Mode::ReadWriteCreate : SqliteDatabase::Mode::ReadWrite,
+                               code, detail_);
+    if (!db_ && !create)
+        db_ = SqliteDatabase::open(file_, SqliteDatabase::Mode::ReadOnly, code, detail_);
+    if (!db_) {
+        problem_ = Problem::Unusable;
+        return false;
+    }
+    db_->setBusyTimeout(kBusyTimeoutMs);
+    // Nothing is written before the file is known to be ours.
+    return !create || useLog();
+}
+
+bool LibraryStore::useLog()
+{
+    // The write-ahead log: a crash leaves the last commit whole, and readers
+    // never wait for a writer.
+    return db_->exec("PRAGMA journal_mode=WAL") == SqliteDatabase::kOk;
+}
+
+LibraryStore::Problem LibraryStore::check()
+{
+    const std::optional<std::string> id = db_->queryText("PRAGMA application_id");
+    if (!id)
+        return problemOf(db_->lastCode());
+    const std::optional<std::string> quick = db_->queryText("PRAGMA quick_check");
+    if (!quick)
+        return problemOf(db_->lastCode());
+    if (*quick != "ok")
+        return Problem::Damaged;
+    const std::optional<std::string> tables = db_->queryText("SELECT count(*) FROM sqlite_schema");
+    if (!tables)
+        return problemOf(db_->lastCode());
+    // A file with no tables holds nothing: ours to take, whatever made it.
+    if (std::stoll(*id) != kApplicationId && *tables != "0")
+        return Problem::OtherSchema;
+    const std::optional<std::string> version = db_->queryText("PRAGMA user_version");
+    if (!version)
+        return problemOf(db_->lastCode());
+    if (std::stoll(*version) > kSchemaVersion)
+        return Problem::Newer;
+    return Problem::None;
+}
+
+bool LibraryStore::migrate()
+{
+    const std::optional<std::string> stored = db_->queryText("PRAGMA user_version");
+    if (!stored)
+        return false;
+    for (int version = static_cast<int>(std::stoll(*stored)); version < kSchemaVersion; ++version) {
+        const bool done = transaction([version](SqliteDatabase& db) {
+            return db.exec(kMigrations[version]) == SqliteDatabase::kOk
+                && db.exec("PRAGMA application_id=" + std::to_string(kApplicationId)
+                           + "; PRAGMA user_version=" + std::to_string(version + 1) + ";")
+                == SqliteDatabase::kOk;
+        });
+        if (!done)
+            return false;
+    }
+    return true;
+}
+
+void LibraryStore::setAside(Problem why)
+{
+    db_.reset();
+    // Never over an earlier one: the first free dated name.
+    const std::string stem = file_.filename().string() + "." + today();
+    std::filesystem::path aside;
+    for (int n = 1;; ++n) {
+        // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on "-" + to_string(n).
+        std::string name = stem;
+        if (n > 1)
+            name.append("-").append(std::to_string(n));
+        aside = file_.parent_path() / name.append(".bad");
+        std::error_code error;
+        if (!std::filesystem::exists(aside, error) && !error)
+            break;
+    }
+    std::error_code error;
+    std::filesystem::rename(file_, aside, error);
+    if (error) {
+        problem_ = Problem::Unusable;
+        detail_ = error.message();
+        return;
+    }
+    // The log and the shared index go with it: replayed on a fresh file they
+    // would damage it.
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::filesystem::path companion = file_;
+        companion += suffix;
+        std::filesystem::path companionAside = aside;
+        companionAside += suffix;
+        std::error_code ignored;
+        if (std::filesystem::exists(companion, ignored))
+            std::filesystem::rename(companion, companionAside, ignored);
+    }
+    problem_ = why;
+    setAsideAs_ = aside;
+    if (connect(true) && !migrate())
+        problem_ = Problem::Unusable;
+}
+
+LibraryStore::Contents LibraryStore::open()
+{
+    Contents contents;
+    problem_ = Problem::None;
+    db_.reset();
+    std::error_code error;
+    if (!std::filesystem::exists(file_, error)) {
+        // Made at the first write.
+        if (error) {
+            problem_ = Problem::Unusable;
+            detail_ = error.message();
+        }
+        return contents;
+    }
+    if (!std::filesystem::is_regular_file(file_, error)) {
+        // A folder or a device in its place is no file of ours to move.
+        problem_ = Problem::Unusable;
+        detail_ = "it is not a file";
+        return contents;
+    }
+    if (!beginsAsDatabase(file_)) {
+        setAside(Problem::NotADatabase);
+        return contents;
+    }
+    if (!connect(false))
+        return contents;
+    const Problem found = check();
+    if (found != Problem::None) {
+        setAside(found);
+        return contents;
+    }
+    if (db_->readOnly()) {
+        problem_ = Problem::ReadOnly;
+    } else if (!useLog() || !migrate()) {
+        // A folder we cannot write in: the file is read, nothing is written.
+        problem_ = Problem::ReadOnly;
+        detail_ = db_->lastError();
+    }
+    if (!read(contents)) {
+        // Damage the quick check did not see shows when the rows are read.
+        contents = {};
+        setAside(problemOf(db_->lastCode()));
+    }
+    return contents;
+}
+
+bool LibraryStore::read(Contents& contents)
+{
+    const std::unique_ptr<SqliteDatabase::Statement> games =
+        db_->prepare("SELECT name, favourite, times_played, last_played, seconds_played FROM games");
+    if (!games)
+        return db_->lastCode() != SqliteDatabase::kCorrupt && db_->lastCode() != SqliteDatabase::kNotADatabase;
+    contents.records.reserve(1024);
+    while (games->step()) {
+        PlayRecord& record = contents.records[std::string(games->text(0))];
+        record.favourite = games->integer(1) != 0;
+        record.timesPlayed = games->integer(2);
+        record.lastPlayed = games->integer(3);
+        record.secondsPlayed = games->integer(4);
+    }
+    if (games->code() != SqliteDatabase::kOk)
+        return false;
+    // A read-only file of the first version has no settings yet.
+    if (const std::unique_ptr<SqliteDatabase::Statement> settings = db_->prepare("SELECT name, value FROM settings")) {
+        while (settings->step())
+            contents.settings[std::string(settings->text(0))] = std::string(settings->text(1));
+        return settings->code() == SqliteDatabase::kOk;
+    }
+    return true;
+}
+
+bool LibraryStore::transaction(const std::function<bool(SqliteDatabase&)>& body)
+{
+    if (problem_ == Problem::ReadOnly || problem_ == Problem::Unusable)
+        return false;
+    if (!db_ && !(connect(true) && migrate()))
+        return false;
+    // Immediate: the write lock is taken (or waited for) at the start, so a
+    // second catalog never fails half-way through.
+    if (db_->exec("BEGIN IMMEDIATE") != SqliteDatabase::kOk)
+        return false;
+    if (!body(*db_) || db_->exec("COMMIT") != SqliteDatabase::kOk) {
+        db_->exec("ROLLBACK");
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// Binds the key and up to two numbers; a statement with fewer parameters ignores the rest.
+bool run(SqliteDatabase& db, std::string_view sql, std::string_view key, std::int64_t a = 0, std::int64_t b = 0)
+{
+    const std::unique_ptr<SqliteDatabase::Statement> statement = db.prepare(sql);
+    if (!statement)
+        return false;
+    statement->bind(1, key);
+    statement->bind(2, a);
+    statement->bind(3, b);
+    statement->step();
+    return statement->code() == SqliteDatabase::kOk;
+}
+
+constexpr const char* kDropEmpty =
+    "DELETE FROM games WHERE name = ?1 AND favourite = 0 AND times_played = 0"
+    " AND last_played = 0 AND seconds_played = 0";
+
+}  // namespace
+
+bool LibraryStore::addPlay(std::string_view key, std::int64_t startedAt, std::int64_t seconds)
+{
+    return transaction([&](SqliteDatabase& db) {
+        return run(db,
+                   "INSERT INTO games (name, times_played, last_played, seconds_played) VALUES (?1, 1, ?2, ?3)"
+                   " ON CONFLICT (name) DO UPDATE SET times_played = times_played + 1,"
+                   " last_played = max(last_played, excluded.last_played),"
+                   " seconds_played = seconds_played + excluded.seconds_played",
+                   key, startedAt, seconds);
+    });
+}
+
+bool LibraryStore::setFavourite(std::string_view key, bool favourite)
+{
+    return transaction([&](SqliteDatabase& db) {
+        return run(db,
+                   "INSERT INTO games (name, favourite) VALUES (?1, ?2)"
+                   " ON CONFLICT (name) DO UPDATE SET favourite = excluded.favourite",
+                   key, favourite ? 1 : 0)
+            && run(db, kDropEmpty, key);
+    });
+}
+
+bool LibraryStore::forget(std::string_view key)
+{
+    return transaction([&](SqliteDatabase& db) {
+        return run(db,
+                   "UPDATE games SET times_played = 0, last_played = 0, seconds_played = 0"
+                   " WHERE name = ?1",
+                   key)
+            && run(db, kDropEmpty, key);
+    });
+}
+
+bool LibraryStore::forgetAll(bool favouritesToo)
+{
+    return transaction([favouritesToo](SqliteDatabase& db) {
+        if (favouritesToo)
+            return db.exec("DELETE FROM games") == SqliteDatabase::kOk;
+        return db.exec(
+                   "DELETE FROM games WHERE favourite = 0;"
+                   " UPDATE games SET times_played = 0, last_played = 0, seconds_played = 0;")
+            == SqliteDatabase::kOk;
+    });
+}
+
+bool LibraryStore::setSetting(std::string_view name, std::string_view value)
+{
+    return transaction([&](SqliteDatabase& db) {
+        const std::unique_ptr<SqliteDatabase::Statement> statement = db.prepare(
+            "INSERT INTO settings (name, value) VALUES (?1, ?2)"
+            " ON CONFLICT (name) DO UPDATE SET value = excluded.value");
+        if (!statement)
+            return false;
+        statement->bind(1, name);
+        statement->bind(2, value);
+        statement->step();
+        return statement->code() == SqliteDatabase::kOk;
+    });
+}
+
+}  // namespace vdz

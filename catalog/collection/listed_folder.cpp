@@ -1,0 +1,7 @@
+#include "catalog/collection/listed_folder.h"
+
+namespace vdz {
+
+ListedFolder::~ListedFolder() = default;
+
+}  // namespace vdz

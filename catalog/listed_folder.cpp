@@ -1,7 +1,0 @@
-#include "catalog/listed_folder.h"
-
-namespace vdz {
-
-ListedFolder::~ListedFolder() = default;
-
-}  // namespace vdz

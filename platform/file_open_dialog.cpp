@@ -1,7 +1,0 @@
-#include "platform/file_open_dialog.h"
-
-namespace vdz {
-
-FileOpenDialog::~FileOpenDialog() = default;
-
-}  // namespace vdz

@@ -1,7 +1,0 @@
-#include "platform/gamepad.h"
-
-namespace vdz {
-
-Gamepad::~Gamepad() = default;
-
-}  // namespace vdz

@@ -1,7 +1,0 @@
-#include "platform/message_box.h"
-
-namespace vdz {
-
-MessageBox::~MessageBox() = default;
-
-}  // namespace vdz

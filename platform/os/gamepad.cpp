@@ -1,0 +1,7 @@
+#include "platform/os/gamepad.h"
+
+namespace vdz {
+
+Gamepad::~Gamepad() = default;
+
+}  // namespace vdz

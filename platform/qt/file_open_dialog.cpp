@@ -1,0 +1,7 @@
+#include "platform/qt/file_open_dialog.h"
+
+namespace vdz {
+
+FileOpenDialog::~FileOpenDialog() = default;
+
+}  // namespace vdz

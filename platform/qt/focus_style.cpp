@@ -1,0 +1,44 @@
+#include "platform/qt/focus_style.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QStyleOption>
+
+namespace vdz {
+
+FocusStyle::FocusStyle() : QProxyStyle()
+{
+    setObjectName(QStringLiteral("focusStyle"));
+}
+
+void FocusStyle::install()
+{
+    QApplication::setStyle(new FocusStyle);  // the application owns it
+}
+
+void FocusStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                               const QWidget* widget) const
+{
+    // A list has no focus frame of its own while it has no current row.
+    if (element == PE_Frame && (option->state & State_HasFocus) && qobject_cast<const QAbstractItemView*>(widget)) {
+        QProxyStyle::drawPrimitive(PE_FrameLineEdit, option, painter, widget);
+        return;
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+void FocusStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                             const QWidget* widget) const
+{
+    QProxyStyle::drawControl(element, option, painter, widget);
+    // The base style marks a focused button by its outline, which the default
+    // button always has; its focus frame tells them apart.
+    if (element == CE_PushButton && (option->state & State_HasFocus)) {
+        QStyleOptionFocusRect frame;
+        frame.QStyleOption::operator=(*option);
+        frame.rect = subElementRect(SE_PushButtonFocusRect, option, widget);
+        QProxyStyle::drawPrimitive(PE_FrameFocusRect, &frame, painter, widget);
+    }
+}
+
+}  // namespace vdz

@@ -1,0 +1,7 @@
+#include "platform/qt/message_box.h"
+
+namespace vdz {
+
+MessageBox::~MessageBox() = default;
+
+}  // namespace vdz
