@@ -9,15 +9,15 @@
 #include "app/options_location.h"
 #include "app/production_services.h"
 #include "app/translation.h"
-#include "platform/qt/focus_style.h"
 #include "catalog/frm_main.h"
 #include "catalog/game_launch.h"
 #include "catalog/gamepad_actions.h"
-#include "platform/qt/display_text.h"
-#include "platform/qt/instance_channel.h"
 #include "platform/os/program_location.h"
-#include "platform/qt/qt_message_box.h"
 #include "platform/os/sdl_gamepad.h"
+#include "platform/qt/display_text.h"
+#include "platform/qt/focus_style.h"
+#include "platform/qt/instance_channel.h"
+#include "platform/qt/qt_message_box.h"
 
 namespace {
 

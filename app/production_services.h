@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "platform/qt/services.h"
 #include "options/detached_program_starter.h"
 #include "platform/qt/qt_file_open_dialog.h"
 #include "platform/qt/qt_message_box.h"
+#include "platform/qt/services.h"
 
 namespace vdz {
 

@@ -3,12 +3,12 @@
 #include "bench_table.h"
 #include "collection_maker.h"
 
+#include "catalog/collection/game_listing.h"
 #include "catalog/find_field.h"
 #include "catalog/folded_names.h"
 #include "catalog/game_filter_model.h"
 #include "catalog/game_list_model.h"
 #include "catalog/game_list_view.h"
-#include "catalog/collection/game_listing.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -2,13 +2,13 @@
 
 #include "bench_table.h"
 
-#include "catalog/game_list_model.h"
-#include "catalog/game_list_view.h"
 #include "catalog/collection/game_listing.h"
-#include "catalog/game_order_model.h"
 #include "catalog/collection/library_store.h"
 #include "catalog/collection/natural_order.h"
 #include "catalog/collection/play_history.h"
+#include "catalog/game_list_model.h"
+#include "catalog/game_list_view.h"
+#include "catalog/game_order_model.h"
 #include "platform/os/sqlite_database.h"
 
 #include <QApplication>

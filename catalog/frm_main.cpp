@@ -3,17 +3,13 @@
 #include <utility>
 
 #include "about/frm_about.h"
-#include "platform/qt/device_picture.h"
-#include "platform/qt/program_icon.h"
-#include "platform/qt/twips.h"
-#include "platform/qt/window_placement.h"
 #include "catalog/collection/catalog_session.h"
+#include "catalog/collection/game_names.h"
 #include "catalog/find_field.h"
 #include "catalog/game_folder.h"
 #include "catalog/game_launch.h"
 #include "catalog/game_list_model.h"
 #include "catalog/game_list_view.h"
-#include "catalog/collection/game_names.h"
 #include "catalog/game_order_model.h"
 #include "catalog/hint_text.h"
 #include "catalog/launch_banner.h"
@@ -27,8 +23,12 @@
 #include "options_dialog/frm_options.h"
 #include "platform/os/ascii.h"
 #include "platform/qt/bounded_call.h"
+#include "platform/qt/device_picture.h"
 #include "platform/qt/display_text.h"
 #include "platform/qt/message_box.h"
+#include "platform/qt/program_icon.h"
+#include "platform/qt/twips.h"
+#include "platform/qt/window_placement.h"
 
 #include <QAction>
 #include <QActionGroup>

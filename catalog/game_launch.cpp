@@ -3,11 +3,11 @@
 #include "catalog/wine_preparation.h"
 #include "options/launch_command.h"
 #include "options/program_starter.h"
+#include "platform/os/process_launcher.h"
+#include "platform/os/run_log.h"
 #include "platform/qt/bounded_call.h"
 #include "platform/qt/child_watch.h"
 #include "platform/qt/display_text.h"
-#include "platform/os/process_launcher.h"
-#include "platform/os/run_log.h"
 
 #include <QStringList>
 #include <QTimer>

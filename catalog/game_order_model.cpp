@@ -1,9 +1,9 @@
 #include "catalog/game_order_model.h"
 
-#include "catalog/game_filter_model.h"
-#include "catalog/game_list_model.h"
 #include "catalog/collection/library_store.h"
 #include "catalog/collection/play_history.h"
+#include "catalog/game_filter_model.h"
+#include "catalog/game_list_model.h"
 
 #include <algorithm>
 

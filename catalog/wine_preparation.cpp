@@ -1,14 +1,14 @@
 #include "catalog/wine_preparation.h"
 
 #include "options/launch_command.h"
-#include "platform/qt/bounded_call.h"
-#include "platform/qt/child_watch.h"
-#include "platform/qt/display_text.h"
 #include "platform/os/process_launcher.h"
 #include "platform/os/program_format.h"
 #include "platform/os/run_log.h"
 #include "platform/os/wine_fallback.h"
 #include "platform/os/wine_prefix.h"
+#include "platform/qt/bounded_call.h"
+#include "platform/qt/child_watch.h"
+#include "platform/qt/display_text.h"
 
 #include <signal.h>
 #include <unistd.h>

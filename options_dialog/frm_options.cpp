@@ -17,7 +17,6 @@
 #include <iterator>
 #include <optional>
 
-#include "platform/qt/twips.h"
 #include "options/emulator.h"
 #include "options/switch_settings.h"
 #include "options_dialog/fitting_font.h"
@@ -29,6 +28,7 @@
 #include "platform/qt/display_text.h"
 #include "platform/qt/file_open_dialog.h"
 #include "platform/qt/message_box.h"
+#include "platform/qt/twips.h"
 
 namespace vdz {
 

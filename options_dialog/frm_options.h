@@ -2,8 +2,8 @@
 
 #include <QDialog>
 
-#include "platform/qt/services.h"
 #include "options/options_file.h"
+#include "platform/qt/services.h"
 
 class QComboBox;
 class QLabel;

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "platform/qt/bounded_call.h"
 #include "platform/os/path_resolver.h"
+#include "platform/qt/bounded_call.h"
 #include "platform/qt/qt_message_box.h"
 
 namespace vdz {

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/qt/services.h"
 #include "catalog/frm_main.h"
 #include "catalog/game_list_view.h"
+#include "platform/qt/services.h"
 #include "recording_program_starter.h"
 #include "scripted_file_open_dialog.h"
 #include "scripted_message_box.h"

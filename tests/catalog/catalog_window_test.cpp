@@ -10,11 +10,11 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "platform/qt/twips.h"
 #include "options/detached_program_starter.h"
 #include "options/options_file.h"
 #include "options_dialog/frm_options.h"
 #include "platform/os/ascii.h"
+#include "platform/qt/twips.h"
 #include "stand_in.h"
 
 #include <fstream>

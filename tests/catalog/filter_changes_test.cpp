@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "catalog/collection/game_listing.h"
 #include "catalog/game_filter_model.h"
 #include "catalog/game_list_model.h"
-#include "catalog/collection/game_listing.h"
 #include "temp_dir.h"
 
 #include <filesystem>

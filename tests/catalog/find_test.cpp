@@ -10,10 +10,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "catalog/collection/game_listing.h"
 #include "catalog/find_field.h"
 #include "catalog/folded_names.h"
 #include "catalog/game_list_model.h"
-#include "catalog/collection/game_listing.h"
 
 #include <functional>
 #include <set>

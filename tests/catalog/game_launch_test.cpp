@@ -11,8 +11,8 @@
 #include "catalog/launch_banner.h"
 #include "options/detached_program_starter.h"
 #include "platform/os/ascii.h"
-#include "platform/qt/bounded_call.h"
 #include "platform/os/run_log.h"
+#include "platform/qt/bounded_call.h"
 
 #include <signal.h>
 #include <sys/wait.h>

@@ -7,10 +7,10 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "catalog/collection/library_store.h"
 #include "catalog/game_launch.h"
 #include "catalog/game_order_model.h"
 #include "catalog/library.h"
-#include "catalog/collection/library_store.h"
 #include "options/detached_program_starter.h"
 #include "platform/os/ascii.h"
 

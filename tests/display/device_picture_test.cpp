@@ -7,9 +7,9 @@
 
 #include <cmath>
 
-#include "platform/qt/program_icon.h"
 #include "catalog/preview_loader.h"
 #include "picture_bytes.h"
+#include "platform/qt/program_icon.h"
 #include "temp_dir.h"
 
 namespace vdz::test {

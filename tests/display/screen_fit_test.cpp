@@ -15,9 +15,9 @@
 #include <cstdlib>
 
 #include "about/frm_about.h"
+#include "options_dialog/frm_options.h"
 #include "platform/qt/device_picture.h"
 #include "platform/qt/twips.h"
-#include "options_dialog/frm_options.h"
 
 namespace vdz::test {
 namespace {

@@ -23,10 +23,10 @@
 #include <stdexcept>
 #include <variant>
 
-#include "platform/qt/services.h"
 #include "catalog/collection/catalog_session.h"
 #include "options/options_file.h"
 #include "platform/os/ascii.h"
+#include "platform/qt/services.h"
 #include "qstring_printer.h"
 #include "recording_program_starter.h"
 #include "sample_options.h"

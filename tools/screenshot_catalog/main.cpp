@@ -23,10 +23,10 @@
 #include <vector>
 
 #include "app/production_services.h"
-#include "platform/qt/focus_style.h"
 #include "catalog/frm_main.h"
 #include "options/options_file.h"
 #include "platform/os/ascii.h"
+#include "platform/qt/focus_style.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <fstream>
 
 #include "app/production_services.h"
-#include "platform/qt/focus_style.h"
 #include "options/options_file.h"
 #include "options_dialog/frm_options.h"
+#include "platform/qt/focus_style.h"
 
 namespace {
 
