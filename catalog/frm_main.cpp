@@ -3,26 +3,16 @@
 #include <utility>
 
 #include "about/frm_about.h"
-#include "catalog/collection/catalog_session.h"
+#include "catalog/catalog_controller.h"
 #include "catalog/collection/game_names.h"
 #include "catalog/find_field.h"
-#include "catalog/game_folder.h"
 #include "catalog/game_launch.h"
 #include "catalog/game_list_model.h"
 #include "catalog/game_list_view.h"
 #include "catalog/game_order_model.h"
-#include "catalog/hint_text.h"
 #include "catalog/launch_banner.h"
 #include "catalog/library.h"
-#include "catalog/preview_loader.h"
-#include "catalog/preview_picture.h"
-#include "options/emulator.h"
-#include "options/launch_command.h"
-#include "options/options_file.h"
-#include "options/program_starter.h"
 #include "options_dialog/frm_options.h"
-#include "platform/os/ascii.h"
-#include "platform/qt/bounded_call.h"
 #include "platform/qt/device_picture.h"
 #include "platform/qt/display_text.h"
 #include "platform/qt/message_box.h"
@@ -90,11 +80,6 @@ constexpr SortChoice kSortChoices[] = {
 };
 constexpr const char* kSortSetting = "sort";
 constexpr const char* kFavouritesOnlySetting = "favourites-only";
-constexpr const char* kLastGameSetting = "last-game";
-
-// How long the window waits before its first paint for a listing being read:
-// about a frame, so a folder that answers at once shows its rows in it.
-constexpr std::chrono::milliseconds kFirstFrameWait{8};
 
 }  // namespace
 
@@ -166,22 +151,13 @@ void frmMain::completeWindow()
 void frmMain::showEvent(QShowEvent* event)
 {
     completeWindow();
-    // The window's first paint comes first; a listing that is read by then
-    // fills the list right after it.
-    if (!painted_)
-        folder_->holdListings(true);
+    controller_->windowShowing();
     QMainWindow::showEvent(event);
 }
 
 void frmMain::paintEvent(QPaintEvent* event)
 {
-    if (!painted_) {
-        painted_ = true;
-        QTimer::singleShot(0, folder_, [folder = folder_] { folder->holdListings(false); });
-        if (!toldLater_.isEmpty())
-            QTimer::singleShot(0, this, [this] { tell(std::exchange(toldLater_, QString())); });
-        QTimer::singleShot(0, this, &frmMain::prepareWine);
-    }
+    controller_->windowPainted();
     QMainWindow::paintEvent(event);
 }
 
@@ -256,74 +232,33 @@ void frmMain::buildControls()
     setTabOrder(cmdOptions_, cmdExit_);
     filGames_->setFocus();
 
-    connect(filGames_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &frmMain::Preview);
-    previews_ = new PreviewLoader(this);
-    previews_->setObjectName(QStringLiteral("previewLoader"));
-    connect(previews_, &PreviewLoader::answered, this, &frmMain::previewAnswered);
-    previewClear_ = new QTimer(this);
-    previewClear_->setObjectName(QStringLiteral("previewClear"));
-    previewClear_->setSingleShot(true);
-    previewClear_->setInterval(100);
-    connect(previewClear_, &QTimer::timeout, imgPreview_, &QLabel::clear);
-    previewBound_ = new QTimer(this);
-    previewBound_->setObjectName(QStringLiteral("previewBound"));
-    previewBound_->setSingleShot(true);
-    previewBound_->setInterval(BoundedCall::kBound);
-    connect(previewBound_, &QTimer::timeout, this, [this] {
-        imgPreview_->clear();
-        lblNotAvailable_->show();
-    });
-    // Nothing found: no game selected, so none previewed.
-    connect(txtFind_, &FindField::selectionLost, this, [this] {
-        stopPreview();
-        imgPreview_->clear();
-        lblNotAvailable_->hide();
-    });
-
-    // The list follows its folder; the selected game stays selected, and its
-    // preview follows its picture.
+    // The work behind the window; the list follows its folder, the selected
+    // game stays selected, and its preview follows its picture.
     GameListModel& games = filGames_->games();
-    folder_ = new GameFolder(games, this);
-    session_ = std::make_unique<CatalogSession>(*folder_, services_.programDir);
-    // The emulator test may wait on the game folder's file system: off this
-    // thread, within the bound, and told when it does not answer.
-    session_->setEmulatorTest([this](const std::string& file) {
-        const std::optional<bool> passed = BoundedCall::wait<bool>([file] { return Emulator::isEmulatorPath(file); });
-        if (!passed)
-            tellNoAnswer(
-                tr("The game folder %1 does not answer.").arg(DisplayText::of(file.substr(0, file.rfind('/') + 1))));
-        return passed;
-    });
-    connect(folder_, &GameFolder::listed, this, &frmMain::listed);
+    controller_ = new CatalogController(services_, games, *this, this);
+    connect(filGames_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &frmMain::Preview);
+    // Nothing found: no game selected, so none previewed.
+    connect(txtFind_, &FindField::selectionLost, controller_, &CatalogController::selectionLost);
 
     // The records are read on the library's thread; the list shows them
     // when they come, and the last game is selected once both are in.
-    library_ = new Library(services_.programDir, this);
-    library_->setObjectName(QStringLiteral("library"));
-    filGames_->setHistory(&library_->history());
-    connect(library_, &Library::changed, this, [this] {
+    Library& library = controller_->library();
+    filGames_->setHistory(&library.history());
+    connect(&library, &Library::changed, this, [this] {
         filGames_->ordered().historyChanged();
         showFavourite();
     });
-    connect(library_, &Library::recordChanged, this, [this](const std::string& key) {
+    connect(&library, &Library::recordChanged, this, [this](const std::string& key) {
         filGames_->ordered().recordChanged(key);
         showFavourite();
     });
-    connect(library_, &Library::loaded, this, [this] {
+    connect(&library, &Library::loaded, this, [this] {
         applyView();
         selectLastGame();
     });
-    connect(library_, &Library::problemFound, this, [this](const QString& text) {
-        if (painted_)
-            tell(text);
-        else
-            toldLater_ = text;
-    });
     connect(filGames_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &frmMain::showFavourite);
-    launch_ = new GameLaunch(
-        services_.starter, [this](const QString& text) { services_.messages.show(this, text); },
-        [this](const QString& text) { tellNoAnswer(text); }, this);
-    connect(launch_, &GameLaunch::stageChanged, this, [this](const QString& text, bool cancellable) {
+    GameLaunch& launch = controller_->launch();
+    connect(&launch, &GameLaunch::stageChanged, this, [this](const QString& text, bool cancellable) {
         banner_->showStage(text, cancellable);
         // The window answers throughout; the pointer says a start is on its way.
         if (text.isEmpty())
@@ -331,37 +266,17 @@ void frmMain::buildControls()
         else
             setCursor(Qt::BusyCursor);
     });
-    connect(banner_, &LaunchBanner::cancelRequested, launch_, &GameLaunch::cancelPreparing);
-    // A run that lasted counts as a play; the name comes as it was listed.
-    connect(launch_, &GameLaunch::gameEnded, this,
-            [this](const QString& game, const QDateTime& startedAt, qint64 runMilliseconds, bool, int) {
-                recordPlay(
-                    DisplayText::bytesOf(game),
-                    std::chrono::system_clock::time_point(std::chrono::milliseconds(startedAt.toMSecsSinceEpoch())),
-                    std::chrono::duration_cast<std::chrono::seconds>(std::chrono::milliseconds(runMilliseconds)));
-            });
-    connect(launch_, &GameLaunch::runningChanged, this, [this](bool running) {
+    connect(banner_, &LaunchBanner::cancelRequested, &launch, &GameLaunch::cancelPreparing);
+    connect(&launch, &GameLaunch::runningChanged, this, [this](bool running) {
         // Back from the game: the same game stays selected.
         if (!running && isVisible()) {
             raise();
             activateWindow();
         }
     });
-    // Plays waiting for a listing that does not come are dropped, and told so.
-    playWait_ = new QTimer(this);
-    playWait_->setObjectName(QStringLiteral("playWait"));
-    playWait_->setSingleShot(true);
-    playWait_->setInterval(BoundedCall::kBound);
-    connect(playWait_, &QTimer::timeout, this, [this] {
-        if (playsAwaitingListing_ == 0)
-            return;
-        playsAwaitingListing_ = 0;
-        tellNoAnswer(tr("The game folder %1 does not answer.")
-                         .arg(DisplayText::of(folder_->directory().value_or(std::string()))));
-    });
     connect(&games, &QAbstractItemModel::modelAboutToBeReset, this, [this] { reselect_ = filGames_->selectedName(); });
     connect(&games, &QAbstractItemModel::modelReset, this, &frmMain::restoreSelection);
-    connect(&games, &QAbstractItemModel::modelReset, this, &frmMain::showHint);
+    connect(&games, &QAbstractItemModel::modelReset, controller_, &CatalogController::showHint);
     connect(&games, &QAbstractItemModel::modelReset, this, [this] {
         listingSeen_ = true;
         selectLastGame();
@@ -370,7 +285,7 @@ void frmMain::buildControls()
             [this](int row) { removingSelected_ = filGames_->selectedGame() == row; });
     connect(&games, &QAbstractItemModel::rowsRemoved, this, [this] {
         if (removingSelected_)
-            showNotAvailable();
+            controller_->selectedGameGone();
         removingSelected_ = false;
     });
     connect(&games, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& first, const QModelIndex& last) {
@@ -379,7 +294,7 @@ void frmMain::buildControls()
         if (row && *row >= first.row() && *row <= last.row())
             Preview();
     });
-    connect(&games, &GameListModel::pictureChanged, this, &frmMain::refreshPreview);
+    connect(&games, &GameListModel::pictureChanged, controller_, &CatalogController::pictureChanged);
     // A double-click first selects (and so previews) the game, then plays it.
     connect(filGames_, &QAbstractItemView::doubleClicked, this, &frmMain::Play);
     connect(cmdPlay_, &QPushButton::clicked, this, &frmMain::Play);
@@ -472,7 +387,7 @@ void frmMain::buildViewMenu()
 
 void frmMain::applyView()
 {
-    const std::string sort = library_->setting(kSortSetting);
+    const std::string sort = controller_->library().setting(kSortSetting);
     for (const SortChoice& choice : kSortChoices) {
         if (sort == choice.setting) {
             for (QAction* action : sortOrders_->actions())
@@ -480,7 +395,7 @@ void frmMain::applyView()
             filGames_->ordered().setOrder(choice.order);
         }
     }
-    const bool only = library_->setting(kFavouritesOnlySetting) == "1";
+    const bool only = controller_->library().setting(kFavouritesOnlySetting) == "1";
     mnuFavouritesOnly_->setChecked(only);
     filGames_->ordered().setFavouritesOnly(only);
 }
@@ -493,9 +408,9 @@ void frmMain::viewChosen()
     ordered.setFavouritesOnly(mnuFavouritesOnly_->isChecked());
     for (const SortChoice& choice : kSortChoices) {
         if (choice.order == order)
-            library_->setSetting(kSortSetting, choice.setting);
+            controller_->library().setSetting(kSortSetting, choice.setting);
     }
-    library_->setSetting(kFavouritesOnlySetting, mnuFavouritesOnly_->isChecked() ? "1" : "0");
+    controller_->library().setSetting(kFavouritesOnlySetting, mnuFavouritesOnly_->isChecked() ? "1" : "0");
     // The selected game stays in view wherever it went.
     if (filGames_->currentIndex().isValid())
         filGames_->scrollTo(filGames_->currentIndex());
@@ -504,7 +419,7 @@ void frmMain::viewChosen()
 void frmMain::showFavourite()
 {
     const std::string game = filGames_->selectedName();
-    const PlayRecord* record = game.empty() ? nullptr : library_->history().find(game);
+    const PlayRecord* record = game.empty() ? nullptr : controller_->library().history().find(game);
     mnuFavourite_->setEnabled(!game.empty());
     mnuFavourite_->setChecked(record && record->favourite);
     mnuForget_->setEnabled(!game.empty());
@@ -515,8 +430,8 @@ void frmMain::Favourite()
     const std::string game = filGames_->selectedName();
     if (game.empty())
         return;
-    const PlayRecord* record = library_->history().find(game);
-    library_->setFavourite(game, !(record && record->favourite));
+    const PlayRecord* record = controller_->library().history().find(game);
+    controller_->library().setFavourite(game, !(record && record->favourite));
 }
 
 void frmMain::ForgetHistory()
@@ -528,7 +443,7 @@ void frmMain::ForgetHistory()
         this,
         tr("Forget when and how long %1 was played? It stays a favourite if it is one.").arg(DisplayText::of(game)));
     if (answer.yes)
-        library_->forget(game);
+        controller_->library().forget(game);
 }
 
 void frmMain::ForgetAllHistory()
@@ -536,48 +451,35 @@ void frmMain::ForgetAllHistory()
     const MessageBox::Answer answer = services_.messages.ask(
         this, tr("Forget when and how long every game was played?"), tr("Clear the favourites too"));
     if (answer.yes)
-        library_->forgetAll(answer.checked);
+        controller_->library().forgetAll(answer.checked);
 }
 
 bool frmMain::recordPlay(const std::string& game, std::chrono::system_clock::time_point startedAt,
                          std::chrono::seconds runTime)
 {
-    return library_->recordPlay(game, startedAt, runTime);
+    return controller_->recordPlay(game, startedAt, runTime);
+}
+
+Library& frmMain::library() const
+{
+    return controller_->library();
+}
+
+GameLaunch& frmMain::launch() const
+{
+    return controller_->launch();
 }
 
 void frmMain::selectLastGame()
 {
-    if (!lastGamePending_ || !listingSeen_ || !library_->isLoaded())
+    if (!lastGamePending_ || !listingSeen_ || !controller_->library().isLoaded())
         return;
     lastGamePending_ = false;
     // The user's own choice made meanwhile stands.
     if (filGames_->selectionModel()->hasSelection())
         return;
-    const std::string last = library_->setting(kLastGameSetting);
-    if (last.empty())
-        return;
-    const GameListing& listing = filGames_->games().listing();
-    std::optional<std::size_t> row = listing.row(last);
-    if (!row) {
-        // The same game spelt otherwise since.
-        const std::vector<std::size_t> rows = listing.rowsIgnoringCase(last);
-        if (!rows.empty())
-            row = rows.front();
-    }
-    if (row)
-        filGames_->selectGame(static_cast<int>(*row));
-}
-
-void frmMain::keepLastGame()
-{
-    const std::string game = filGames_->selectedName();
-    if (!game.empty())
-        library_->setSetting(kLastGameSetting, game);
-}
-
-void frmMain::tell(const QString& text)
-{
-    services_.messages.show(this, text);
+    if (const std::optional<int> row = controller_->lastGameRow())
+        filGames_->selectGame(*row);
 }
 
 void frmMain::buildKeys()
@@ -606,61 +508,29 @@ void frmMain::buildKeys()
 
 void frmMain::Load()
 {
-    const std::filesystem::path location = OptionsFile::locate(services_.programDir);
-    OptionsFile file;
-    if (!file.open(location)) {
-        // Nothing can be stored; the run goes on with an empty game directory.
-        completeWindow();  // messages are placed over the window's own size
-        services_.messages.show(this,
-                                tr("The options file %1 cannot be opened: %2")
-                                    .arg(DisplayText::ofPath(location), DisplayText::of(file.error())));
-    } else if (file.length() == 0) {
-        completeWindow();
-        services_.messages.show(this, tr("Adjust Arvoline emulator options!"));
-        file.close();
-        Options();
-        // The dialog may have made its own file; open whatever is there now.
-        file.open(OptionsFile::locate(services_.programDir));
-    }
-    file.close();
-
-    GetPath();
-    GetOptions();
-    lblNotAvailable_->hide();
-    fillList();
+    controller_->load();
     completeWindow();
-    // The first frame shows the rows of a folder that answers at once; one
-    // that does not fills the list whenever its listing comes.
-    folder_->waitIfSmall(kFirstFrameWait);
+    controller_->waitForFirstFrame();
 }
 
 void frmMain::GetPath()
 {
-    session_->readPath();
+    controller_->GetPath();
+}
+
+void frmMain::GetOptions()
+{
+    controller_->GetOptions();
 }
 
 const std::string& frmMain::gameDirectory() const
 {
-    return session_->gameDirectory();
+    return controller_->gameDirectory();
 }
 
 const std::string& frmMain::switchString() const
 {
-    return session_->switchString();
-}
-
-void frmMain::listed()
-{
-    if (session_->listed())
-        fillList();
-    showHint();
-    if (!session_->awaitingListing()) {
-        playWait_->stop();
-        if (std::exchange(playsAwaitingListing_, 0) > 0)
-            startGame();
-        prepareWine();
-    }
-    openPendingGame();
+    return controller_->switchString();
 }
 
 void frmMain::restoreSelection()
@@ -671,150 +541,92 @@ void frmMain::restoreSelection()
         return;
     const std::optional<std::size_t> row = filGames_->games().listing().row(name);
     if (!row || !filGames_->selectGame(static_cast<int>(*row)))
-        showNotAvailable();
-}
-
-void frmMain::refreshPreview(const std::string& upperPictureName)
-{
-    const std::string game = filGames_->selectedName();
-    if (!game.empty() && GameNames::pictureName(game) == upperPictureName)
-        Preview();
-}
-
-void frmMain::GetOptions()
-{
-    session_->readSwitches();
-}
-
-void frmMain::fillList()
-{
-    // A fresh list has no selection, so nothing is previewed.
-    filGames_->selectionModel()->clear();
-    session_->fillList();
-    stopPreview();
-    imgPreview_->clear();
-    lblNotAvailable_->hide();
-    showHint();
-}
-
-void frmMain::showHint()
-{
-    filGames_->setPlaceholderText(HintText::of(session_->emptyListHint()));
-}
-
-void frmMain::stopPreview()
-{
-    previews_->cancel();
-    previewClear_->stop();
-    previewBound_->stop();
-}
-
-void frmMain::showNotAvailable()
-{
-    stopPreview();
-    imgPreview_->clear();
-    lblNotAvailable_->show();
+        controller_->selectedGameGone();
 }
 
 void frmMain::Preview()
 {
-    const std::string game = filGames_->selectedName();
-    if (game.empty()) {
-        stopPreview();
-        return;
-    }
-    // The picture is looked up in the list's index where it covers the game
-    // directory; opening and decoding it happen off this thread.
-    const CatalogSession::PictureSource source = session_->pictureSource(game);
-    if (source.known && !source.entry) {
-        showNotAvailable();
-        return;
-    }
-    PreviewLoader::Request request;
-    request.directory = source.directory;
-    request.entry = source.entry;
-    request.upperName = GameNames::pictureName(game);
-    // Scaled on the reading thread to the device pixels the frame covers.
-    const QSize frame = imgPreview_->contentsRect().size();
-    const double ratio = imgPreview_->devicePixelRatioF();
-    request.frame = QSize(static_cast<int>(std::lround(frame.width() * ratio)),
-                          static_cast<int>(std::lround(frame.height() * ratio)));
-    previews_->load(std::move(request));
-    previewClear_->start();
-    previewBound_->start();
+    controller_->Preview();
 }
 
-void frmMain::previewAnswered(std::uint64_t, const QImage& picture)
+void frmMain::Play()
 {
-    previewClear_->stop();
-    previewBound_->stop();
-    if (picture.isNull()) {
-        imgPreview_->clear();
-        lblNotAvailable_->show();
-        return;
-    }
+    controller_->Play();
+}
+
+bool frmMain::awaitingAnswers() const
+{
+    return controller_->awaitingAnswers();
+}
+
+std::string frmMain::selectedGame() const
+{
+    return filGames_->selectedName();
+}
+
+QSize frmMain::previewFrame() const
+{
+    const QSize frame = imgPreview_->contentsRect().size();
+    const double ratio = imgPreview_->devicePixelRatioF();
+    return QSize(static_cast<int>(std::lround(frame.width() * ratio)),
+                 static_cast<int>(std::lround(frame.height() * ratio)));
+}
+
+bool frmMain::selectGame(int row)
+{
+    if (txtFind_->isOpen())
+        txtFind_->dismiss();
+    if (!filGames_->selectGame(row))
+        return false;
+    filGames_->setFocus();
+    return true;
+}
+
+void frmMain::listReset()
+{
+    filGames_->selectionModel()->clear();
+}
+
+void frmMain::showHint(const QString& text)
+{
+    filGames_->setPlaceholderText(text);
+}
+
+void frmMain::showPicture(const QImage& picture)
+{
     lblNotAvailable_->hide();
     // Read at the frame's device size already: no second scaling here.
     imgPreview_->setPixmap(
         DevicePicture::scaled(picture, imgPreview_->contentsRect().size(), imgPreview_->devicePixelRatioF()));
 }
 
-bool frmMain::awaitingAnswers() const
+void frmMain::clearPicture()
 {
-    return folder_->busy() || previews_->pending() || playsAwaitingListing_ > 0 || BoundedCall::inFlight() > 0
-        || launch_->underWay();
+    imgPreview_->clear();
 }
 
-void frmMain::tellNoAnswer(const QString& text)
+void frmMain::showNotAvailable()
 {
-    if (noAnswerShown_)
-        return;
-    noAnswerShown_ = true;
+    imgPreview_->clear();
+    lblNotAvailable_->show();
+}
+
+void frmMain::showNoPreview()
+{
+    imgPreview_->clear();
+    lblNotAvailable_->hide();
+}
+
+void frmMain::tell(const QString& text)
+{
+    completeWindow();  // messages are placed over the window's own size
     services_.messages.show(this, text);
-    noAnswerShown_ = false;
 }
 
-void frmMain::prepareWine()
+void frmMain::editOptions()
 {
-    if (!painted_ || session_->awaitingListing())
-        return;
-    const std::string& directory = session_->gameDirectory();
-    if (directory.empty() || directory == wineLookedAt_)
-        return;
-    wineLookedAt_ = directory;
-    launch_->prepareWine(directory);
-}
-
-void frmMain::Play()
-{
-    // One start at a time: a Play while one is under way, or waits for the
-    // listing, starts nothing.
-    if (launch_->underWay() || playsAwaitingListing_ > 0)
-        return;
-    if (session_->awaitingListing()) {
-        // The game directory comes with the listing being read; the game is
-        // started then, never by blocking here.
-        playsAwaitingListing_ = 1;
-        if (!playWait_->isActive())
-            playWait_->start();
-        return;
-    }
-    startGame();
-}
-
-void frmMain::startGame()
-{
-    const ListHint::Parts refusal = session_->playRefusal();
-    if (refusal.kind != ListHint::Kind::None) {
-        services_.messages.show(this, HintText::of(refusal));
-        return;
-    }
-    const std::string game = filGames_->selectedName();
-    // The game played last is the one selected at the next start; its play
-    // is counted when its end is seen (recordPlay()).
-    if (!game.empty() && !launch_->underWay())
-        library_->setSetting(kLastGameSetting, game);
-    launch_->play(session_->gameDirectory(), game, session_->switchString());
+    completeWindow();
+    Options();
 }
 
 namespace {
@@ -853,61 +665,7 @@ void frmMain::dropEvent(QDropEvent* event)
 
 void frmMain::openGame(const std::filesystem::path& file, bool play)
 {
-    pendingGame_ = file;
-    pendingPlay_ = play;
-    if (!folder_->busy() && !session_->awaitingListing())
-        openPendingGame();
-}
-
-void frmMain::openPendingGame()
-{
-    if (!pendingGame_ || folder_->busy() || session_->awaitingListing())
-        return;
-    const std::filesystem::path file = std::move(*pendingGame_);
-    pendingGame_.reset();
-    const bool play = pendingPlay_;
-    const std::filesystem::path listed = folder_->listing().directory();
-    if (!folder_->directory() || listed.empty()) {
-        services_.messages.show(this,
-                                tr("%1 cannot be selected: the catalog lists no game folder yet.\n"
-                                   "Choose arvoline.exe in Options (Ctrl+O).")
-                                    .arg(DisplayText::ofPath(file)));
-        return;
-    }
-    // The same folder, however the path to it is spelt.
-    const std::filesystem::path parent = file.parent_path();
-    const std::optional<bool> same = BoundedCall::wait<bool>([parent, listed] {
-        std::error_code ignored;
-        return std::filesystem::equivalent(parent, listed, ignored);
-    });
-    if (!same) {
-        services_.messages.show(this, tr("The game folder %1 does not answer.").arg(DisplayText::ofPath(parent)));
-        return;
-    }
-    if (!*same) {
-        services_.messages.show(this,
-                                tr("%1 is not in the game folder.\nThe catalog lists the games in %2.")
-                                    .arg(DisplayText::ofPath(file), DisplayText::ofPath(listed)));
-        return;
-    }
-    const GameListing& listing = filGames_->games().listing();
-    const std::string name = file.filename().string();
-    std::optional<std::size_t> row = listing.row(name);
-    for (std::size_t i = 0; !row && i < listing.gameCount(); ++i)
-        if (ascii::iequals(listing.game(i), name))
-            row = listing.row(listing.game(i));
-    if (!row) {
-        services_.messages.show(
-            this, tr("%1 is not one of the games in %2.").arg(DisplayText::of(name), DisplayText::ofPath(listed)));
-        return;
-    }
-    if (txtFind_->isOpen())
-        txtFind_->dismiss();
-    if (!filGames_->selectGame(static_cast<int>(*row)))
-        return;
-    filGames_->setFocus();
-    if (play)
-        Play();
+    controller_->openGame(file, play);
 }
 
 QPoint frmMain::centredOver(const QSize& outerSize) const
@@ -948,12 +706,7 @@ void frmMain::Options()
         WindowPlacement::place(dialog, centredOver(size), size);
         dialog.exec();
     }
-    // The list follows a changed game directory, so Play never joins the new
-    // directory with a name from the old list.
-    if (session_->listIsStale())
-        fillList();
-    showHint();
-    prepareWine();
+    controller_->optionsClosed();
 }
 
 void frmMain::About()
@@ -968,7 +721,7 @@ void frmMain::About()
 void frmMain::Exit()
 {
     if (!exiting_)
-        keepLastGame();
+        controller_->keepLastGame();
     exiting_ = true;
     emit exitRequested();
     close();
@@ -977,7 +730,7 @@ void frmMain::Exit()
 void frmMain::closeEvent(QCloseEvent* event)
 {
     if (!exiting_) {
-        keepLastGame();
+        controller_->keepLastGame();
         exiting_ = true;
         emit exitRequested();
     }

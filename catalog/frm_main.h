@@ -5,36 +5,38 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdint>
 #include <filesystem>
-#include <memory>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "catalog/catalog_view.h"
 #include "platform/qt/services.h"
 
 class QLabel;
 class QPushButton;
 class QAction;
 class QActionGroup;
-class QTimer;
 
 namespace vdz {
 
-class CatalogSession;
+class CatalogController;
 class FindField;
 class GameLaunch;
 class LaunchBanner;
-class GameFolder;
 class GameListView;
 class Library;
-class PreviewLoader;
 
 // The catalog window: the list of games, the preview, Play, Options, About,
-// Exit. It builds, wires and shows; what it decides is its CatalogSession's.
-class frmMain : public QMainWindow {
+// Exit.
+//
+//   user ──► frmMain (Play, Options, a selection, a drop) ──► CatalogController
+//   CatalogController ──► CatalogView (list reset, hint, picture or none, a message) ──► frmMain
+//   Library ──► View menu, favourite marks;  GameLaunch ──► LaunchBanner
+//
+// It builds, shows and forwards; the controller decides and does the work,
+// off this thread where it may block on the game folder.
+class frmMain : public QMainWindow, private CatalogView {
     Q_OBJECT
 
 public:
@@ -67,14 +69,14 @@ public:
     bool awaitingAnswers() const;
 
     // What the catalog remembers: favourites, plays, its choices, the last game.
-    Library& library() const { return *library_; }
+    Library& library() const;
     // A run of the emulator with that game (as listed) ended: kept as a play
     // when it ran long enough. The launch flow that sees the end calls it.
     bool recordPlay(const std::string& game, std::chrono::system_clock::time_point startedAt,
                     std::chrono::seconds runTime);
     // Play's starts: the launch state, the emulator's start and end (its
     // gameStarted and gameEnded signals).
-    GameLaunch& launch() const { return *launch_; }
+    GameLaunch& launch() const;
 
 signals:
     // Exit was chosen (button, menu, Escape or the close box): end the program.
@@ -106,20 +108,9 @@ private:
     // pictures, the sizes that follow the fonts. Once, before the window shows.
     void completeWindow();
 
-    // Points the list at the current game directory.
-    void fillList();
-    void listed();
     void restoreSelection();
-    void refreshPreview(const std::string& upperPictureName);
-    void previewAnswered(std::uint64_t id, const QImage& picture);
-    void stopPreview();
-    // Play's lookups and start, off this thread; a late answer is dropped.
-    void startGame();
     // Top-left of a window of the given outer size centred over this one.
     QPoint centredOver(const QSize& outerSize) const;
-    void showNotAvailable();
-    // The empty list's words on what to do next.
-    void showHint();
     // The View menu's choices, from the library and to it.
     void applyView();
     void viewChosen();
@@ -127,20 +118,22 @@ private:
     void showFavourite();
     // At start, once both the list and the library are in: the last game.
     void selectLastGame();
-    void tell(const QString& text);
-    // The game selected at the end is the one selected at the next start.
-    void keepLastGame();
-    // One "does not answer" box at a time: a dead mount answers nothing, and
-    // the calls given up on would otherwise stack their boxes.
-    void tellNoAnswer(const QString& text);
-    // Wine made ready ahead for the emulator of the game directory read.
-    void prepareWine();
-    // The game openGame() was given, once the list shows its folder.
-    void openPendingGame();
+
+    // What the controller asks and tells.
+    std::string selectedGame() const override;
+    QSize previewFrame() const override;
+    bool selectGame(int row) override;
+    void listReset() override;
+    void showHint(const QString& text) override;
+    void showPicture(const QImage& picture) override;
+    void clearPicture() override;
+    void showNotAvailable() override;
+    void showNoPreview() override;
+    void tell(const QString& text) override;
+    void editOptions() override;
 
     Services services_;
-    GameFolder* folder_ = nullptr;
-    std::unique_ptr<CatalogSession> session_;
+    CatalogController* controller_ = nullptr;
     std::string reselect_;  // the selected game across a fresh listing
     bool removingSelected_ = false;
     std::thread fontLoader_;
@@ -149,27 +142,14 @@ private:
     QImage logo_;
     std::vector<QImage> icons_;
     bool completed_ = false;
-    bool painted_ = false;
-    PreviewLoader* previews_ = nullptr;
-    QTimer* previewClear_ = nullptr;  // the last game's picture goes if the new one is slow
-    QTimer* previewBound_ = nullptr;  // no answer: told as not available
-    int playsAwaitingListing_ = 0;
-    QTimer* playWait_ = nullptr;  // a listing that does not come: Play told so
     bool exiting_ = false;
-    Library* library_ = nullptr;
     bool listingSeen_ = false;
     bool lastGamePending_ = true;
-    QString toldLater_;  // a word on the library file, kept for after the first paint
     QAction* mnuFavourite_ = nullptr;
     QAction* mnuForget_ = nullptr;
     QActionGroup* sortOrders_ = nullptr;
     QAction* mnuFavouritesOnly_ = nullptr;
-    GameLaunch* launch_ = nullptr;
     LaunchBanner* banner_ = nullptr;
-    bool noAnswerShown_ = false;
-    std::string wineLookedAt_;  // the game directory Wine was made ready for
-    std::optional<std::filesystem::path> pendingGame_;
-    bool pendingPlay_ = false;
 
     QLabel* imgArvoline_ = nullptr;
     QLabel* lblListGames_ = nullptr;

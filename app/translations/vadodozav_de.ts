@@ -273,6 +273,37 @@ Legen Sie die Spiele neben arvoline.exe.</translation>
     </message>
 </context>
 <context>
+    <name>vdz::CatalogController</name>
+    <message>
+        <source>The game folder %1 does not answer.</source>
+        <translation>Der Spieleordner %1 antwortet nicht.</translation>
+    </message>
+    <message>
+        <source>The options file %1 cannot be opened: %2</source>
+        <translation>Die Optionsdatei %1 kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>Adjust Arvoline emulator options!</source>
+        <translation>Stellen Sie die Optionen des Arvoline-Emulators ein!</translation>
+    </message>
+    <message>
+        <source>%1 cannot be selected: the catalog lists no game folder yet.
+Choose arvoline.exe in Options (Ctrl+O).</source>
+        <translation>%1 kann nicht gewählt werden: der Katalog zeigt noch keinen Spieleordner.
+Wählen Sie arvoline.exe unter Optionen (Strg+O).</translation>
+    </message>
+    <message>
+        <source>%1 is not in the game folder.
+The catalog lists the games in %2.</source>
+        <translation>%1 liegt nicht im Spieleordner.
+Der Katalog zeigt die Spiele in %2.</translation>
+    </message>
+    <message>
+        <source>%1 is not one of the games in %2.</source>
+        <translation>%1 ist keines der Spiele in %2.</translation>
+    </message>
+</context>
+<context>
     <name>vdz::FindField</name>
     <message>
         <source>Find a game</source>
@@ -423,10 +454,6 @@ Die ganze Ausgabe steht in %4</translation>
         <translation>&amp;Beenden</translation>
     </message>
     <message>
-        <source>The game folder %1 does not answer.</source>
-        <translation>Der Spieleordner %1 antwortet nicht.</translation>
-    </message>
-    <message>
         <source>&amp;File</source>
         <translation>&amp;Datei</translation>
     </message>
@@ -449,30 +476,6 @@ Die ganze Ausgabe steht in %4</translation>
     <message>
         <source>About...</source>
         <translation>Über ...</translation>
-    </message>
-    <message>
-        <source>The options file %1 cannot be opened: %2</source>
-        <translation>Die Optionsdatei %1 kann nicht geöffnet werden: %2</translation>
-    </message>
-    <message>
-        <source>Adjust Arvoline emulator options!</source>
-        <translation>Stellen Sie die Optionen des Arvoline-Emulators ein!</translation>
-    </message>
-    <message>
-        <source>%1 cannot be selected: the catalog lists no game folder yet.
-Choose arvoline.exe in Options (Ctrl+O).</source>
-        <translation>%1 kann nicht gewählt werden: der Katalog zeigt noch keinen Spieleordner.
-Wählen Sie arvoline.exe unter Optionen (Strg+O).</translation>
-    </message>
-    <message>
-        <source>%1 is not in the game folder.
-The catalog lists the games in %2.</source>
-        <translation>%1 liegt nicht im Spieleordner.
-Der Katalog zeigt die Spiele in %2.</translation>
-    </message>
-    <message>
-        <source>%1 is not one of the games in %2.</source>
-        <translation>%1 ist keines der Spiele in %2.</translation>
     </message>
     <message>
         <source>F&amp;avourite</source>

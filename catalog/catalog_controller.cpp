@@ -1,0 +1,419 @@
+#include "catalog/catalog_controller.h"
+
+#include "catalog/catalog_view.h"
+#include "catalog/collection/catalog_session.h"
+#include "catalog/collection/game_names.h"
+#include "catalog/game_folder.h"
+#include "catalog/game_launch.h"
+#include "catalog/game_list_model.h"
+#include "catalog/hint_text.h"
+#include "catalog/library.h"
+#include "catalog/preview_loader.h"
+#include "options/emulator.h"
+#include "options/options_file.h"
+#include "platform/os/ascii.h"
+#include "platform/qt/bounded_call.h"
+#include "platform/qt/display_text.h"
+
+#include <QDateTime>
+#include <QImage>
+#include <QTimer>
+
+#include <utility>
+#include <vector>
+
+namespace vdz {
+
+namespace {
+
+constexpr const char* kLastGameSetting = "last-game";
+
+// How long the window waits before its first paint for a listing being read:
+// about a frame, so a folder that answers at once shows its rows in it.
+constexpr std::chrono::milliseconds kFirstFrameWait{8};
+
+}  // namespace
+
+CatalogController::CatalogController(const Services& services, GameListModel& games, CatalogView& view,
+                                     QObject* parent)
+    : QObject(parent), services_(services), games_(games), view_(view)
+{
+    setObjectName(QStringLiteral("catalogController"));
+    previews_ = new PreviewLoader(this);
+    previews_->setObjectName(QStringLiteral("previewLoader"));
+    connect(previews_, &PreviewLoader::answered, this, &CatalogController::previewAnswered);
+    previewClear_ = new QTimer(this);
+    previewClear_->setObjectName(QStringLiteral("previewClear"));
+    previewClear_->setSingleShot(true);
+    previewClear_->setInterval(100);
+    connect(previewClear_, &QTimer::timeout, this, [this] { view_.clearPicture(); });
+    previewBound_ = new QTimer(this);
+    previewBound_->setObjectName(QStringLiteral("previewBound"));
+    previewBound_->setSingleShot(true);
+    previewBound_->setInterval(BoundedCall::kBound);
+    connect(previewBound_, &QTimer::timeout, this, [this] { view_.showNotAvailable(); });
+
+    // The list follows its folder; the session decides what it means.
+    folder_ = new GameFolder(games_, this);
+    session_ = std::make_unique<CatalogSession>(*folder_, services_.programDir);
+    // The emulator test may wait on the game folder's file system: off this
+    // thread, within the bound, and told when it does not answer.
+    session_->setEmulatorTest([this](const std::string& file) {
+        const std::optional<bool> passed = BoundedCall::wait<bool>([file] { return Emulator::isEmulatorPath(file); });
+        if (!passed)
+            tellNoAnswer(
+                tr("The game folder %1 does not answer.").arg(DisplayText::of(file.substr(0, file.rfind('/') + 1))));
+        return passed;
+    });
+    connect(folder_, &GameFolder::listed, this, &CatalogController::listed);
+
+    // The records are read on the library's thread.
+    library_ = new Library(services_.programDir, this);
+    library_->setObjectName(QStringLiteral("library"));
+    connect(library_, &Library::problemFound, this, [this](const QString& text) {
+        if (painted_)
+            view_.tell(text);
+        else
+            toldLater_ = text;
+    });
+
+    launch_ = new GameLaunch(
+        services_.starter, [this](const QString& text) { view_.tell(text); },
+        [this](const QString& text) { tellNoAnswer(text); }, this);
+    // A run that lasted counts as a play; the name comes as it was listed.
+    connect(launch_, &GameLaunch::gameEnded, this,
+            [this](const QString& game, const QDateTime& startedAt, qint64 runMilliseconds, bool, int) {
+                recordPlay(
+                    DisplayText::bytesOf(game),
+                    std::chrono::system_clock::time_point(std::chrono::milliseconds(startedAt.toMSecsSinceEpoch())),
+                    std::chrono::duration_cast<std::chrono::seconds>(std::chrono::milliseconds(runMilliseconds)));
+            });
+    // Plays waiting for a listing that does not come are dropped, and told so.
+    playWait_ = new QTimer(this);
+    playWait_->setObjectName(QStringLiteral("playWait"));
+    playWait_->setSingleShot(true);
+    playWait_->setInterval(BoundedCall::kBound);
+    connect(playWait_, &QTimer::timeout, this, [this] {
+        if (playsAwaitingListing_ == 0)
+            return;
+        playsAwaitingListing_ = 0;
+        tellNoAnswer(tr("The game folder %1 does not answer.")
+                         .arg(DisplayText::of(folder_->directory().value_or(std::string()))));
+    });
+}
+
+CatalogController::~CatalogController() = default;
+
+void CatalogController::load()
+{
+    const std::filesystem::path location = OptionsFile::locate(services_.programDir);
+    OptionsFile file;
+    if (!file.open(location)) {
+        // Nothing can be stored; the run goes on with an empty game directory.
+        view_.tell(tr("The options file %1 cannot be opened: %2")
+                       .arg(DisplayText::ofPath(location), DisplayText::of(file.error())));
+    } else if (file.length() == 0) {
+        view_.tell(tr("Adjust Arvoline emulator options!"));
+        file.close();
+        view_.editOptions();
+        // The dialog may have made its own file; open whatever is there now.
+        file.open(OptionsFile::locate(services_.programDir));
+    }
+    file.close();
+
+    GetPath();
+    GetOptions();
+    fillList();
+}
+
+void CatalogController::waitForFirstFrame()
+{
+    // One that does not answer fills the list whenever its listing comes.
+    folder_->waitIfSmall(kFirstFrameWait);
+}
+
+void CatalogController::windowShowing()
+{
+    // The window's first paint comes first; a listing that is read by then
+    // fills the list right after it.
+    if (!painted_)
+        folder_->holdListings(true);
+}
+
+void CatalogController::windowPainted()
+{
+    if (painted_)
+        return;
+    painted_ = true;
+    QTimer::singleShot(0, folder_, [folder = folder_] { folder->holdListings(false); });
+    if (!toldLater_.isEmpty())
+        QTimer::singleShot(0, this, [this] { view_.tell(std::exchange(toldLater_, QString())); });
+    QTimer::singleShot(0, this, &CatalogController::prepareWine);
+}
+
+void CatalogController::GetPath()
+{
+    session_->readPath();
+}
+
+void CatalogController::GetOptions()
+{
+    session_->readSwitches();
+}
+
+const std::string& CatalogController::gameDirectory() const
+{
+    return session_->gameDirectory();
+}
+
+const std::string& CatalogController::switchString() const
+{
+    return session_->switchString();
+}
+
+void CatalogController::optionsClosed()
+{
+    if (session_->listIsStale())
+        fillList();
+    showHint();
+    prepareWine();
+}
+
+void CatalogController::fillList()
+{
+    // A fresh list has no selection, so nothing is previewed.
+    view_.listReset();
+    session_->fillList();
+    stopPreview();
+    view_.showNoPreview();
+    showHint();
+}
+
+void CatalogController::listed()
+{
+    if (session_->listed())
+        fillList();
+    showHint();
+    if (!session_->awaitingListing()) {
+        playWait_->stop();
+        if (std::exchange(playsAwaitingListing_, 0) > 0)
+            startGame();
+        prepareWine();
+    }
+    openPendingGame();
+}
+
+void CatalogController::showHint()
+{
+    view_.showHint(HintText::of(session_->emptyListHint()));
+}
+
+void CatalogController::stopPreview()
+{
+    previews_->cancel();
+    previewClear_->stop();
+    previewBound_->stop();
+}
+
+void CatalogController::selectedGameGone()
+{
+    showNotAvailable();
+}
+
+void CatalogController::showNotAvailable()
+{
+    stopPreview();
+    view_.showNotAvailable();
+}
+
+void CatalogController::selectionLost()
+{
+    stopPreview();
+    view_.showNoPreview();
+}
+
+void CatalogController::pictureChanged(const std::string& upperPictureName)
+{
+    const std::string game = view_.selectedGame();
+    if (!game.empty() && GameNames::pictureName(game) == upperPictureName)
+        Preview();
+}
+
+void CatalogController::Preview()
+{
+    const std::string game = view_.selectedGame();
+    if (game.empty()) {
+        stopPreview();
+        return;
+    }
+    // The picture is looked up in the list's index where it covers the game
+    // directory; opening and decoding it happen off this thread.
+    const CatalogSession::PictureSource source = session_->pictureSource(game);
+    if (source.known && !source.entry) {
+        showNotAvailable();
+        return;
+    }
+    PreviewLoader::Request request;
+    request.directory = source.directory;
+    request.entry = source.entry;
+    request.upperName = GameNames::pictureName(game);
+    // Scaled on the reading thread to the device pixels the frame covers.
+    request.frame = view_.previewFrame();
+    previews_->load(std::move(request));
+    previewClear_->start();
+    previewBound_->start();
+}
+
+void CatalogController::previewAnswered(std::uint64_t, const QImage& picture)
+{
+    previewClear_->stop();
+    previewBound_->stop();
+    if (picture.isNull())
+        view_.showNotAvailable();
+    else
+        view_.showPicture(picture);
+}
+
+bool CatalogController::awaitingAnswers() const
+{
+    return folder_->busy() || previews_->pending() || playsAwaitingListing_ > 0 || BoundedCall::inFlight() > 0
+        || launch_->underWay();
+}
+
+void CatalogController::tellNoAnswer(const QString& text)
+{
+    if (noAnswerShown_)
+        return;
+    noAnswerShown_ = true;
+    view_.tell(text);
+    noAnswerShown_ = false;
+}
+
+void CatalogController::prepareWine()
+{
+    if (!painted_ || session_->awaitingListing())
+        return;
+    const std::string& directory = session_->gameDirectory();
+    if (directory.empty() || directory == wineLookedAt_)
+        return;
+    wineLookedAt_ = directory;
+    launch_->prepareWine(directory);
+}
+
+void CatalogController::Play()
+{
+    // One start at a time: a Play while one is under way, or waits for the
+    // listing, starts nothing.
+    if (launch_->underWay() || playsAwaitingListing_ > 0)
+        return;
+    if (session_->awaitingListing()) {
+        // The game directory comes with the listing being read; the game is
+        // started then, never by blocking here.
+        playsAwaitingListing_ = 1;
+        if (!playWait_->isActive())
+            playWait_->start();
+        return;
+    }
+    startGame();
+}
+
+void CatalogController::startGame()
+{
+    const ListHint::Parts refusal = session_->playRefusal();
+    if (refusal.kind != ListHint::Kind::None) {
+        view_.tell(HintText::of(refusal));
+        return;
+    }
+    const std::string game = view_.selectedGame();
+    // The game played last is the one selected at the next start; its play
+    // is counted when its end is seen (recordPlay()).
+    if (!game.empty() && !launch_->underWay())
+        library_->setSetting(kLastGameSetting, game);
+    launch_->play(session_->gameDirectory(), game, session_->switchString());
+}
+
+bool CatalogController::recordPlay(const std::string& game, std::chrono::system_clock::time_point startedAt,
+                                   std::chrono::seconds runTime)
+{
+    return library_->recordPlay(game, startedAt, runTime);
+}
+
+void CatalogController::keepLastGame()
+{
+    const std::string game = view_.selectedGame();
+    if (!game.empty())
+        library_->setSetting(kLastGameSetting, game);
+}
+
+std::optional<int> CatalogController::lastGameRow() const
+{
+    const std::string last = library_->setting(kLastGameSetting);
+    if (last.empty())
+        return std::nullopt;
+    const GameListing& listing = games_.listing();
+    std::optional<std::size_t> row = listing.row(last);
+    if (!row) {
+        // The same game spelt otherwise since.
+        const std::vector<std::size_t> rows = listing.rowsIgnoringCase(last);
+        if (!rows.empty())
+            row = rows.front();
+    }
+    if (!row)
+        return std::nullopt;
+    return static_cast<int>(*row);
+}
+
+void CatalogController::openGame(const std::filesystem::path& file, bool play)
+{
+    pendingGame_ = file;
+    pendingPlay_ = play;
+    if (!folder_->busy() && !session_->awaitingListing())
+        openPendingGame();
+}
+
+void CatalogController::openPendingGame()
+{
+    if (!pendingGame_ || folder_->busy() || session_->awaitingListing())
+        return;
+    const std::filesystem::path file = std::move(*pendingGame_);
+    pendingGame_.reset();
+    const bool play = pendingPlay_;
+    const std::filesystem::path listed = folder_->listing().directory();
+    if (!folder_->directory() || listed.empty()) {
+        view_.tell(tr("%1 cannot be selected: the catalog lists no game folder yet.\n"
+                      "Choose arvoline.exe in Options (Ctrl+O).")
+                       .arg(DisplayText::ofPath(file)));
+        return;
+    }
+    // The same folder, however the path to it is spelt.
+    const std::filesystem::path parent = file.parent_path();
+    const std::optional<bool> same = BoundedCall::wait<bool>([parent, listed] {
+        std::error_code ignored;
+        return std::filesystem::equivalent(parent, listed, ignored);
+    });
+    if (!same) {
+        view_.tell(tr("The game folder %1 does not answer.").arg(DisplayText::ofPath(parent)));
+        return;
+    }
+    if (!*same) {
+        view_.tell(tr("%1 is not in the game folder.\nThe catalog lists the games in %2.")
+                       .arg(DisplayText::ofPath(file), DisplayText::ofPath(listed)));
+        return;
+    }
+    const GameListing& listing = games_.listing();
+    const std::string name = file.filename().string();
+    std::optional<std::size_t> row = listing.row(name);
+    for (std::size_t i = 0; !row && i < listing.gameCount(); ++i)
+        if (ascii::iequals(listing.game(i), name))
+            row = listing.row(listing.game(i));
+    if (!row) {
+        view_.tell(tr("%1 is not one of the games in %2.").arg(DisplayText::of(name), DisplayText::ofPath(listed)));
+        return;
+    }
+    if (!view_.selectGame(static_cast<int>(*row)))
+        return;
+    if (play)
+        Play();
+}
+
+}  // namespace vdz

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <string>
+
+namespace vdz {
+
+// What the catalog controller asks of the window and tells it to show. The
+// window implements it; a test may script it. Every call comes on the
+// window's thread.
+class CatalogView {
+public:
+    virtual ~CatalogView() = default;
+
+    // The selected game's file name as listed; empty when none is selected.
+    virtual std::string selectedGame() const = 0;
+    // The preview frame in device pixels: pictures are read at that size.
+    virtual QSize previewFrame() const = 0;
+    // The user's game named from outside: selected in that row of the list
+    // and given the focus; false when the list does not show it.
+    virtual bool selectGame(int row) = 0;
+
+    // A fresh list: no game selected.
+    virtual void listReset() = 0;
+    // What the empty list says.
+    virtual void showHint(const QString& text) = 0;
+    // The preview: the picture; the last one gone while the next is slow (the
+    // words stay as they are); none, with the words that say so; or nothing,
+    // no game being previewed.
+    virtual void showPicture(const QImage& picture) = 0;
+    virtual void clearPicture() = 0;
+    virtual void showNotAvailable() = 0;
+    virtual void showNoPreview() = 0;
+    // A message over the window, closed before it returns.
+    virtual void tell(const QString& text) = 0;
+    // The first start: the user sets the options before the list is filled.
+    virtual void editOptions() = 0;
+};
+
+}  // namespace vdz
