@@ -34,8 +34,7 @@ constexpr std::chrono::milliseconds kFirstFrameWait{8};
 
 }  // namespace
 
-CatalogController::CatalogController(const Services& services, GameListModel& games, CatalogView& view,
-                                     QObject* parent)
+CatalogController::CatalogController(const Services& services, GameListModel& games, CatalogView& view, QObject* parent)
     : QObject(parent), services_(services), games_(games), view_(view)
 {
     setObjectName(QStringLiteral("catalogController"));

@@ -1,0 +1,128 @@
+#include "catalog/catalog_controller.h"
+
+#include <QImage>
+#include <QObject>
+
+#include "catalog/catalog_view.h"
+#include "catalog/game_list_model.h"
+#include "catalog/library.h"
+#include "catalog_fixture.h"
+#include "picture_bytes.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace vdz::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Stands where the window would: answers with a scripted selection and
+// writes down what it is told to show, in order.
+class ScriptedView final : public CatalogView {
+public:
+    std::string selectedGame() const override { return selected; }
+    QSize previewFrame() const override { return QSize(80, 60); }
+    bool selectGame(int row) override
+    {
+        seen.push_back("select " + std::to_string(row));
+        return true;
+    }
+    void listReset() override
+    {
+        selected.clear();
+        seen.emplace_back("list reset");
+    }
+    void showHint(const QString& text) override { seen.push_back("hint " + text.toStdString()); }
+    void showPicture(const QImage& picture) override
+    {
+        seen.push_back("picture " + std::to_string(picture.width()) + "x" + std::to_string(picture.height()));
+    }
+    void clearPicture() override { seen.emplace_back("picture cleared"); }
+    void showNotAvailable() override { seen.emplace_back("not available"); }
+    void showNoPreview() override { seen.emplace_back("no preview"); }
+    void tell(const QString& text) override { seen.push_back("tell " + text.toStdString()); }
+    void editOptions() override { seen.emplace_back("options"); }
+
+    // What was shown since the last call, repeats of one thing kept once.
+    std::vector<std::string> take()
+    {
+        std::vector<std::string> shown = std::move(seen);
+        seen.clear();
+        shown.erase(std::unique(shown.begin(), shown.end()), shown.end());
+        return shown;
+    }
+
+    std::string selected;
+    std::vector<std::string> seen;
+};
+
+using Shown = std::vector<std::string>;
+
+class CatalogControllerTest : public CatalogFixture {};
+
+// No window at all: the controller reads the folder, previews and plays
+// through its view alone.
+TEST_F(CatalogControllerTest, RunsWithoutAWindowTellingItsViewWhatToShowInOrder)
+{
+    addFiles({"ALPHAGAME.GCS", "BETA.GCS"});
+    root_.write("Games/ALPHAG00.BMP", pictureBytes(80, 60, Qt::red));
+    storeOptions(installEmulator(gameDir_));
+    QObject owner;
+    auto* games = new GameListModel(&owner);
+    ScriptedView view;
+    auto* controller = new CatalogController(services_, *games, view, &owner);
+
+    controller->load();
+    ASSERT_TRUE(eventually([&] { return !controller->awaitingAnswers() && games->rowCount() == 2; }));
+    // The hint is what the list says whenever it holds no game: nothing while
+    // the folder is read, then the words for a folder without games.
+    EXPECT_EQ(view.take(),
+              Shown({"list reset", "no preview", "hint ",
+                     "hint No games (*.gcs) in " + gameDir_.string() + "/.\nPut the games beside arvoline.exe."}));
+    EXPECT_TRUE(messages_.texts.isEmpty());
+
+    view.selected = "ALPHAGAME.GCS";
+    controller->Preview();
+    ASSERT_TRUE(eventually([&] { return !controller->awaitingAnswers(); }));
+    EXPECT_EQ(view.take(), Shown{"picture 80x60"});
+
+    // The listing knows BETA has no picture: told at once, no reading.
+    view.selected = "BETA.GCS";
+    controller->Preview();
+    EXPECT_EQ(view.take(), Shown{"not available"});
+
+    controller->Play();
+    ASSERT_TRUE(eventually([&] { return !starter_.commands.empty(); }));
+    EXPECT_EQ(starter_.commands[0].program, (gameDir_ / "arvoline.exe").string());
+    EXPECT_EQ(starter_.commands[0].arguments, playArguments("BETA.GCS"));
+    EXPECT_EQ(controller->lastGameRow(), 1);
+    EXPECT_TRUE(view.take().empty());
+}
+
+// Play before the listing is in waits for it, and a game named from outside
+// meanwhile is selected once the list shows its folder, then played.
+TEST_F(CatalogControllerTest, AGameNamedBeforeTheListingIsSelectedAndPlayedWhenItComes)
+{
+    addFiles({"ALPHAGAME.GCS", "BETA.GCS"});
+    storeOptions(installEmulator(gameDir_));
+    QObject owner;
+    auto* games = new GameListModel(&owner);
+    ScriptedView view;
+    auto* controller = new CatalogController(services_, *games, view, &owner);
+
+    controller->load();
+    controller->openGame(gameDir_ / "beta.gcs", true);
+    view.selected = "BETA.GCS";  // what the window's list would select
+    ASSERT_TRUE(eventually([&] { return !starter_.commands.empty(); }));
+
+    const Shown shown = view.take();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "select 1"), shown.end());
+    EXPECT_EQ(starter_.commands.size(), 1u);
+    EXPECT_EQ(starter_.commands[0].arguments, playArguments("BETA.GCS"));
+    EXPECT_TRUE(messages_.texts.isEmpty());
+}
+
+}  // namespace
+}  // namespace vdz::test
