@@ -7,8 +7,10 @@ class QPushButton;
 
 namespace vdz {
 
-// The About box: logo and credits, in the fonts of its design; the labels fit
-// their texts when it shows.
+// The About box: logo and credits, in the fonts of its design.
+//
+//   the logo drawn for the screen's ratio, the credits -> the labels -> fitted when it shows
+//   OK, Escape or the close box -> closed; nothing goes back to the catalog
 class frmAbout : public QDialog {
     Q_OBJECT
 

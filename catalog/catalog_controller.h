@@ -27,10 +27,10 @@ class PreviewLoader;
 
 // The catalog's work behind its window:
 //
-//   options file ──► CatalogSession ──► game directory, switches, the list's hint
-//   game folder ──► GameFolder (worker) ──► GameListModel ──► listed() ──► session
-//   selected game ──► PreviewLoader (thread) ──► picture, or none in time
-//   Play ──► waits for the listing (bounded) ──► GameLaunch ──► emulator ──► Library
+//   options file -> CatalogSession -> game directory, switches, the list's hint
+//   game folder -> GameFolder (worker) -> GameListModel -> listed() -> session
+//   selected game -> PreviewLoader (thread) -> picture, or none in time
+//   Play -> waits for the listing (bounded) -> GameLaunch -> emulator -> Library
 //
 // The window hands it what the user does and shows what it is told through
 // CatalogView; nothing here blocks the window's thread on the game folder.

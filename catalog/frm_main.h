@@ -30,9 +30,9 @@ class Library;
 // The catalog window: the list of games, the preview, Play, Options, About,
 // Exit.
 //
-//   user ──► frmMain (Play, Options, a selection, a drop) ──► CatalogController
-//   CatalogController ──► CatalogView (list reset, hint, picture or none, a message) ──► frmMain
-//   Library ──► View menu, favourite marks;  GameLaunch ──► LaunchBanner
+//   user -> frmMain (Play, Options, a selection, a drop) -> CatalogController
+//   CatalogController -> CatalogView (list reset, hint, picture or none, a message) -> frmMain
+//   Library -> View menu, favourite marks;  GameLaunch -> LaunchBanner
 //
 // It builds, shows and forwards; the controller decides and does the work,
 // off this thread where it may block on the game folder.

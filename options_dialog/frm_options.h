@@ -16,11 +16,16 @@ class RegSpeedBox;
 class SelectAllLineEdit;
 class StoredStateCheckBox;
 
-// The Options dialog: the emulator's path and settings. Created anew each time
-// it is shown; its constructor is the window load (lists, then the stored
-// options or the defaults), and it holds the options file open until it closes.
-// Whichever way it closes, it closes the file and then emits closed(); the
-// messages of its load sit over its parent.
+// The Options dialog: the emulator's path and settings.
+//
+//   options file -> FillOptions (or FillDefault) -> the controls
+//   Browse -> FileOpenDialog -> txtPath
+//   OK -> CheckPath (off this thread, bounded) -> SaveOptions -> options file
+//   any way out -> the file closed -> closed() -> the catalog reads it again
+//
+// Created anew each time it is shown; its constructor is the window load
+// (lists, then the stored options or the defaults), and it holds the options
+// file open until it closes. The messages of its load sit over its parent.
 class frmOptions : public QDialog {
     Q_OBJECT
 
