@@ -12,6 +12,7 @@
 #include "catalog/game_order_model.h"
 #include "catalog/launch_banner.h"
 #include "catalog/library.h"
+#include "catalog/window_look.h"
 #include "options_dialog/frm_options.h"
 #include "platform/qt/device_picture.h"
 #include "platform/qt/display_text.h"
@@ -26,7 +27,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
-#include <QFontDatabase>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
@@ -89,18 +89,8 @@ frmMain::frmMain(const Services& services, QWidget* parent)
                       | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       services_(services)
 {
-    // The font database and the pictures take milliseconds to load; they load
-    // beside the building of the window, which needs them only at its end.
-    fontLoader_ = std::thread([this] {
-        fontsStarted_ = true;
-        QFontDatabase::families();
-    });
     const QScreen* screen = QGuiApplication::primaryScreen();
-    const double ratio = screen ? screen->devicePixelRatio() : 1.0;
-    pictureLoader_ = std::thread([this, ratio] {
-        logo_ = DevicePicture::load(QStringLiteral(":/logo.png"), ratio);
-        icons_ = ProgramIcon::images();
-    });
+    look_ = std::make_unique<WindowLook>(screen ? screen->devicePixelRatio() : 1.0);
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(tr("Arvoline. The ultimate game collection"));
 
@@ -116,27 +106,17 @@ frmMain::frmMain(const Services& services, QWidget* parent)
     WindowPlacement::keepOnScreen(*this);
 }
 
-frmMain::~frmMain()
-{
-    if (fontLoader_.joinable())
-        fontLoader_.join();
-    if (pictureLoader_.joinable())
-        pictureLoader_.join();
-}
+frmMain::~frmMain() = default;
 
 void frmMain::completeWindow()
 {
     if (completed_)
         return;
     completed_ = true;
-    pictureLoader_.join();
-    imgArvoline_->setPixmap(QPixmap::fromImage(std::move(logo_)));
-    setWindowIcon(ProgramIcon::icon(std::move(icons_)));
-
-    // A helper the system has not got round to yet would only hold us up.
-    if (!fontsStarted_)
-        QFontDatabase::families();
-    fontLoader_.join();
+    WindowLook::Pictures pictures = look_->takePictures();
+    imgArvoline_->setPixmap(QPixmap::fromImage(std::move(pictures.logo)));
+    setWindowIcon(ProgramIcon::icon(std::move(pictures.icons)));
+    look_->waitForFonts();
     fitWidthToText(*lblListGames_);
     fitWidthToText(*lblPreview_);
     const QRect design = Twips::rect(kNotAvailable[0], kNotAvailable[1], kNotAvailable[2], kNotAvailable[3]);

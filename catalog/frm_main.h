@@ -1,14 +1,11 @@
 #pragma once
 
-#include <QImage>
 #include <QMainWindow>
 
-#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "catalog/catalog_view.h"
 #include "platform/qt/services.h"
@@ -26,6 +23,7 @@ class GameLaunch;
 class LaunchBanner;
 class GameListView;
 class Library;
+class WindowLook;
 
 // The catalog window: the list of games, the preview, Play, Options, About,
 // Exit.
@@ -136,11 +134,7 @@ private:
     CatalogController* controller_ = nullptr;
     std::string reselect_;  // the selected game across a fresh listing
     bool removingSelected_ = false;
-    std::thread fontLoader_;
-    std::atomic<bool> fontsStarted_ = false;
-    std::thread pictureLoader_;
-    QImage logo_;
-    std::vector<QImage> icons_;
+    std::unique_ptr<WindowLook> look_;  // loads beside the building
     bool completed_ = false;
     bool exiting_ = false;
     bool listingSeen_ = false;
