@@ -101,6 +101,27 @@ TEST_F(CatalogControllerTest, RunsWithoutAWindowTellingItsViewWhatToShowInOrder)
     EXPECT_TRUE(view.take().empty());
 }
 
+// A first start: the word to set the options, the options themselves, and
+// only then the list; cancelled, the list says what to do, and so does Play.
+TEST_F(CatalogControllerTest, AFirstStartToldAndLedThroughTheOptionsBeforeTheListIsFilled)
+{
+    root_.write("Program/options.arv");
+    QObject owner;
+    auto* games = new GameListModel(&owner);
+    ScriptedView view;
+    auto* controller = new CatalogController(services_, *games, view, &owner);
+
+    controller->load();
+    controller->Play();
+
+    const std::string noEmulator = "No emulator chosen yet.\nChoose arvoline.exe in Options (Ctrl+O).";
+    // With no folder to read the list is answered at once, inside its filling.
+    EXPECT_EQ(view.take(),
+              Shown({"tell Adjust Arvoline emulator options!", "options", "list reset", "hint " + noEmulator,
+                     "no preview", "hint " + noEmulator, "tell " + noEmulator}));
+    EXPECT_TRUE(starter_.commands.empty());
+}
+
 // Play before the listing is in waits for it, and a game named from outside
 // meanwhile is selected once the list shows its folder, then played.
 TEST_F(CatalogControllerTest, AGameNamedBeforeTheListingIsSelectedAndPlayedWhenItComes)
