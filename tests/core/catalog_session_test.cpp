@@ -1,5 +1,7 @@
 #include "catalog/collection/catalog_session.h"
 
+#include "catalog/collection/game_names.h"
+#include "options/launch_command.h"
 #include "options/options_format.h"
 #include "platform/os/ascii.h"
 
@@ -26,6 +28,19 @@ protected:
         test::writeBytes(programDir / "options.arv", OptionsFormat::overlay({}, test::defaultsRecord(path, switches)));
     }
     std::string gameDir() const { return (games.path() / "Arvoline").string() + "/"; }
+    // The command Play starts: what it is refused first, then the place it is given.
+    std::optional<LaunchCommand> play(const std::string& game)
+    {
+        if (session.playRefusal().kind != ListHint::Kind::None)
+            return std::nullopt;
+        return LaunchCommand::build(session.place(), game, session.switchString());
+    }
+    // The picture the preview reads, found where the session says to look.
+    std::optional<fs::path> pictureFor(const std::string& game) const
+    {
+        const CatalogSession::PictureSource source = session.pictureSource(game);
+        return source.file(GameNames::pictureName(game));
+    }
 
     test::TempDir programDir;
     test::TempDir games;
@@ -99,7 +114,9 @@ TEST_F(CatalogSessionTest, PlayDecidesAnEmulatorTestThatStillWaits)
     session.fillList();
     EXPECT_EQ(session.gameDirectory(), "");
 
-    const LaunchCommand command = session.launchCommand("Game One.gcs");
+    const std::optional<LaunchCommand> played = play("Game One.gcs");
+    ASSERT_TRUE(played);
+    const LaunchCommand& command = *played;
     EXPECT_EQ(command.program, gameDir() + "arvoline.exe");
     EXPECT_EQ(command.arguments, (std::vector<std::string>{"Game One.gcs", "-JOY", "-int", "60"}));
     EXPECT_FALSE(folder.busy());
@@ -154,15 +171,15 @@ TEST_F(CatalogSessionTest, PicturesComeFromTheListedFolderOrTheCurrentGameDirect
     store(gameDir() + "arvoline.exe");
     session.readPath();
     session.fillList();
-    EXPECT_EQ(session.pictureFor("Sea Wolf.gcs"), games.path() / "Arvoline" / "sea wo00.bmp");
-    EXPECT_EQ(session.pictureFor("Tank.gcs"), std::nullopt);
+    EXPECT_EQ(pictureFor("Sea Wolf.gcs"), games.path() / "Arvoline" / "sea wo00.bmp");
+    EXPECT_EQ(pictureFor("Tank.gcs"), std::nullopt);
 
     // The Options dialog stored another emulator; until the list follows, the
     // pictures are those of the new game directory.
     store((games.path() / "Other" / "arvoline.exe").string());
     session.readPath();
     EXPECT_TRUE(session.listIsStale());
-    EXPECT_EQ(session.pictureFor("Sea Wolf.gcs"), games.path() / "Other" / "SEA WO00.BMP");
+    EXPECT_EQ(pictureFor("Sea Wolf.gcs"), games.path() / "Other" / "SEA WO00.BMP");
     session.fillList();
     EXPECT_FALSE(session.listIsStale());
     EXPECT_EQ(folder.directory(), (games.path() / "Other").string() + "/");
