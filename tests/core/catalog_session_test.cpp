@@ -185,5 +185,86 @@ TEST_F(CatalogSessionTest, PicturesComeFromTheListedFolderOrTheCurrentGameDirect
     EXPECT_EQ(folder.directory(), (games.path() / "Other").string() + "/");
 }
 
+TEST_F(CatalogSessionTest, EachReadOfThePathEndsInOneStateThatTheListingMayDecide)
+{
+    using State = CatalogSession::State;
+    const struct {
+        const char* what;
+        std::function<void()> setUp;
+        bool largeFolder;  // its listing is still read after readPath()
+        State afterRead;
+        State afterListing;
+        bool opened;
+        bool empty;
+    } cases[] = {
+        {"an options file that cannot be opened", [&] { fs::create_directory(programDir / "options.arv"); }, false,
+         State::NoOptions, State::NoOptions, false, false},
+        {"no options file yet", [] {}, false, State::NotEmulator, State::NotEmulator, true, true},
+        {"another program", [&] { store(gameDir() + "other.exe"); }, false, State::NotEmulator, State::NotEmulator, true,
+         false},
+        {"the emulator", [&] { store(gameDir() + "arvoline.exe"); }, false, State::Ready, State::Ready, true, false},
+        {"the emulator, its folder read at length", [&] { store(gameDir() + "arvoline.exe"); }, true, State::Testing,
+         State::Ready, true, false},
+        {"its name, no emulator there, the folder read at length",
+         [&] {
+             store(gameDir() + "arvoline.exe");
+             fs::remove(games / "Arvoline/arvoline.exe");
+         },
+         true, State::Testing, State::NotEmulator, true, false},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(programDir / "options.arv");
+        fs::remove_all(games / "Arvoline");
+        games.write("Arvoline/arvoline.exe", "stand-in");
+        c.setUp();
+        test::ScannedFolder listed;
+        listed.busyOnce = c.largeFolder;
+        CatalogSession fresh(listed, programDir.path());
+
+        fresh.readPath();
+        fresh.readSwitches();
+        EXPECT_EQ(fresh.state(), c.afterRead) << c.what;
+        EXPECT_EQ(fresh.awaitingListing(), c.afterRead == State::Testing) << c.what;
+        EXPECT_EQ(fresh.optionsFound().opened, c.opened) << c.what;
+        EXPECT_EQ(fresh.optionsFound().empty, c.empty) << c.what;
+        EXPECT_EQ(fresh.optionsFound().location, programDir / "options.arv") << c.what;
+        EXPECT_EQ(fresh.optionsFound().error.empty(), c.opened) << c.what;
+        // Only a ready session has a game directory, and Play a place to start.
+        EXPECT_EQ(fresh.gameDirectory().empty(), c.afterRead != State::Ready) << c.what;
+        EXPECT_EQ(fresh.place().folder, fresh.gameDirectory()) << c.what;
+
+        fresh.fillList();
+        listed.wait();
+        fresh.listed();
+        EXPECT_EQ(fresh.state(), c.afterListing) << c.what;
+        EXPECT_EQ(fresh.gameDirectory().empty(), c.afterListing != State::Ready) << c.what;
+    }
+}
+
+TEST_F(CatalogSessionTest, PlayTakesTheEmulatorAsTheListFoundItOnDisk)
+{
+    games.write("Arvoline/ArvoLine.Exe", "stand-in");
+    games.write("Arvoline/Tank.gcs");
+    const std::string stored = ascii::toUpper(gameDir() + "arvoline.exe");
+    store(stored, " -JOY");
+    session.readPath();
+    session.readSwitches();
+    session.fillList();
+    ASSERT_EQ(session.state(), CatalogSession::State::Ready);
+
+    const EmulatorPlace place = session.place();
+    EXPECT_EQ(place.storedPath, stored);
+    EXPECT_EQ(place.folder, ascii::toUpper(gameDir()));
+    EXPECT_EQ(place.spelt, folder.listing().directory());
+    EXPECT_EQ(place.program, std::optional<std::string>("ArvoLine.Exe"));
+
+    const std::optional<LaunchCommand> command = play("Tank.gcs");
+    ASSERT_TRUE(command);
+    EXPECT_EQ(command->program, (folder.listing().directory() / "ArvoLine.Exe").string());
+    EXPECT_EQ(command->workingDirectory, folder.listing().directory().string());
+    EXPECT_EQ(command->arguments, (std::vector<std::string>{"Tank.gcs", "-JOY"}));
+    EXPECT_EQ(fs::canonical(command->workingDirectory), fs::canonical(games / "Arvoline"));
+}
+
 }  // namespace
 }  // namespace vdz
