@@ -30,15 +30,6 @@ public:
     using EmulatorTest = std::function<std::optional<bool>(const std::string& file)>;
     void setEmulatorTest(EmulatorTest test);
 
-    // Where the stored path stands; readPath() decides it afresh.
-    //   NoOptions    the options file cannot be opened: no path, no switches
-    //   NotEmulator  the path is not the emulator's (its shape or the test says so)
-    //   Testing      the list's listing of the path's folder, still being read,
-    //                answers the test; listed() decides then
-    //   Ready        the emulator is there: its folder is the game directory
-    enum class State { NoOptions, NotEmulator, Testing, Ready };
-    State state() const { return state_; }
-
     // What readPath() found of the options file.
     struct OptionsFound {
         std::filesystem::path location;
@@ -98,6 +89,15 @@ public:
     ListHint::Parts emptyListHint() const;
 
 private:
+    // Where the stored path stands; readPath() decides it afresh. Seen from
+    // outside as optionsFound(), awaitingListing() and gameDirectory().
+    //   NoOptions    the options file cannot be opened: no path, no switches
+    //   NotEmulator  the path is not the emulator's (its shape or the test says so)
+    //   Testing      the list's listing of the path's folder, still being read,
+    //                answers the test; listed() decides then
+    //   Ready        the emulator is there: its folder is the game directory
+    enum class State { NoOptions, NotEmulator, Testing, Ready };
+
     // The state the place's shape and the list's folder give; `had` is the
     // game directory before.
     State decide(const std::string& had);

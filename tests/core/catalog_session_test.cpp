@@ -185,9 +185,19 @@ TEST_F(CatalogSessionTest, PicturesComeFromTheListedFolderOrTheCurrentGameDirect
     EXPECT_EQ(folder.directory(), (games.path() / "Other").string() + "/");
 }
 
+// The session's state as the window sees it.
+enum class State { NoOptions, NotEmulator, Testing, Ready };
+State stateOf(const CatalogSession& session)
+{
+    if (!session.optionsFound().opened)
+        return State::NoOptions;
+    if (session.awaitingListing())
+        return State::Testing;
+    return session.gameDirectory().empty() ? State::NotEmulator : State::Ready;
+}
+
 TEST_F(CatalogSessionTest, EachReadOfThePathEndsInOneStateThatTheListingMayDecide)
 {
-    using State = CatalogSession::State;
     const struct {
         const char* what;
         std::function<void()> setUp;
@@ -223,21 +233,19 @@ TEST_F(CatalogSessionTest, EachReadOfThePathEndsInOneStateThatTheListingMayDecid
 
         fresh.readPath();
         fresh.readSwitches();
-        EXPECT_EQ(fresh.state(), c.afterRead) << c.what;
-        EXPECT_EQ(fresh.awaitingListing(), c.afterRead == State::Testing) << c.what;
+        EXPECT_EQ(stateOf(fresh), c.afterRead) << c.what;
         EXPECT_EQ(fresh.optionsFound().opened, c.opened) << c.what;
         EXPECT_EQ(fresh.optionsFound().empty, c.empty) << c.what;
         EXPECT_EQ(fresh.optionsFound().location, programDir / "options.arv") << c.what;
         EXPECT_EQ(fresh.optionsFound().error.empty(), c.opened) << c.what;
-        // Only a ready session has a game directory, and Play a place to start.
-        EXPECT_EQ(fresh.gameDirectory().empty(), c.afterRead != State::Ready) << c.what;
+        // Play's place names the game directory, and only that.
         EXPECT_EQ(fresh.place().folder, fresh.gameDirectory()) << c.what;
 
         fresh.fillList();
         listed.wait();
         fresh.listed();
-        EXPECT_EQ(fresh.state(), c.afterListing) << c.what;
-        EXPECT_EQ(fresh.gameDirectory().empty(), c.afterListing != State::Ready) << c.what;
+        EXPECT_EQ(stateOf(fresh), c.afterListing) << c.what;
+        EXPECT_EQ(fresh.place().folder, fresh.gameDirectory()) << c.what;
     }
 }
 
@@ -250,7 +258,7 @@ TEST_F(CatalogSessionTest, PlayTakesTheEmulatorAsTheListFoundItOnDisk)
     session.readPath();
     session.readSwitches();
     session.fillList();
-    ASSERT_EQ(session.state(), CatalogSession::State::Ready);
+    ASSERT_EQ(session.gameDirectory(), ascii::toUpper(gameDir()));
 
     const EmulatorPlace place = session.place();
     EXPECT_EQ(place.storedPath, stored);
