@@ -10,7 +10,6 @@
 #include "catalog/library.h"
 #include "catalog/preview_loader.h"
 #include "options/emulator.h"
-#include "options/options_file.h"
 #include "platform/os/ascii.h"
 #include "platform/qt/bounded_call.h"
 #include "platform/qt/display_text.h"
@@ -58,7 +57,7 @@ CatalogController::CatalogController(const Services& services, GameListModel& ga
     // The emulator test may wait on the game folder's file system: off this
     // thread, within the bound, and told when it does not answer.
     session_->setEmulatorTest([this](const std::string& file) {
-        const std::optional<bool> passed = BoundedCall::wait<bool>([file] { return Emulator::isEmulatorPath(file); });
+        const std::optional<bool> passed = BoundedCall::wait<bool>([file] { return Emulator::isEmulatorFile(file); });
         if (!passed)
             tellNoAnswer(
                 tr("The game folder %1 does not answer.").arg(DisplayText::of(file.substr(0, file.rfind('/') + 1))));
@@ -105,22 +104,18 @@ CatalogController::~CatalogController() = default;
 
 void CatalogController::load()
 {
-    const std::filesystem::path location = OptionsFile::locate(services_.programDir);
-    OptionsFile file;
-    if (!file.open(location)) {
+    // The options-file test comes from the same read as the stored path.
+    GetPath();
+    const CatalogSession::OptionsFound& options = session_->optionsFound();
+    if (!options.opened) {
         // Nothing can be stored; the run goes on with an empty game directory.
         view_.tell(tr("The options file %1 cannot be opened: %2")
-                       .arg(DisplayText::ofPath(location), DisplayText::of(file.error())));
-    } else if (file.length() == 0) {
+                       .arg(DisplayText::ofPath(options.location), DisplayText::of(options.error)));
+    } else if (options.empty) {
         view_.tell(tr("Adjust Arvoline emulator options!"));
-        file.close();
+        // Closing it reads the path again.
         view_.editOptions();
-        // The dialog may have made its own file; open whatever is there now.
-        file.open(OptionsFile::locate(services_.programDir));
     }
-    file.close();
-
-    GetPath();
     GetOptions();
     fillList();
 }
@@ -328,7 +323,7 @@ void CatalogController::startGame()
     // is counted when its end is seen (recordPlay()).
     if (!game.empty() && !launch_->underWay())
         library_->setSetting(kLastGameSetting, game);
-    launch_->play(session_->gameDirectory(), game, session_->switchString());
+    launch_->play(session_->place(), game, session_->switchString());
 }
 
 bool CatalogController::recordPlay(const std::string& game, std::chrono::system_clock::time_point startedAt,

@@ -42,8 +42,8 @@ public:
     CatalogController(const Services& services, GameListModel& games, CatalogView& view, QObject* parent);
     ~CatalogController() override;
 
-    // The options-file test (a first start leads through the options), then
-    // GetPath, GetOptions and the list filled.
+    // GetPath with the options-file test (a first start leads through the
+    // options), GetOptions, the list filled.
     void load();
     // The first frame shows the rows of a folder that answers at once.
     void waitForFirstFrame();
