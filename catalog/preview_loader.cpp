@@ -1,6 +1,6 @@
 #include "catalog/preview_loader.h"
 
-#include "catalog/collection/game_listing.h"
+#include "catalog/collection/catalog_session.h"
 #include "catalog/preview_picture.h"
 #include "platform/qt/window_work.h"
 
@@ -23,16 +23,11 @@ constexpr int kMaxThreads = 4;
 
 QImage readPicture(const PreviewLoader::Request& request)
 {
-    std::filesystem::path directory = request.directory;
-    std::optional<std::string> entry = request.entry;
-    if (!entry) {
-        const GameListing listing = GameListing::scan(directory);
-        entry = listing.find(request.upperName);
-        directory = listing.directory();
-    }
-    if (!entry)
+    const CatalogSession::PictureSource source{request.directory, request.entry, false};
+    const std::optional<std::filesystem::path> file = source.file(request.upperName);
+    if (!file)
         return {};
-    const QImage picture = PreviewPicture::load(directory / *entry);
+    const QImage picture = PreviewPicture::load(*file);
     if (picture.isNull() || !request.frame.isValid())
         return picture;
     return picture.scaled(request.frame, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

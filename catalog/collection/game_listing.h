@@ -44,7 +44,9 @@ public:
     // The entry a case-insensitive lookup of the scan's `lookFor` would pick:
     // that exact spelling, else the first in byte order of the names equal to
     // it ignoring case, whatever kind of entry it is.
-    std::optional<std::string> lookedFor() const;
+    std::optional<std::string> lookedFor() const { return lookedFor(lookFor_); }
+    // The same for another spelling of `lookFor` (equal to it ignoring case).
+    std::optional<std::string> lookedFor(std::string_view spelling) const;
 
     // ---- Following the folder, one name at a time. A name is taken or left
     // as the scan would; a game's change comes in two steps so that a model
