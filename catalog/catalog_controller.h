@@ -73,8 +73,12 @@ public:
     void showHint();
 
     void Play();
-    // A game file named from outside; see frmMain::openGame().
+    // A game file named from outside (the command line, a second start, a
+    // drop): selected when it lies in the folder the list shows, and played
+    // too when `play`; otherwise told which folder the catalog lists. Waits
+    // for a listing still being read.
     void openGame(const std::filesystem::path& file, bool play);
+    // A listing, a preview or a Play not answered yet.
     bool awaitingAnswers() const;
 
     Library& library() const { return *library_; }
