@@ -359,19 +359,11 @@ void frmMain::buildControls()
         tellNoAnswer(tr("The game folder %1 does not answer.")
                          .arg(DisplayText::of(folder_->directory().value_or(std::string()))));
     });
-    connect(&games, &QAbstractItemModel::modelAboutToBeReset, this, [this] { reselect_ = filGames_->selectedName(); });
-    connect(&games, &QAbstractItemModel::modelReset, this, &frmMain::restoreSelection);
+    connect(filGames_, &GameListView::selectedGameLeft, this, &frmMain::showNotAvailable);
     connect(&games, &QAbstractItemModel::modelReset, this, &frmMain::showHint);
     connect(&games, &QAbstractItemModel::modelReset, this, [this] {
         listingSeen_ = true;
         selectLastGame();
-    });
-    connect(&games, &GameListModel::gameLeaving, this,
-            [this](int row) { removingSelected_ = filGames_->selectedGame() == row; });
-    connect(&games, &QAbstractItemModel::rowsRemoved, this, [this] {
-        if (removingSelected_)
-            showNotAvailable();
-        removingSelected_ = false;
     });
     connect(&games, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& first, const QModelIndex& last) {
         // A renamed selected game: its picture's name may have changed with it.
@@ -661,17 +653,6 @@ void frmMain::listed()
         prepareWine();
     }
     openPendingGame();
-}
-
-void frmMain::restoreSelection()
-{
-    const std::string name = std::move(reselect_);
-    reselect_.clear();
-    if (name.empty())
-        return;
-    const std::optional<std::size_t> row = filGames_->games().listing().row(name);
-    if (!row || !filGames_->selectGame(static_cast<int>(*row)))
-        showNotAvailable();
 }
 
 void frmMain::refreshPreview(const std::string& upperPictureName)

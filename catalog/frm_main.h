@@ -109,7 +109,6 @@ private:
     // Points the list at the current game directory.
     void fillList();
     void listed();
-    void restoreSelection();
     void refreshPreview(const std::string& upperPictureName);
     void previewAnswered(std::uint64_t id, const QImage& picture);
     void stopPreview();
@@ -141,8 +140,6 @@ private:
     Services services_;
     GameFolder* folder_ = nullptr;
     std::unique_ptr<CatalogSession> session_;
-    std::string reselect_;  // the selected game across a fresh listing
-    bool removingSelected_ = false;
     std::thread fontLoader_;
     std::atomic<bool> fontsStarted_ = false;
     std::thread pictureLoader_;

@@ -1,12 +1,12 @@
 #include "catalog/game_folder.h"
 
+#include "catalog/change_gatherer.h"
 #include "catalog/game_list_model.h"
 #include "platform/os/directory_watcher.h"
 #include "platform/os/path_identity_watch.h"
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QSocketNotifier>
 
 #include <condition_variable>
 #include <mutex>
@@ -48,9 +48,8 @@ void GameFolder::open(const std::string& directory, const std::string& lookFor)
 {
     // A listing still being read for the folder before is of no more use.
     dropJob();
-    delete notifier_;
-    notifier_ = nullptr;
-    watcher_.reset();
+    delete changes_;
+    changes_ = nullptr;
     identity_.reset();
     const bool sameFolder = directory_ == directory;
     directory_ = directory;
@@ -64,7 +63,7 @@ void GameFolder::open(const std::string& directory, const std::string& lookFor)
 
 bool GameFolder::following() const
 {
-    return watcher_ && watcher_->descriptor() >= 0;
+    return changes_ && changes_->following();
 }
 
 const GameListing& GameFolder::listing() const
@@ -107,8 +106,8 @@ void GameFolder::list()
     }
     // The old watch's changes are of no use once the fresh listing is read;
     // the new watch, made before it, brings those that come after.
-    if (notifier_)
-        notifier_->setEnabled(false);
+    if (changes_)
+        changes_->stop();
     job_ = std::make_shared<Job>();
     job_->receiver = this;
     std::thread([job = job_, directory = std::filesystem::path(*directory_), lookFor = lookFor_] {
@@ -179,13 +178,9 @@ void GameFolder::takeResult()
         }
         job->receiver = nullptr;
     }
-    delete notifier_;
-    notifier_ = nullptr;
-    watcher_ = std::move(job->watcher);
-    if (watcher_->descriptor() >= 0) {
-        notifier_ = new QSocketNotifier(static_cast<qintptr>(watcher_->descriptor()), QSocketNotifier::Read, this);
-        connect(notifier_, &QSocketNotifier::activated, this, &GameFolder::readChanges);
-    }
+    delete changes_;
+    changes_ = new ChangeGatherer(std::move(job->watcher), job->listing.directory(), this);
+    connect(changes_, &ChangeGatherer::arrived, this, &GameFolder::applyChanges);
     // Told when another folder is at the path than the one just listed.
     identity_ = std::make_unique<PathIdentityWatch>(*directory_, std::chrono::seconds(1), job->identity, [this] {
         QCoreApplication::postEvent(this, new QEvent(replacedEvent()));
@@ -194,31 +189,11 @@ void GameFolder::takeResult()
     emit listed();
 }
 
-void GameFolder::readChanges()
+void GameFolder::applyChanges(const FolderChanges& changes)
 {
-    if (!watcher_)
-        return;
-    using Kind = DirectoryWatcher::Event::Kind;
-    // The folder's own lookups (it went or came back) are the fresh listing's.
-    for (const DirectoryWatcher::Event& event : watcher_->read(DirectoryWatcher::Rewatch::ByOwner)) {
-        // Folders are never games nor pictures, whatever their names.
-        if (event.directory && event.kind != Kind::Relist)
-            continue;
-        switch (event.kind) {
-        case Kind::Added:
-            model_.nameAdded(event.name);
-            break;
-        case Kind::Removed:
-            model_.nameRemoved(event.name);
-            break;
-        case Kind::Renamed:
-            model_.nameRenamed(event.name, event.newName);
-            break;
-        case Kind::Relist:
-            list();
-            return;
-        }
-    }
+    model_.apply(changes);
+    if (changes.relist())
+        list();
 }
 
 }  // namespace vdz

@@ -11,11 +11,10 @@
 #include "catalog/collection/game_listing.h"
 #include "catalog/collection/listed_folder.h"
 
-class QSocketNotifier;
-
 namespace vdz {
 
-class DirectoryWatcher;
+class ChangeGatherer;
+class FolderChanges;
 class GameListModel;
 class PathIdentityWatch;
 
@@ -23,8 +22,9 @@ class PathIdentityWatch;
 // folder. Every listing, and the watch set up before it, is made on a worker
 // thread of its own, so a file system that does not answer never holds the
 // window; a worker given up on is left to end whenever the system lets it.
-// Changes then come one name at a time from the system's notifications; a
-// fresh listing only when the system lost count or the folder went or came back.
+// Changes then come from the system's notifications, gathered and looked at on
+// a worker of their own and taken into the model a batch at a time; a fresh
+// listing only when the system lost count or the folder went or came back.
 class GameFolder : public QObject, public ListedFolder {
     Q_OBJECT
 
@@ -61,14 +61,13 @@ private:
     void list();
     bool waitFor(std::chrono::milliseconds bound, bool evenIfLarge);
     void takeResult();
-    void readChanges();
+    void applyChanges(const FolderChanges& changes);
     void dropJob();
 
     GameListModel& model_;
     std::optional<std::string> directory_;
     std::string lookFor_;
-    std::unique_ptr<DirectoryWatcher> watcher_;
-    QSocketNotifier* notifier_ = nullptr;
+    ChangeGatherer* changes_ = nullptr;  // the listed folder's, once it is in
     // The folder at the path may be swapped for another without a notification.
     std::unique_ptr<PathIdentityWatch> identity_;
 
