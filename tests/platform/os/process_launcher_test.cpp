@@ -8,11 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <iterator>
 #include <thread>
+#include <variant>
 
 namespace vdz {
 namespace {
@@ -130,6 +134,51 @@ TEST(ProcessLauncher, ReportsWhyAStartFailed)
         EXPECT_EQ(ProcessLauncher::startDetached(command.program, command.arguments, command.workingDirectory),
                   "Permission denied");
     }
+}
+
+TEST(WatchedStart, ACommandOfOursRunsAsAChildInItsOwnSessionAndItsEndIsReaped)
+{
+    test::TempDir dir;
+    const struct {
+        const char* what;
+        std::string script;
+        ChildEnd end;
+        std::string words;
+        std::string output;
+    } cases[] = {
+        {"status 3", "echo out; echo err >&2; exit 3", {false, 3}, "ended with status 3", "out\nerr\n"},
+        {"a signal", "kill -SEGV $$", {true, SIGSEGV}, "was killed by signal 11 (Segmentation fault)", ""},
+        {"clean", "read line; echo \"[$line]\"", {false, 0}, "ended with status 0", "[]\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path log = dir / "out.log";
+        const int output = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ASSERT_GE(output, 0);
+        auto started = ProcessLauncher::startWatched(
+            "/bin/sh", {"-c", "cut -d' ' -f6 /proc/$$/stat > sid; " + c.script}, dir.path().string(), output);
+        ::close(output);
+        ASSERT_TRUE(std::holds_alternative<WatchedChild>(started));
+        const WatchedChild child = std::get<WatchedChild>(started);
+        pollfd ready{child.pidfd, POLLIN, 0};
+        ASSERT_EQ(::poll(&ready, 1, 10000), 1);
+        const std::optional<ChildEnd> end = ProcessLauncher::reap(child);
+        ::close(child.pidfd);
+        ASSERT_TRUE(end);
+        EXPECT_EQ(end->signalled, c.end.signalled);
+        EXPECT_EQ(end->code, c.end.code);
+        EXPECT_EQ(ProcessLauncher::describe(*end), c.words);
+        EXPECT_FALSE(fs::exists("/proc/" + std::to_string(child.pid))) << "left as a zombie";
+        std::ifstream sid(dir / "sid");
+        long session = 0;
+        sid >> session;
+        EXPECT_EQ(session, child.pid);
+        // Standard output and error in the log; standard input empty.
+        std::ifstream in(log);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), c.output);
+    }
+    EXPECT_EQ(std::get<std::string>(ProcessLauncher::startWatched("/no/such/program", {}, {}, -1)),
+              "No such file or directory");
 }
 
 }  // namespace

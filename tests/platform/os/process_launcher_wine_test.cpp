@@ -5,6 +5,7 @@
 
 #include "stand_in.h"
 #include "temp_dir.h"
+#include "windows_program.h"
 
 #include <gtest/gtest.h>
 
@@ -29,25 +30,12 @@ namespace {
 namespace fs = std::filesystem;
 using Args = std::vector<std::string>;
 using Kind = ProgramFormat::Kind;
+using test::windowsProgram;
 
 // The launcher takes plain strings; the commands are built as Play builds them.
 std::optional<std::string> startCommand(const LaunchCommand& command)
 {
     return ProcessLauncher::startDetached(command.program, command.arguments, command.workingDirectory);
-}
-
-// A PE file: the DOS header with e_lfanew at 0x3c, then "PE\0\0" and the machine.
-std::string windowsProgram(std::uint16_t machine = ProgramFormat::kX8664)
-{
-    std::string bytes = "MZ";
-    bytes.resize(0x3c, '\0');
-    bytes += std::string("\x80\0\0\0", 4);
-    bytes.resize(0x80, '\0');
-    bytes += std::string("PE\0\0", 4);
-    bytes.push_back(static_cast<char>(machine & 0xff));
-    bytes.push_back(static_cast<char>(machine >> 8));
-    bytes.resize(0x200, '\0');
-    return bytes;
 }
 
 // Sets variables for one scope and puts the old values back after it.
@@ -77,48 +65,6 @@ private:
     }
     std::map<std::string, std::optional<std::string>> saved_;
 };
-
-TEST(ProgramFormat, TellsWindowsProgramsByTheirHeader)
-{
-    test::TempDir dir;
-    std::string cutMachine = windowsProgram().substr(0, 0x85);
-    std::string farHeader = windowsProgram();
-    farHeader[0x3d] = '\x7f';  // e_lfanew beyond the end of the file
-    const struct {
-        std::string bytes;
-        Kind kind;
-        std::uint16_t machine;
-    } cases[] = {
-        {windowsProgram(ProgramFormat::kX8664), Kind::Windows, ProgramFormat::kX8664},
-        {windowsProgram(ProgramFormat::kI386), Kind::Windows, ProgramFormat::kI386},
-        {windowsProgram(0xaa64), Kind::Windows, 0xaa64},
-        {cutMachine, Kind::CutWindows, 0},
-        {farHeader, Kind::Dos, 0},
-        {"MZ", Kind::Dos, 0},
-        {"MZ" + std::string(0x40, 'x'), Kind::Dos, 0},
-        {"\x7f"
-         "ELF",
-         Kind::Other, 0},
-        {"#!/bin/sh\n", Kind::Other, 0},
-        {"", Kind::Other, 0},
-    };
-    for (const auto& c : cases) {
-        const ProgramFormat format = ProgramFormat::of(dir.write("program", c.bytes));
-        EXPECT_EQ(format.kind, c.kind) << c.bytes.size();
-        EXPECT_EQ(format.machine, c.machine) << c.bytes.size();
-    }
-    EXPECT_EQ(ProgramFormat::of(dir / "missing").kind, Kind::Other);
-
-    // A FIFO in the program's place answers at once, with no writer ever coming.
-    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
-    auto answer = std::async(std::launch::async, [&] { return ProgramFormat::of(dir / "fifo").kind; });
-    const bool answered = answer.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
-    if (!answered)
-        ::close(::open((dir / "fifo").c_str(), O_WRONLY | O_NONBLOCK));  // lets the stuck open go
-    EXPECT_TRUE(answered) << "the look at a FIFO waits for a writer";
-    EXPECT_EQ(answer.get(), Kind::Other);
-    EXPECT_EQ(ProgramFormat::of(dir.path()).kind, Kind::Other);
-}
 
 class ScopedWorkingDirectory {
 public:
@@ -389,51 +335,6 @@ TEST_F(WineStart, WindowsProgramsRunInThePrefixOfOursWithoutInstallerPromptsOrMe
     env_.set("WINEPREFIX", std::nullopt);
     env_.set("WINEDLLOVERRIDES", std::nullopt);
     env_.set("XDG_DATA_HOME", std::nullopt);
-}
-
-TEST(WatchedStart, ACommandOfOursRunsAsAChildInItsOwnSessionAndItsEndIsReaped)
-{
-    test::TempDir dir;
-    const struct {
-        const char* what;
-        std::string script;
-        ChildEnd end;
-        std::string words;
-        std::string output;
-    } cases[] = {
-        {"status 3", "echo out; echo err >&2; exit 3", {false, 3}, "ended with status 3", "out\nerr\n"},
-        {"a signal", "kill -SEGV $$", {true, SIGSEGV}, "was killed by signal 11 (Segmentation fault)", ""},
-        {"clean", "read line; echo \"[$line]\"", {false, 0}, "ended with status 0", "[]\n"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const fs::path log = dir / "out.log";
-        const int output = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        ASSERT_GE(output, 0);
-        auto started = ProcessLauncher::startWatched(
-            "/bin/sh", {"-c", "cut -d' ' -f6 /proc/$$/stat > sid; " + c.script}, dir.path().string(), output);
-        ::close(output);
-        ASSERT_TRUE(std::holds_alternative<WatchedChild>(started));
-        const WatchedChild child = std::get<WatchedChild>(started);
-        pollfd ready{child.pidfd, POLLIN, 0};
-        ASSERT_EQ(::poll(&ready, 1, 10000), 1);
-        const std::optional<ChildEnd> end = ProcessLauncher::reap(child);
-        ::close(child.pidfd);
-        ASSERT_TRUE(end);
-        EXPECT_EQ(end->signalled, c.end.signalled);
-        EXPECT_EQ(end->code, c.end.code);
-        EXPECT_EQ(ProcessLauncher::describe(*end), c.words);
-        EXPECT_FALSE(fs::exists("/proc/" + std::to_string(child.pid))) << "left as a zombie";
-        std::ifstream sid(dir / "sid");
-        long session = 0;
-        sid >> session;
-        EXPECT_EQ(session, child.pid);
-        // Standard output and error in the log; standard input empty.
-        std::ifstream in(log);
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), c.output);
-    }
-    EXPECT_EQ(std::get<std::string>(ProcessLauncher::startWatched("/no/such/program", {}, {}, -1)),
-              "No such file or directory");
 }
 
 TEST_F(WineStart, WithoutAGameDirectoryTheWorkingDirectoryIsInherited)

@@ -2,7 +2,6 @@
 // at each step of the save, kills in the middle of it, links and owners.
 #include "options/options_file.h"
 #include "options/options_format.h"
-#include "platform/os/program_location.h"
 #include "platform/os/save_steps.h"
 
 #include "file_bytes.h"
@@ -364,25 +363,6 @@ TEST_F(DurableSave, ALinkPutInPlaceWhileTheFileIsHeldIsJudgedAtTheSave)
     EXPECT_FALSE(f.write(record("/X/ARVOLINE.EXE")));
     EXPECT_NE(f.error().find("belongs to another user"), std::string::npos) << f.error();
     EXPECT_EQ(readBytes(foreign), foreignBytes);
-}
-
-TEST(ProgramLocation, IsTheExecutablesFolderAsBytes)
-{
-    std::string error;
-    const auto own = ProgramLocation::folder(error);
-    ASSERT_TRUE(own) << error;
-    EXPECT_TRUE(fs::exists(*own / "core_tests"));
-
-    test::TempDir dir;
-    const fs::path odd = dir / "pro\xff\xfegram";
-    fs::create_directories(odd);
-    fs::create_symlink(odd / "vadodozav", dir / "exe");
-    const auto found = ProgramLocation::folderOf(dir / "exe", error);
-    ASSERT_TRUE(found) << error;
-    EXPECT_EQ(found->native(), odd.native());
-
-    EXPECT_FALSE(ProgramLocation::folderOf(dir / "none", error));
-    EXPECT_FALSE(error.empty());
 }
 
 }  // namespace
