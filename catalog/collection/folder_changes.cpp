@@ -29,6 +29,7 @@ FolderChanges FolderChanges::gather(const std::filesystem::path& directory,
     FolderChanges batch;
     for (const DirectoryWatcher::Event& event : events) {
         if (event.kind == DirectoryWatcher::Event::Kind::Relist) {
+            batch.changes_.clear();
             batch.relist_ = true;
             break;
         }
@@ -60,6 +61,9 @@ FolderChanges FolderChanges::gather(const std::filesystem::path& directory,
 
 void FolderChanges::append(FolderChanges&& later)
 {
+    // The fresh listing brings whatever came before it.
+    if (later.relist_)
+        changes_.clear();
     if (changes_.empty())
         changes_ = std::move(later.changes_);
     else

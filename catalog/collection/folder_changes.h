@@ -33,12 +33,12 @@ public:
                                 const std::vector<DirectoryWatcher::Event>& events);
 
     void add(Change change) { changes_.push_back(std::move(change)); }
-    // Takes the later batch's changes after these, in order.
+    // Takes the later batch's changes after these, in order (none with a relist).
     void append(FolderChanges&& later);
 
     const std::vector<Change>& changes() const { return changes_; }
-    // The system lost count, or the folder went or came back: list it afresh,
-    // after the changes before.
+    // The system lost count, or the folder went or came back: list it afresh.
+    // No changes come with it: the fresh listing holds them.
     bool relist() const { return relist_; }
     bool empty() const { return changes_.empty() && !relist_; }
     // How many changes may touch a game's row.

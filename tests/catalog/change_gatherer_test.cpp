@@ -84,8 +84,13 @@ TEST(ChangeGatherer, AFolderThatGoesAsksForAFreshListingAndEndsTheBatches)
     fs::create_directory(dir / "Games");
     ChangeGatherer gatherer(std::make_unique<DirectoryWatcher>(dir / "Games"), dir / "Games", nullptr);
     std::vector<bool> relists;
-    QObject::connect(&gatherer, &ChangeGatherer::arrived,
-                     [&](const FolderChanges& batch) { relists.push_back(batch.relist()); });
+    QObject::connect(&gatherer, &ChangeGatherer::arrived, [&](const FolderChanges& batch) {
+        relists.push_back(batch.relist());
+        // The fresh listing holds what came before it.
+        EXPECT_TRUE(batch.changes().empty());
+    });
+    dir.write("Games/Pacman.gcs");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     fs::rename(dir / "Games", dir / "Gone");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !relists.empty(); }, 5000));
     fs::create_directory(dir / "Games");
