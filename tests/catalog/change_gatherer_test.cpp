@@ -92,6 +92,8 @@ TEST(ChangeGatherer, AFolderThatGoesAsksForAFreshListingAndEndsTheBatches)
     dir.write("Games/Pacman.gcs");
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     fs::rename(dir / "Games", dir / "Gone");
+    // Taken after the worker read both: one batch.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !relists.empty(); }, 5000));
     fs::create_directory(dir / "Games");
     fs::rename(dir / "Gone", dir / "Gone2");
