@@ -1,8 +1,7 @@
 #include "catalog/change_gatherer.h"
 
+#include "platform/os/blocking_work.h"
 #include "platform/os/directory_watcher.h"
-
-#include <QCoreApplication>
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -11,68 +10,68 @@
 #include <cerrno>
 #include <cstdint>
 #include <mutex>
-#include <thread>
 
 namespace vdz {
 
-// What the worker and the gatherer share; the worker holds it until it ends.
-struct ChangeGatherer::Shared {
-    ~Shared()
+// What the worker queues and the window's thread takes; the worker holds it
+// until it ends.
+struct ChangeGatherer::Queue {
+    ~Queue()
     {
         if (wake >= 0)
             ::close(wake);
     }
 
     std::mutex mutex;
-    ChangeGatherer* receiver = nullptr;  // null once stopped
     FolderChanges queued;
     std::unique_ptr<DirectoryWatcher> watcher;
-    int wake = -1;  // readable once stopped
+    int wake = -1;  // readable once stopped, so a worker waiting for news ends
 };
 
 ChangeGatherer::ChangeGatherer(std::unique_ptr<DirectoryWatcher> watcher, const std::filesystem::path& directory,
                                QObject* parent)
-    : QObject(parent), shared_(std::make_shared<Shared>())
+    : QObject(parent), queue_(std::make_shared<Queue>())
 {
     following_ = watcher && watcher->descriptor() >= 0;
     if (!following_)
         return;
-    shared_->wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (shared_->wake < 0) {
+    queue_->wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (queue_->wake < 0) {
         following_ = false;
         return;
     }
-    shared_->watcher = std::move(watcher);
-    shared_->receiver = this;
-    std::thread([shared = shared_, directory] {
-        pollfd fds[2] = {{shared->watcher->descriptor(), POLLIN, 0}, {shared->wake, POLLIN, 0}};
+    queue_->watcher = std::move(watcher);
+    auto work = [queue = queue_, directory](BlockingWork& job) {
+        pollfd fds[2] = {{queue->watcher->descriptor(), POLLIN, 0}, {queue->wake, POLLIN, 0}};
         for (;;) {
             if (::poll(fds, 2, -1) < 0 && errno != EINTR)
                 return;
-            if (fds[1].revents != 0)
+            if (fds[1].revents != 0 || job.givenUp())
                 return;
             if (fds[0].revents == 0)
                 continue;
             // The folder's own lookups (it went or came back) are the fresh listing's.
             const std::vector<DirectoryWatcher::Event> events =
-                shared->watcher->read(DirectoryWatcher::Rewatch::ByOwner);
-            FolderChanges batch = FolderChanges::gather(
-                shared->watcher->watched().empty() ? directory : shared->watcher->watched(), events);
+                queue->watcher->read(DirectoryWatcher::Rewatch::ByOwner);
+            const std::filesystem::path& watched = queue->watcher->watched();
+            FolderChanges batch = FolderChanges::gather(watched.empty() ? directory : watched, events);
             if (batch.empty())
                 continue;
             const bool last = batch.relist();
-            const std::lock_guard lock(shared->mutex);
-            if (!shared->receiver)
-                return;
-            // One event for what queues before the window's thread takes it.
-            const bool told = !shared->queued.empty();
-            shared->queued.append(std::move(batch));
+            bool told = false;
+            {
+                const std::lock_guard lock(queue->mutex);
+                // One hand-back for what queues before the window's thread takes it.
+                told = !queue->queued.empty();
+                queue->queued.append(std::move(batch));
+            }
             if (!told)
-                QCoreApplication::postEvent(shared->receiver, new QEvent(arrivedEvent()));
+                job.handBack();
             if (last)
                 return;
         }
-    }).detach();
+    };
+    work_ = WindowWork::start(this, std::move(work), [this] { take(); });
 }
 
 ChangeGatherer::~ChangeGatherer()
@@ -82,32 +81,24 @@ ChangeGatherer::~ChangeGatherer()
 
 void ChangeGatherer::stop()
 {
-    const std::lock_guard lock(shared_->mutex);
-    if (!shared_->receiver)
+    if (!work_)
         return;
-    shared_->receiver = nullptr;
-    shared_->queued = FolderChanges();
+    work_.drop();
+    {
+        const std::lock_guard lock(queue_->mutex);
+        queue_->queued = FolderChanges();
+    }
     const std::uint64_t one = 1;
-    [[maybe_unused]] const ssize_t written = ::write(shared_->wake, &one, sizeof one);
+    [[maybe_unused]] const ssize_t written = ::write(queue_->wake, &one, sizeof one);
 }
 
-QEvent::Type ChangeGatherer::arrivedEvent()
+void ChangeGatherer::take()
 {
-    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
-    return type;
-}
-
-void ChangeGatherer::customEvent(QEvent* event)
-{
-    if (event->type() != arrivedEvent())
-        return;
     FolderChanges batch;
     {
-        const std::lock_guard lock(shared_->mutex);
-        if (!shared_->receiver)
-            return;
-        batch = std::move(shared_->queued);
-        shared_->queued = FolderChanges();
+        const std::lock_guard lock(queue_->mutex);
+        batch = std::move(queue_->queued);
+        queue_->queued = FolderChanges();
     }
     if (!batch.empty())
         emit arrived(batch);

@@ -1,24 +1,22 @@
 #pragma once
 
-#include <QEvent>
 #include <QObject>
 
 #include <filesystem>
 #include <memory>
 
 #include "catalog/collection/folder_changes.h"
+#include "platform/qt/window_work.h"
 
 namespace vdz {
 
 class DirectoryWatcher;
 
-// Follows a watched folder on a worker thread of its own, as a file dialog's
+// Follows a watched folder on a worker (a BlockingWork), as a file dialog's
 // model has its file facts gathered: the worker waits for the system's
 // notifications, looks at what changed (the file system calls, which may
 // block) and queues the changes; the window's thread takes what is queued
-// whole, one batch an event. A worker held by a file system that does not
-// answer is left behind when the gatherer stops; it ends whenever the call
-// returns, and tells nobody.
+// whole, a batch at each hand-back.
 class ChangeGatherer : public QObject {
     Q_OBJECT
 
@@ -37,14 +35,12 @@ signals:
     // fresh listing no more come.
     void arrived(const FolderChanges& changes);
 
-protected:
-    void customEvent(QEvent* event) override;
-
 private:
-    struct Shared;
-    static QEvent::Type arrivedEvent();
+    struct Queue;
+    void take();
 
-    std::shared_ptr<Shared> shared_;
+    std::shared_ptr<Queue> queue_;
+    WindowWork work_;
     bool following_ = false;
 };
 

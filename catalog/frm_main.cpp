@@ -17,8 +17,6 @@
 #include "catalog/preview_loader.h"
 #include "catalog/preview_picture.h"
 #include "options/emulator.h"
-#include "options/launch_command.h"
-#include "options/options_file.h"
 #include "options/program_starter.h"
 #include "options_dialog/frm_options.h"
 #include "platform/os/ascii.h"
@@ -288,7 +286,7 @@ void frmMain::buildControls()
     // The emulator test may wait on the game folder's file system: off this
     // thread, within the bound, and told when it does not answer.
     session_->setEmulatorTest([this](const std::string& file) {
-        const std::optional<bool> passed = BoundedCall::wait<bool>([file] { return Emulator::isEmulatorPath(file); });
+        const std::optional<bool> passed = BoundedCall::wait<bool>([file] { return Emulator::isEmulatorFile(file); });
         if (!passed)
             tellNoAnswer(
                 tr("The game folder %1 does not answer.").arg(DisplayText::of(file.substr(0, file.rfind('/') + 1))));
@@ -598,25 +596,21 @@ void frmMain::buildKeys()
 
 void frmMain::Load()
 {
-    const std::filesystem::path location = OptionsFile::locate(services_.programDir);
-    OptionsFile file;
-    if (!file.open(location)) {
+    // The options-file test comes from the same read as the stored path.
+    GetPath();
+    const CatalogSession::OptionsFound& options = session_->optionsFound();
+    if (!options.opened) {
         // Nothing can be stored; the run goes on with an empty game directory.
         completeWindow();  // messages are placed over the window's own size
         services_.messages.show(this,
                                 tr("The options file %1 cannot be opened: %2")
-                                    .arg(DisplayText::ofPath(location), DisplayText::of(file.error())));
-    } else if (file.length() == 0) {
+                                    .arg(DisplayText::ofPath(options.location), DisplayText::of(options.error)));
+    } else if (options.empty) {
         completeWindow();
         services_.messages.show(this, tr("Adjust Arvoline emulator options!"));
-        file.close();
+        // Closing it reads the path again.
         Options();
-        // The dialog may have made its own file; open whatever is there now.
-        file.open(OptionsFile::locate(services_.programDir));
     }
-    file.close();
-
-    GetPath();
     GetOptions();
     lblNotAvailable_->hide();
     fillList();
@@ -795,7 +789,7 @@ void frmMain::startGame()
     // is counted when its end is seen (recordPlay()).
     if (!game.empty() && !launch_->underWay())
         library_->setSetting(kLastGameSetting, game);
-    launch_->play(session_->gameDirectory(), game, session_->switchString());
+    launch_->play(session_->place(), game, session_->switchString());
 }
 
 namespace {

@@ -41,8 +41,8 @@ public:
     explicit frmMain(const Services& services, QWidget* parent = nullptr);
     ~frmMain() override;
 
-    // Window load: the options-file test (first start leads through the Options
-    // dialog), GetPath, GetOptions, the game list. Call once before show().
+    // Window load: GetPath with the options-file test (first start leads
+    // through the Options dialog), GetOptions, the game list. Call once before show().
     void Load();
 
     // Re-read the stored path (sets the game directory) and the switch string.

@@ -5,23 +5,15 @@
 #include "platform/os/directory_watcher.h"
 #include "platform/os/path_identity_watch.h"
 
-#include <QCoreApplication>
-#include <QEvent>
-
-#include <condition_variable>
-#include <mutex>
-#include <thread>
+#include <atomic>
 
 namespace vdz {
 
-// One listing with its watch, shared by the worker that makes them and the
-// folder, which may give up on it (a newer listing, or the folder gone) first.
-struct GameFolder::Job {
-    std::mutex mutex;
-    std::condition_variable changed;
-    GameFolder* receiver = nullptr;  // null once given up on
-    bool large = false;              // more than one read: the first frame does not wait
-    bool done = false;
+// One listing with its watch, as the worker makes them; the folder takes them
+// once the worker has finished, unless it gave up on it first (a newer
+// listing, or the folder gone).
+struct GameFolder::Listed {
+    std::atomic<bool> large = false;  // more than one read: the first frame does not wait
     GameListing listing;
     std::unique_ptr<DirectoryWatcher> watcher;
     PathIdentityWatch::Identity identity;  // the folder at the path before it was read
@@ -33,15 +25,13 @@ GameFolder::~GameFolder()
 {
     // A worker still in the file system is left behind; it finds nobody to tell.
     dropJob();
+    identity_.drop();
 }
 
 void GameFolder::dropJob()
 {
-    if (!job_)
-        return;
-    const std::lock_guard lock(job_->mutex);
-    job_->receiver = nullptr;
-    job_.reset();
+    job_.drop();
+    listed_.reset();
 }
 
 void GameFolder::open(const std::string& directory, const std::string& lookFor)
@@ -50,7 +40,7 @@ void GameFolder::open(const std::string& directory, const std::string& lookFor)
     dropJob();
     delete changes_;
     changes_ = nullptr;
-    identity_.reset();
+    identity_.drop();
     const bool sameFolder = directory_ == directory;
     directory_ = directory;
     lookFor_ = lookFor;
@@ -85,12 +75,9 @@ bool GameFolder::waitFor(std::chrono::milliseconds bound, bool evenIfLarge)
 {
     if (!job_)
         return true;
-    {
-        std::unique_lock lock(job_->mutex);
-        job_->changed.wait_for(lock, bound, [&] { return job_->done || (job_->large && !evenIfLarge); });
-        if (!job_->done)
-            return false;
-    }
+    const std::shared_ptr<Listed> listed = listed_;
+    if (!job_->waitUntil(bound, [&] { return listed->large && !evenIfLarge; }))
+        return false;
     takeResult();
     return true;
 }
@@ -108,9 +95,9 @@ void GameFolder::list()
     // the new watch, made before it, brings those that come after.
     if (changes_)
         changes_->stop();
-    job_ = std::make_shared<Job>();
-    job_->receiver = this;
-    std::thread([job = job_, directory = std::filesystem::path(*directory_), lookFor = lookFor_] {
+    listed_ = std::make_shared<Listed>();
+    auto work = [listed = listed_, directory = std::filesystem::path(*directory_),
+                 lookFor = lookFor_](BlockingWork& job) {
         // Which folder is at the path, then its watch, then its names: a folder
         // put in its place after any of these is seen as another one.
         const PathIdentityWatch::Identity identity = PathIdentityWatch::Identity::of(directory);
@@ -119,43 +106,17 @@ void GameFolder::list()
         const std::filesystem::path where = watcher->watched().empty() ? directory : watcher->watched();
         GameListing::Scan scan(where, lookFor);
         if (!scan.small()) {
-            const std::lock_guard lock(job->mutex);
-            job->large = true;
-            job->changed.notify_all();
+            listed->large = true;
+            job.wake();
         }
-        GameListing listing = scan.finish();
-        const std::lock_guard lock(job->mutex);
-        job->listing = std::move(listing);
-        job->watcher = std::move(watcher);
-        job->identity = identity;
-        job->done = true;
-        job->changed.notify_all();
-        if (job->receiver)
-            QCoreApplication::postEvent(job->receiver, new QEvent(listedEvent()));
-    }).detach();
-}
-
-QEvent::Type GameFolder::listedEvent()
-{
-    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
-    return type;
-}
-
-QEvent::Type GameFolder::replacedEvent()
-{
-    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
-    return type;
-}
-
-void GameFolder::customEvent(QEvent* event)
-{
-    // Another folder is at the path now: follow it, listed afresh.
-    if (event->type() == replacedEvent() && directory_) {
-        open(std::string(*directory_), std::string(lookFor_));
-        return;
-    }
-    if (event->type() == listedEvent() && !held_)
-        takeResult();
+        listed->listing = scan.finish();
+        listed->watcher = std::move(watcher);
+        listed->identity = identity;
+    };
+    job_ = WindowWork::start(this, std::move(work), [this] {
+        if (!held_)
+            takeResult();
+    });
 }
 
 void GameFolder::holdListings(bool hold)
@@ -167,23 +128,19 @@ void GameFolder::holdListings(bool hold)
 
 void GameFolder::takeResult()
 {
-    if (!job_)
-        return;  // taken already, or a newer open() dropped it
-    std::shared_ptr<Job> job = std::move(job_);
-    {
-        const std::lock_guard lock(job->mutex);
-        if (!job->done) {
-            job_ = std::move(job);  // an event of a listing given up on
-            return;
-        }
-        job->receiver = nullptr;
-    }
+    if (!job_ || !job_->finished())
+        return;  // taken already, a newer open() dropped it, or still being read
+    const std::shared_ptr<Listed> job = std::move(listed_);
+    dropJob();
     delete changes_;
     changes_ = new ChangeGatherer(std::move(job->watcher), job->listing.directory(), this);
     connect(changes_, &ChangeGatherer::arrived, this, &GameFolder::applyChanges);
-    // Told when another folder is at the path than the one just listed.
-    identity_ = std::make_unique<PathIdentityWatch>(*directory_, std::chrono::seconds(1), job->identity, [this] {
-        QCoreApplication::postEvent(this, new QEvent(replacedEvent()));
+    // Told when another folder is at the path than the one just listed; then
+    // it is followed, listed afresh.
+    identity_.drop();
+    identity_ = WindowWork::start(this, PathIdentityWatch(*directory_, std::chrono::seconds(1), job->identity), [this] {
+        if (directory_)
+            open(std::string(*directory_), std::string(lookFor_));
     });
     model_.setListing(std::move(job->listing));
     emit listed();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QEvent>
 #include <QObject>
 
 #include <chrono>
@@ -10,13 +9,13 @@
 
 #include "catalog/collection/game_listing.h"
 #include "catalog/collection/listed_folder.h"
+#include "platform/qt/window_work.h"
 
 namespace vdz {
 
 class ChangeGatherer;
 class FolderChanges;
 class GameListModel;
-class PathIdentityWatch;
 
 // Lists a game folder into the list's model and keeps it in step with the
 // folder. Every listing, and the watch set up before it, is made on a worker
@@ -38,7 +37,7 @@ public:
     // The system gives notifications.
     bool following() const override;
     // A listing is being read on the worker; the model shows the one before.
-    bool busy() const override { return job_ != nullptr; }
+    bool busy() const override { return static_cast<bool>(job_); }
     bool wait(std::chrono::milliseconds bound) override;
     // Before the window first paints: waits as wait() does, but not for a
     // folder larger than one read, which the window never waits for.
@@ -51,13 +50,8 @@ signals:
     // A listing of the folder is in the model: the first, or a fresh one.
     void listed();
 
-protected:
-    void customEvent(QEvent* event) override;
-
 private:
-    struct Job;
-    static QEvent::Type listedEvent();
-    static QEvent::Type replacedEvent();
+    struct Listed;
     void list();
     bool waitFor(std::chrono::milliseconds bound, bool evenIfLarge);
     void takeResult();
@@ -69,9 +63,10 @@ private:
     std::string lookFor_;
     ChangeGatherer* changes_ = nullptr;  // the listed folder's, once it is in
     // The folder at the path may be swapped for another without a notification.
-    std::unique_ptr<PathIdentityWatch> identity_;
+    WindowWork identity_;
 
-    std::shared_ptr<Job> job_;  // the listing being read, shared with its worker
+    WindowWork job_;                  // the listing being read
+    std::shared_ptr<Listed> listed_;  // what its worker hands over
     bool held_ = false;
 };
 

@@ -103,12 +103,12 @@ void GameLaunch::cancelPreparing()
     showStage();
 }
 
-void GameLaunch::play(const std::string& gameDirectory, const std::string& game, const std::string& switches)
+void GameLaunch::play(const EmulatorPlace& place, const std::string& game, const std::string& switches)
 {
     // Users who see nothing press again; a second copy must not come of it.
     if (underWay())
         return;
-    Request request{gameDirectory, game, switches};
+    Request request{place, game, switches};
     if (wine_->busy()) {
         startingGame_ = DisplayText::of(game);
         pending_ = std::move(request);
@@ -122,7 +122,7 @@ void GameLaunch::lookUpAndStart(const Request& request)
 {
     if (*lookupThreadBusy_) {
         // The last one is still held by a folder that did not answer.
-        tellNoAnswer_(tr("The game folder %1 does not answer.").arg(DisplayText::of(request.directory)));
+        tellNoAnswer_(tr("The game folder %1 does not answer.").arg(DisplayText::of(request.place.folder)));
         return;
     }
     lookingUp_ = true;
@@ -138,7 +138,7 @@ void GameLaunch::lookUpAndStart(const Request& request)
                 std::atomic<bool>& flag;
                 ~Leaving() { flag = false; }
             } leaving{*threadBusy};
-            LaunchCommand command = LaunchCommand::build(request.directory, request.game, request.switches);
+            LaunchCommand command = LaunchCommand::build(request.place, request.game, request.switches);
             // The user was told the folder does not answer: no start out of the blue.
             if (givenUp)
                 return {};
@@ -155,7 +155,7 @@ void GameLaunch::lookUpAndStart(const Request& request)
             return [this, request, handoff] { started(request, handoff->take()); };
         },
         BoundedCall::kBound,
-        [this, directory = request.directory] {
+        [this, directory = request.place.folder] {
             lookingUp_ = false;
             showStage();
             tellNoAnswer_(tr("The game folder %1 does not answer.").arg(DisplayText::of(directory)));

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "options/emulator_place.h"
+
 class QTimer;
 
 namespace vdz {
@@ -48,9 +50,9 @@ public:
     // An emulator that Play started still runs.
     bool running() const { return !runs_.empty(); }
 
-    // Plays `game` from `gameDirectory` with the switches. Ignored while a
-    // start is under way.
-    void play(const std::string& gameDirectory, const std::string& game, const std::string& switches);
+    // Plays `game` with the emulator at `place` (its folder the game
+    // directory) and the switches. Ignored while a start is under way.
+    void play(const EmulatorPlace& place, const std::string& game, const std::string& switches);
 
     // Wine made ready ahead for the emulator in `gameDirectory`, when it needs it.
     void prepareWine(const std::string& gameDirectory);
@@ -75,7 +77,7 @@ signals:
 
 private:
     struct Request {
-        std::string directory;
+        EmulatorPlace place;
         std::string game;
         std::string switches;
     };

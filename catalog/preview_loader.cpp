@@ -1,16 +1,13 @@
 #include "catalog/preview_loader.h"
 
-#include "catalog/collection/game_listing.h"
+#include "catalog/collection/catalog_session.h"
 #include "catalog/preview_picture.h"
+#include "platform/qt/window_work.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QTimer>
 
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
+#include <memory>
 #include <utility>
 
 namespace vdz {
@@ -19,36 +16,18 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A thread busy this long is taken to be stuck on its file system; the next
+// A read busy this long is taken to be stuck on its file system; the next
 // request gets a thread of its own, up to a few.
 constexpr auto kStuck = std::chrono::milliseconds(700);
 constexpr int kMaxThreads = 4;
 
-QEvent::Type answeredEvent()
+QImage readPicture(const PreviewLoader::Request& request)
 {
-    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
-    return type;
-}
-
-class AnsweredEvent final : public QEvent {
-public:
-    AnsweredEvent(std::uint64_t id, QImage picture) : QEvent(answeredEvent()), id(id), picture(std::move(picture)) {}
-    std::uint64_t id;
-    QImage picture;
-};
-
-QImage read(const PreviewLoader::Request& request)
-{
-    std::filesystem::path directory = request.directory;
-    std::optional<std::string> entry = request.entry;
-    if (!entry) {
-        const GameListing listing = GameListing::scan(directory);
-        entry = listing.find(request.upperName);
-        directory = listing.directory();
-    }
-    if (!entry)
+    const CatalogSession::PictureSource source{request.directory, request.entry, false};
+    const std::optional<std::filesystem::path> file = source.file(request.upperName);
+    if (!file)
         return {};
-    const QImage picture = PreviewPicture::load(directory / *entry);
+    const QImage picture = PreviewPicture::load(*file);
     if (picture.isNull() || !request.frame.isValid())
         return picture;
     return picture.scaled(request.frame, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -56,86 +35,22 @@ QImage read(const PreviewLoader::Request& request)
 
 }  // namespace
 
-// Lives as long as the last thread that uses it; the loader may go first.
-struct PreviewLoader::Shared {
-    std::mutex mutex;
-    std::condition_variable wake;
-    std::optional<std::pair<std::uint64_t, Request>> waiting;
-    std::uint64_t newest = 0;
-    int threads = 0;
-    int idle = 0;
-    Clock::time_point lastTaken;
-    QObject* receiver = nullptr;  // null once the loader is gone
-    bool stopping = false;
+PreviewLoader::PreviewLoader(QObject* parent) : QObject(parent) {}
 
-    static void work(const std::shared_ptr<Shared>& self)
-    {
-        std::unique_lock lock(self->mutex);
-        while (true) {
-            ++self->idle;
-            self->wake.wait(lock, [&] { return self->stopping || self->waiting; });
-            --self->idle;
-            if (self->stopping) {
-                --self->threads;
-                return;
-            }
-            auto [id, request] = std::move(*self->waiting);
-            self->waiting.reset();
-            self->lastTaken = Clock::now();
-            lock.unlock();
-            QImage picture = read(request);
-            lock.lock();
-            if (self->receiver && id == self->newest)
-                QCoreApplication::postEvent(self->receiver, new AnsweredEvent(id, std::move(picture)));
-        }
-    }
-
-    // With the lock held: a thread for the waiting request if none is free
-    // and those there are seem stuck.
-    void startThreadIfNeeded(const std::shared_ptr<Shared>& self)
-    {
-        if (!waiting || idle > 0)
-            return;
-        if (threads > 0 && (threads >= kMaxThreads || Clock::now() - lastTaken < kStuck))
-            return;
-        ++threads;
-        std::thread([self] { work(self); }).detach();
-    }
-};
-
-PreviewLoader::PreviewLoader(QObject* parent) : QObject(parent), shared_(std::make_shared<Shared>())
-{
-    shared_->receiver = this;
-}
-
-PreviewLoader::~PreviewLoader()
-{
-    const std::lock_guard lock(shared_->mutex);
-    shared_->receiver = nullptr;
-    shared_->stopping = true;
-    shared_->waiting.reset();
-    shared_->wake.notify_all();
-}
+// Reads still running find nobody to tell.
+PreviewLoader::~PreviewLoader() = default;
 
 std::uint64_t PreviewLoader::load(Request request)
 {
     const std::uint64_t id = ++newest_;
     pending_ = true;
-    bool allBusy = false;
-    {
-        const std::lock_guard lock(shared_->mutex);
-        shared_->newest = id;
-        shared_->waiting.emplace(id, std::move(request));
-        shared_->startThreadIfNeeded(shared_);
-        shared_->wake.notify_one();
-        allBusy = shared_->idle == 0;
-    }
-    if (allBusy) {
-        // Every thread is busy: look again once they would count as stuck.
+    waiting_.emplace(id, std::move(request));
+    startWaiting();
+    if (waiting_) {
+        // Every read is busy: look again once they would count as stuck.
         QTimer::singleShot(kStuck + std::chrono::milliseconds(50), this, [this, id] {
-            const std::lock_guard lock(shared_->mutex);
-            if (shared_->newest == id)
-                shared_->startThreadIfNeeded(shared_);
+            if (newest_ == id)
+                startWaiting();
         });
     }
     return id;
@@ -144,21 +59,37 @@ std::uint64_t PreviewLoader::load(Request request)
 void PreviewLoader::cancel()
 {
     pending_ = false;
-    const std::uint64_t id = ++newest_;
-    const std::lock_guard lock(shared_->mutex);
-    shared_->newest = id;
-    shared_->waiting.reset();
+    ++newest_;
+    waiting_.reset();
 }
 
-void PreviewLoader::customEvent(QEvent* event)
+// A read for the waiting request if none runs, or those there are seem stuck.
+void PreviewLoader::startWaiting()
 {
-    if (event->type() != answeredEvent())
+    if (!waiting_)
         return;
-    auto* answer = static_cast<AnsweredEvent*>(event);
-    if (answer->id != newest_)
+    if (reading_ > 0 && (reading_ >= kMaxThreads || Clock::now() - lastStarted_ < kStuck))
         return;
-    pending_ = false;
-    emit answered(answer->id, answer->picture);
+    auto [id, request] = std::move(*waiting_);
+    waiting_.reset();
+    read(id, std::move(request));
+}
+
+void PreviewLoader::read(std::uint64_t id, Request request)
+{
+    ++reading_;
+    lastStarted_ = Clock::now();
+    auto picture = std::make_shared<QImage>();
+    WindowWork::start(
+        this, [picture, request = std::move(request)](BlockingWork&) { *picture = readPicture(request); },
+        [this, id, picture] {
+            --reading_;
+            if (id == newest_) {
+                pending_ = false;
+                emit answered(id, *picture);
+            }
+            startWaiting();
+        });
 }
 
 }  // namespace vdz

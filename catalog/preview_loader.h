@@ -4,18 +4,19 @@
 #include <QObject>
 #include <QSize>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace vdz {
 
-// Reads preview pictures on threads of their own, so a picture on a file
-// system that stalls, or a FIFO in a picture's place, never holds the window.
-// Only the newest request counts: one still waiting when another comes is
-// dropped, and an answer that comes after a newer request is never given.
+// Reads preview pictures on threads of their own (WindowWork), so a picture on
+// a file system that stalls, or a FIFO in a picture's place, never holds the
+// window. Only the newest request counts: one still waiting when another comes
+// is dropped, and an answer that comes after a newer request is never given.
 class PreviewLoader : public QObject {
     Q_OBJECT
 
@@ -43,12 +44,13 @@ signals:
     // The picture of request `id`, scaled; a null image when there is none.
     void answered(std::uint64_t id, const QImage& picture);
 
-protected:
-    void customEvent(QEvent* event) override;
-
 private:
-    struct Shared;
-    std::shared_ptr<Shared> shared_;
+    void startWaiting();
+    void read(std::uint64_t id, Request request);
+
+    std::optional<std::pair<std::uint64_t, Request>> waiting_;
+    int reading_ = 0;  // reads not answered yet, stuck ones too
+    std::chrono::steady_clock::time_point lastStarted_;
     std::uint64_t newest_ = 0;
     bool pending_ = false;
 };

@@ -18,8 +18,11 @@ std::optional<std::string> Emulator::folderOf(std::string_view path)
 
 bool Emulator::isEmulatorPath(std::string_view path)
 {
-    if (!folderOf(path))
-        return false;
+    return folderOf(path) && isEmulatorFile(path);
+}
+
+bool Emulator::isEmulatorFile(std::string_view path)
+{
     const auto found = PathResolver::resolve(std::filesystem::path(std::string(path)));
     return found && PathResolver::isOrdinaryFile(*found);
 }

@@ -21,6 +21,8 @@ public:
     // case) and the path resolves, matching every part without regard to
     // ASCII letter case, to an existing ordinary, non-hidden file.
     static bool isEmulatorPath(std::string_view path);
+    // The same test for a path known to have that shape: only the file system's part.
+    static bool isEmulatorFile(std::string_view path);
 
     // The stored path less the emulator's file name (ends with '/'), or empty
     // when the path fails the emulator test.

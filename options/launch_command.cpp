@@ -1,6 +1,7 @@
 #include "options/launch_command.h"
 
 #include "options/emulator.h"
+#include "options/emulator_place.h"
 #include "platform/os/command_search.h"
 #include "platform/os/path_resolver.h"
 
@@ -29,20 +30,43 @@ std::string findProgram(std::string_view gameDirectory, const std::optional<fs::
     return std::string(gameDirectory) + std::string(Emulator::kFileName);
 }
 
+// The emulator the listing found, while it is still there: one look at the
+// entry instead of a lookup of every part of the path.
+std::optional<fs::path> listedProgram(const EmulatorPlace& place)
+{
+    if (!place.found() || !place.program)
+        return std::nullopt;
+    fs::path program = place.spelt / *place.program;
+    std::error_code ignored;
+    if (!fs::exists(fs::symlink_status(program, ignored)))
+        return std::nullopt;
+    return program;
+}
+
 }  // namespace
 
 LaunchCommand LaunchCommand::build(std::string_view gameDirectory, std::string_view gameName, std::string_view switches)
 {
+    return build(EmulatorPlace::inFolder(std::string(gameDirectory)), gameName, switches);
+}
+
+LaunchCommand LaunchCommand::build(const EmulatorPlace& place, std::string_view gameName, std::string_view switches)
+{
+    const std::string_view gameDirectory = place.folder;
     LaunchCommand command;
     command.text = std::string(gameDirectory) + std::string(Emulator::kBaseName) + " " + std::string(gameName)
         + std::string(switches);
-    std::optional<fs::path> dir;
-    if (!gameDirectory.empty()) {
-        dir = PathResolver::resolve(fs::path(std::string(gameDirectory)));
+    if (gameDirectory.empty()) {
+        command.program = findProgram(gameDirectory, std::nullopt);
+    } else if (const std::optional<fs::path> found = listedProgram(place)) {
         // The emulator looks for the bare game name in its working directory.
+        command.workingDirectory = place.spelt.string();
+        command.program = found->string();
+    } else {
+        const std::optional<fs::path> dir = PathResolver::resolve(fs::path(std::string(gameDirectory)));
         command.workingDirectory = dir ? dir->string() : std::string(gameDirectory);
+        command.program = findProgram(gameDirectory, dir);
     }
-    command.program = findProgram(gameDirectory, dir);
     if (!gameName.empty())
         command.arguments.emplace_back(gameName);
     while (!switches.empty()) {

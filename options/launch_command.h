@@ -6,6 +6,8 @@
 
 namespace vdz {
 
+struct EmulatorPlace;
+
 // The command Play starts. Never handed to a shell: the program and its
 // arguments travel as they are.
 struct LaunchCommand {
@@ -22,6 +24,9 @@ struct LaunchCommand {
     // Arguments: the game name as one argument (none when empty), then the
     // switch string split on blanks. Working directory: the game directory as
     // spelt on disk; none (inherited) when the game directory is empty.
+    // The place's folder is the game directory; what a listing found of it on
+    // disk is taken as it is, and only what it did not find is looked up.
+    static LaunchCommand build(const EmulatorPlace& place, std::string_view gameName, std::string_view switches);
     static LaunchCommand build(std::string_view gameDirectory, std::string_view gameName, std::string_view switches);
 };
 

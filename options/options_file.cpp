@@ -289,4 +289,11 @@ std::string OptionsFile::readSwitches(std::int64_t pathEnd) const
     return OptionsFormat::readSwitches(readRecordBytes(), pathEnd);
 }
 
+OptionsFile::PathAndSwitches OptionsFile::readPathAndSwitches() const
+{
+    const std::vector<unsigned char> bytes = readRecordBytes();
+    const PathRead read = OptionsFormat::readPath(bytes);
+    return {read.path, OptionsFormat::readSwitches(bytes, read.position)};
+}
+
 }  // namespace vdz

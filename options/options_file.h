@@ -65,6 +65,12 @@ public:
     using PathRead = OptionsFormat::PathRead;
     PathRead readPath() const;
     std::string readSwitches(std::int64_t pathEnd) const;
+    // Both lenient reads from one read of the file.
+    struct PathAndSwitches {
+        std::string path;
+        std::string switches;
+    };
+    PathAndSwitches readPathAndSwitches() const;
 
 private:
     // Reads up to count bytes at offset; fewer at the end of the file.

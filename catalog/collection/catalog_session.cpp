@@ -5,6 +5,7 @@
 #include "catalog/collection/listed_folder.h"
 #include "options/emulator.h"
 #include "options/options_file.h"
+#include "platform/os/ascii.h"
 
 #include <utility>
 
@@ -12,7 +13,7 @@ namespace vdz {
 
 CatalogSession::CatalogSession(ListedFolder& folder, std::filesystem::path programDir)
     : folder_(folder),
-      emulatorTest_([](const std::string& file) { return std::optional<bool>(Emulator::isEmulatorPath(file)); }),
+      emulatorTest_([](const std::string& file) { return std::optional<bool>(Emulator::isEmulatorFile(file)); }),
       programDir_(std::move(programDir))
 {
 }
@@ -22,63 +23,81 @@ void CatalogSession::setEmulatorTest(EmulatorTest test)
     emulatorTest_ = std::move(test);
 }
 
-bool CatalogSession::passesEmulatorTest(const std::string& file, const std::string& storedPath)
+const std::string& CatalogSession::gameDirectory() const
+{
+    static const std::string none;
+    return state_ == State::Ready ? place_.folder : none;
+}
+
+EmulatorPlace CatalogSession::place() const
+{
+    if (state_ != State::Ready)
+        return EmulatorPlace{place_.storedPath, {}, {}, {}};
+    EmulatorPlace place = place_;
+    // What the list's listing found of the folder, while it lists this one
+    // and notes the emulator's entries.
+    const GameListing& listing = folder_.listing();
+    if (folder_.directory() == place.folder && ascii::iequals(folder_.lookFor(), Emulator::kFileName)
+        && !listing.directory().empty()) {
+        place.spelt = listing.directory();
+        place.program = listing.lookedFor(Emulator::kFileName);
+    }
+    return place;
+}
+
+bool CatalogSession::passesEmulatorTest(const std::string& file, const std::string& had)
 {
     if (const std::optional<bool> passed = emulatorTest_(file))
         return *passed;
     // What the session had stays while its folder does not answer.
-    return !gameDirectory_.empty() && storedPath.starts_with(gameDirectory_)
-        && storedPath.size() == gameDirectory_.size() + Emulator::kFileName.size();
+    return !had.empty() && had == place_.folder;
 }
 
 void CatalogSession::readPath()
 {
+    const std::string had = gameDirectory();
+    options_ = OptionsFound{};
+    options_.location = OptionsFile::locate(programDir_);
     OptionsFile file;
-    if (!file.open(OptionsFile::locate(programDir_))) {
-        storedPath_.clear();
-        pathEnd_ = -1;
-        gameDirectory_.clear();
+    if (!file.open(options_.location)) {
+        options_.error = file.error();
+        readSwitches_.clear();
+        place_ = EmulatorPlace{};
+        state_ = State::NoOptions;
         return;
     }
-    const OptionsFile::PathRead read = file.readPath();
-    storedPath_ = read.path;
-    pathEnd_ = read.position;
+    options_.opened = true;
+    options_.empty = file.length() == 0;
+    OptionsFile::PathAndSwitches read = file.readPathAndSwitches();
     file.close();
-    gameDirectory_ = gameDirectoryOf(storedPath_);
+    readSwitches_ = std::move(read.switches);
+    place_ = EmulatorPlace::of(std::move(read.path));
+    state_ = decide(had);
 }
 
 void CatalogSession::readSwitches()
 {
-    OptionsFile file;
-    if (!file.open(OptionsFile::locate(programDir_))) {
-        switchString_.clear();
-        return;
-    }
-    switchString_ = file.readSwitches(pathEnd_);
+    switchString_ = readSwitches_;
 }
 
-std::string CatalogSession::gameDirectoryOf(const std::string& storedPath)
+CatalogSession::State CatalogSession::decide(const std::string& had)
 {
-    awaitingTest_ = false;
-    const std::optional<std::string> folder = Emulator::folderOf(storedPath);
-    if (!folder)
-        return Emulator::gameDirectory(storedPath);
-    const std::string name = storedPath.substr(folder->size());
-    const bool covered = folder_.directory() == folder && folder_.lookFor() == name;
-    if (!listFilled_ && !covered) {
+    if (!place_.shaped())
+        return State::NotEmulator;
+    const std::string name = place_.name();
+    const bool covered = folder_.directory() == place_.folder && folder_.lookFor() == name;
+    if (!listedDirectory_ && !covered) {
         // The list is about to show this folder: its one pass tests the emulator too.
-        folder_.open(*folder, name);
+        folder_.open(place_.folder, name);
     } else if (!covered || (!folder_.busy() && !folder_.following())) {
-        return passesEmulatorTest(storedPath, storedPath) ? *folder : std::string();
+        return passesEmulatorTest(place_.storedPath, had) ? State::Ready : State::NotEmulator;
     }
-    if (folder_.busy()) {
-        awaitingTest_ = true;  // decided when the listing is in, never waited for here
-        return {};
-    }
-    return testedByListing(storedPath);
+    if (folder_.busy())
+        return State::Testing;  // decided when the listing is in, never waited for here
+    return testedByListing(had);
 }
 
-std::string CatalogSession::testedByListing(const std::string& storedPath)
+CatalogSession::State CatalogSession::testedByListing(const std::string& had)
 {
     // The entry the case-insensitive lookup would pick, judged by the
     // emulator test under its own spelling, which needs no folder scan.
@@ -87,115 +106,95 @@ std::string CatalogSession::testedByListing(const std::string& storedPath)
     if (!entry && listing.readError() != 0) {
         // A folder that cannot be read hides the emulator from the listing,
         // yet its exact spelling still finds it: the list then says why it is empty.
-        return passesEmulatorTest(storedPath, storedPath) ? Emulator::folderOf(storedPath).value_or(std::string())
-                                                          : std::string();
+        return passesEmulatorTest(place_.storedPath, had) ? State::Ready : State::NotEmulator;
     }
-    if (listing.directory().empty() || !entry
-        || !passesEmulatorTest((listing.directory() / *entry).string(), storedPath))
-        return {};
-    return Emulator::folderOf(storedPath).value_or(std::string());
+    if (listing.directory().empty() || !entry || !passesEmulatorTest((listing.directory() / *entry).string(), had))
+        return State::NotEmulator;
+    return State::Ready;
 }
 
 void CatalogSession::settle()
 {
     // As long as the emulator test itself may take.
-    if (awaitingTest_)
+    if (state_ == State::Testing)
         folder_.wait(kSettleBound);
 }
 
 bool CatalogSession::listed()
 {
-    if (!awaitingTest_)
+    if (state_ != State::Testing)
         return false;
-    awaitingTest_ = false;
-    gameDirectory_ = testedByListing(storedPath_);
+    state_ = testedByListing(std::string());
     // No emulator there after all: the list shows nothing, as for any such path.
-    return listedDirectory_ != gameDirectory_;
+    return listedDirectory_ != gameDirectory();
 }
 
 void CatalogSession::fillList()
 {
-    listFilled_ = true;
-    if (awaitingTest_) {
+    if (state_ == State::Testing) {
         // The folder is being listed; the emulator test decides when it is in.
         listedDirectory_ = folder_.directory();
-    } else {
-        if (folder_.directory() != gameDirectory_) {
-            const std::string emulatorName =
-                gameDirectory_.empty() ? std::string() : storedPath_.substr(gameDirectory_.size());
-            folder_.open(gameDirectory_, emulatorName);
-        }
-        listedDirectory_ = gameDirectory_;
+        return;
     }
-    otherDirectory_.reset();
-    otherListing_ = GameListing();
+    const std::string& directory = gameDirectory();
+    if (folder_.directory() != directory)
+        folder_.open(directory, directory.empty() ? std::string() : place_.name());
+    listedDirectory_ = directory;
 }
 
 bool CatalogSession::listIsStale() const
 {
     // While the test waits for the listing, the list shows the folder it tests.
-    if (awaitingTest_)
+    if (state_ == State::Testing)
         return listedDirectory_ != folder_.directory();
-    return listedDirectory_ && *listedDirectory_ != gameDirectory_;
-}
-
-const GameListing& CatalogSession::pictureListing()
-{
-    if (listedDirectory_ && *listedDirectory_ == gameDirectory_)
-        return folder_.listing();
-    if (!otherDirectory_ || *otherDirectory_ != gameDirectory_) {
-        otherListing_ = GameListing::scan(gameDirectory_);
-        otherDirectory_ = gameDirectory_;
-    }
-    return otherListing_;
-}
-
-std::optional<std::filesystem::path> CatalogSession::pictureFor(std::string_view game)
-{
-    const GameListing& listing = pictureListing();
-    const std::optional<std::string> found = listing.find(GameNames::pictureName(game));
-    if (!found)
-        return std::nullopt;
-    return listing.directory() / *found;
+    return listedDirectory_ && *listedDirectory_ != gameDirectory();
 }
 
 CatalogSession::PictureSource CatalogSession::pictureSource(std::string_view game) const
 {
     PictureSource source;
-    if (listedDirectory_ && *listedDirectory_ == gameDirectory_) {
+    if (listShowsGameDirectory()) {
+        // The list's own index, over the folder as spelt on disk.
         const GameListing& listing = folder_.listing();
         source.directory = listing.directory();
         source.entry = listing.find(GameNames::pictureName(game));
         source.known = true;
     } else {
-        source.directory = gameDirectory_;
+        source.directory = gameDirectory();
     }
     return source;
+}
+
+std::optional<std::filesystem::path> CatalogSession::PictureSource::file(std::string_view upperName) const
+{
+    if (entry)
+        return directory / *entry;
+    if (known)
+        return std::nullopt;
+    const GameListing listing = GameListing::scan(directory);
+    const std::optional<std::string> found = listing.find(upperName);
+    if (!found)
+        return std::nullopt;
+    return listing.directory() / *found;
 }
 
 ListHint::Parts CatalogSession::playRefusal()
 {
     settle();
-    return ListHint::play(storedPath_, gameDirectory_);
+    return ListHint::play(place_.storedPath, gameDirectory());
 }
 
 ListHint::Parts CatalogSession::emptyListHint() const
 {
-    const bool reading = awaitingTest_ || (folder_.busy() && folder_.listing().gameCount() == 0);
+    const bool reading = state_ == State::Testing || (folder_.busy() && folder_.listing().gameCount() == 0);
     // The folder as the user finds it on disk, not as the options file keeps it.
-    std::string shown = gameDirectory_;
+    std::string shown = gameDirectory();
     const std::string spelt = folder_.listing().directory().string();
-    if (!spelt.empty() && folder_.directory() == gameDirectory_)
+    if (!spelt.empty() && folder_.directory() == gameDirectory())
         shown = spelt.back() == '/' ? spelt : spelt + '/';
-    if (gameDirectory_.empty())
+    if (gameDirectory().empty())
         shown.clear();
-    return ListHint::emptyList(storedPath_, shown, reading, folder_.listing().readError());
-}
-
-LaunchCommand CatalogSession::launchCommand(std::string_view game)
-{
-    settle();
-    return LaunchCommand::build(gameDirectory_, game, switchString_);
+    return ListHint::emptyList(place_.storedPath, shown, reading, folder_.listing().readError());
 }
 
 }  // namespace vdz

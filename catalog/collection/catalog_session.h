@@ -1,7 +1,6 @@
 #pragma once
 
 #include <chrono>
-#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -10,36 +9,49 @@
 
 #include "catalog/collection/game_listing.h"
 #include "catalog/collection/list_hint.h"
-#include "options/launch_command.h"
+#include "options/emulator_place.h"
 
 namespace vdz {
 
 class ListedFolder;
 
 // What the catalog window decides, apart from its widgets: the stored path and
-// switch string read from the options file, the game directory they give,
-// the emulator test and which listing answers it, the listing preview
-// pictures are looked up in, and the command Play starts.
+// switch string read from the options file, the emulator's place they give
+// and its test, which listing answers it, the listing preview pictures are
+// looked up in, and where Play finds the emulator.
 class CatalogSession {
 public:
     // programDir: where the options file lives.
     CatalogSession(ListedFolder& folder, std::filesystem::path programDir);
 
-    // The emulator test of a file, which may wait on its file system: empty
-    // when it gave no answer in time. By default the plain test, answered here.
+    // The emulator test of a file of the emulator's shape, which may wait on
+    // its file system: empty when it gave no answer in time. By default the
+    // plain test, answered here.
     using EmulatorTest = std::function<std::optional<bool>(const std::string& file)>;
     void setEmulatorTest(EmulatorTest test);
 
-    // GetPath: the stored path and from it the game directory. Where the list
-    // is about to show the emulator's folder, its listing tests the emulator
-    // too; while that listing is read the game directory stays empty,
-    // decided when the listing is in.
+    // What readPath() found of the options file.
+    struct OptionsFound {
+        std::filesystem::path location;
+        bool opened = false;
+        bool empty = false;  // opened, and nothing stored yet
+        std::string error;   // why it could not be opened
+    };
+    const OptionsFound& optionsFound() const { return options_; }
+
+    // GetPath: the options file found and read, once; from the stored path
+    // the emulator's place. Where the list is about to show the emulator's
+    // folder, its listing tests the emulator too (Testing until it is in).
     void readPath();
-    // GetOptions: the switch string, read on from where readPath() left off.
+    // GetOptions: the switch string, from the read readPath() made.
     void readSwitches();
 
-    const std::string& gameDirectory() const { return gameDirectory_; }
+    // The place's folder once Ready, else empty.
+    const std::string& gameDirectory() const;
     const std::string& switchString() const { return switchString_; }
+    // The emulator's place as Play takes it: the stored path and, once Ready,
+    // the game directory with what the list's listing found of it on disk.
+    EmulatorPlace place() const;
 
     // The list is to show the game directory.
     void fillList();
@@ -51,14 +63,9 @@ public:
     static constexpr std::chrono::milliseconds kSettleBound{2000};
     void settle();
     // The emulator test waits for the listing being read.
-    bool awaitingListing() const { return awaitingTest_; }
+    bool awaitingListing() const { return state_ == State::Testing; }
     // The list was filled from another directory than the game directory.
     bool listIsStale() const;
-
-    // The file of a game's preview picture, when its folder holds one: looked
-    // up in the list's listing while the game directory is the one it was
-    // filled from, else in a listing of the current game directory.
-    std::optional<std::filesystem::path> pictureFor(std::string_view game);
 
     // Where a game's preview picture is to be read, without touching the file
     // system: the list's listing names it (or knows there is none) while it
@@ -68,37 +75,50 @@ public:
         std::filesystem::path directory;
         std::optional<std::string> entry;  // the stored name, when the listing knows it
         bool known = false;                // the listing answered: no entry means no picture
+
+        // The picture's file: the known entry's, else the one a look through
+        // the directory finds for upperName, which waits on its file system.
+        std::optional<std::filesystem::path> file(std::string_view upperName) const;
     };
     PictureSource pictureSource(std::string_view game) const;
 
-    // The command Play starts for that game (empty: none selected).
-    LaunchCommand launchCommand(std::string_view game);
-    // Why Play has nothing to start, after the emulator test; empty when it has.
+    // Why Play has nothing to start, after the emulator test; empty when it
+    // has: then it starts place() with the switch string.
     ListHint::Parts playRefusal();
     // What the list says while it is empty.
     ListHint::Parts emptyListHint() const;
 
 private:
-    std::string gameDirectoryOf(const std::string& storedPath);
-    std::string testedByListing(const std::string& storedPath);
-    // The emulator test of `file`; with no answer, a game directory the
-    // session already has for this stored path stays.
-    bool passesEmulatorTest(const std::string& file, const std::string& storedPath);
-    const GameListing& pictureListing();
+    // Where the stored path stands; readPath() decides it afresh. Seen from
+    // outside as optionsFound(), awaitingListing() and gameDirectory().
+    //   NoOptions    the options file cannot be opened: no path, no switches
+    //   NotEmulator  the path is not the emulator's (its shape or the test says so)
+    //   Testing      the list's listing of the path's folder, still being read,
+    //                answers the test; listed() decides then
+    //   Ready        the emulator is there: its folder is the game directory
+    enum class State { NoOptions, NotEmulator, Testing, Ready };
+
+    // The state the place's shape and the list's folder give; `had` is the
+    // game directory before.
+    State decide(const std::string& had);
+    State testedByListing(const std::string& had);
+    // The emulator test of `file`; with no answer, the game directory the
+    // session had stays when it is the place's folder.
+    bool passesEmulatorTest(const std::string& file, const std::string& had);
+    bool listShowsGameDirectory() const { return listedDirectory_ && *listedDirectory_ == gameDirectory(); }
 
     ListedFolder& folder_;
     EmulatorTest emulatorTest_;
     std::filesystem::path programDir_;
-    std::string storedPath_;
-    std::int64_t pathEnd_ = 0;  // where readPath() left off in the options file
-    std::string gameDirectory_;
+    OptionsFound options_;
+    std::string readSwitches_;  // as readPath() read them, for readSwitches()
     std::string switchString_;
 
-    std::optional<std::string> listedDirectory_;  // game directory the list was filled from
-    bool listFilled_ = false;
-    bool awaitingTest_ = false;  // the game directory waits for the list's first listing
-    GameListing otherListing_;
-    std::optional<std::string> otherDirectory_;
+    State state_ = State::NoOptions;
+    EmulatorPlace place_;  // the stored path taken apart; its disk facts come from the listing
+    // The folder the list was last filled from (never filled: none): the game
+    // directory, or the folder being read for the test when filled while Testing.
+    std::optional<std::string> listedDirectory_;
 };
 
 }  // namespace vdz

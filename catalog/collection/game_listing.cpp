@@ -252,11 +252,11 @@ std::optional<std::string> GameListing::find(std::string_view upperName) const
     return it->second;
 }
 
-std::optional<std::string> GameListing::lookedFor() const
+std::optional<std::string> GameListing::lookedFor(std::string_view spelling) const
 {
     const std::string* best = nullptr;
     for (const std::string& entry : lookedFor_) {
-        if (entry == lookFor_)
+        if (entry == spelling)
             return entry;
         if (!best || entry < *best)
             best = &entry;

@@ -46,7 +46,9 @@ public:
     // The entry a case-insensitive lookup of the scan's `lookFor` would pick:
     // that exact spelling, else the first in byte order of the names equal to
     // it ignoring case, whatever kind of entry it is.
-    std::optional<std::string> lookedFor() const;
+    std::optional<std::string> lookedFor() const { return lookedFor(lookFor_); }
+    // The same for another spelling of `lookFor` (equal to it ignoring case).
+    std::optional<std::string> lookedFor(std::string_view spelling) const;
 
     // The row of the listed game of exactly that name.
     std::optional<std::size_t> row(std::string_view name) const;

@@ -3,16 +3,17 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
-#include <memory>
 
 namespace vdz {
+
+class BlockingWork;
 
 // Tells when the folder at a path is no longer the one that was there: the
 // folder above renamed and another made in its place, or a file system
 // mounted over it or taken away, none of which the folder's own change
-// notifications report. It looks on a thread of its own at each interval, so
-// a file system that does not answer holds nobody else; the path is found
+// notifications report. It is work for a BlockingWork: it looks at each
+// interval until given up on, so a file system that does not answer holds
+// nobody else, and hands back once for each change seen. The path is found
 // matching every part without regard to ASCII letter case.
 class PathIdentityWatch {
 public:
@@ -26,18 +27,15 @@ public:
     };
 
     // `known` is the folder the caller works with (taken before it read the
-    // folder, so a change made in between is seen too); `changed` runs on the
-    // watch's thread, once for each change seen.
-    PathIdentityWatch(std::filesystem::path path, std::chrono::milliseconds interval, Identity known,
-                      std::function<void()> changed);
-    // Never waits for a look that the file system holds up.
-    ~PathIdentityWatch();
-    PathIdentityWatch(const PathIdentityWatch&) = delete;
-    PathIdentityWatch& operator=(const PathIdentityWatch&) = delete;
+    // folder, so a change made in between is seen too).
+    PathIdentityWatch(std::filesystem::path path, std::chrono::milliseconds interval, Identity known);
+
+    void operator()(BlockingWork& work) const;
 
 private:
-    struct Shared;
-    std::shared_ptr<Shared> shared_;
+    std::filesystem::path path_;
+    std::chrono::milliseconds interval_;
+    Identity known_;
 };
 
 }  // namespace vdz

@@ -10,13 +10,11 @@
 
 namespace vdz {
 
-// Runs work that may block on a file system on a thread of its own and gives
-// its answer back on the window's thread, within a bound: when the bound
-// passes first, `noAnswer` runs instead and a late answer is dropped. The
-// thread is never waited for; it ends whenever the system lets its call return.
-class BoundedCall : public QObject {
-    Q_OBJECT
-
+// Work that may block on a file system, answered on the window's thread
+// within a bound (WindowWork): when the bound passes first, `noAnswer` runs
+// instead and a late answer is dropped. A dead mount holds its threads for
+// good, so the calls of the whole process together take only a few.
+class BoundedCall {
 public:
     // How long a file system may take before the user is told it does not answer.
     static constexpr std::chrono::milliseconds kBound{2000};
@@ -61,20 +59,8 @@ public:
     // to end before what they use goes).
     static int threadsRunning();
 
-protected:
-    void customEvent(QEvent* event) override;
-
 private:
-    struct Shared;
-    BoundedCall(QObject* context, std::shared_ptr<Shared> shared, Continuation noAnswer,
-                std::chrono::milliseconds bound);
-    ~BoundedCall() override;
-    void finish();
     static void runUntil(const bool& finished);
-
-    std::shared_ptr<Shared> shared_;
-    Continuation noAnswer_;
-    bool done_ = false;
 };
 
 }  // namespace vdz

@@ -96,8 +96,8 @@ TEST_F(WinePreparationTest, ThePrefixIsMadeAheadWithItsStageAndAPlayMeanwhileWai
         EXPECT_EQ(fileText(dir_ / "bin/wine.args"), "wineboot --init\n");
 
         // Play waits with the stage shown, and a second Play adds nothing.
-        launch.play((dir_ / "Games/").string(), "Game.gcs", "");
-        launch.play((dir_ / "Games/").string(), "Other.gcs", "");
+        launch.play(EmulatorPlace::inFolder((dir_ / "Games/").string()), "Game.gcs", "");
+        launch.play(EmulatorPlace::inFolder((dir_ / "Games/").string()), "Other.gcs", "");
         EXPECT_TRUE(launch.underWay());
         EXPECT_TRUE(stages.last().at(0).toString().endsWith(QStringLiteral("Then Game.gcs starts.")));
         EXPECT_TRUE(starter.commands.empty());

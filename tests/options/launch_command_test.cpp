@@ -1,5 +1,7 @@
 #include "options/launch_command.h"
 
+#include "options/emulator_place.h"
+
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +71,38 @@ TEST(LaunchCommand, ProgramWithoutAGameDirectoryComesFromThePath)
     fs::permissions(bare, fs::perms::owner_all);
     EXPECT_EQ(LaunchCommand::build("", "GAME.GCS", "").program, bare.string());
     setenv("PATH", saved.c_str(), 1);
+}
+
+// What a listing found is started as it is while it is there; what it did
+// not find, or what went since, is looked up as for a bare game directory.
+TEST(LaunchCommand, TheEmulatorAListingFoundIsStartedWhileItIsThere)
+{
+    test::TempDir dir;
+    dir.write("Emu/Arvoline.EXE");
+    dir.write("Emu/ARVOLINE.EXE");  // what a lookup picks
+    const std::string gameDir = dir.path().string() + "/EMU/";
+    const std::string spelt = (dir / "Emu").string();
+    const struct {
+        const char* what;
+        std::optional<std::string> listed;  // the entry the listing found
+        std::string program;
+    } cases[] = {
+        {"the listed entry", "Arvoline.EXE", spelt + "/Arvoline.EXE"},
+        {"an entry gone since", "arvoline.exe", spelt + "/ARVOLINE.EXE"},
+        {"none listed", std::nullopt, spelt + "/ARVOLINE.EXE"},
+    };
+    for (const auto& c : cases) {
+        EmulatorPlace place = EmulatorPlace::of(gameDir + "ARVOLINE.EXE");
+        place.spelt = dir / "Emu";
+        place.program = c.listed;
+        const LaunchCommand command = LaunchCommand::build(place, "PACMAN.GCS", kSwitches);
+        EXPECT_EQ(command.program, c.program) << c.what;
+        EXPECT_EQ(command.workingDirectory, spelt) << c.what;
+        EXPECT_EQ(command.arguments, withGame("PACMAN.GCS")) << c.what;
+        EXPECT_EQ(command.text, gameDir + "arvoline PACMAN.GCS" + kSwitches) << c.what;
+    }
+    // A place never tested names no game directory: the emulator comes from PATH.
+    EXPECT_EQ(LaunchCommand::build(EmulatorPlace{}, "G.GCS", "").text, "arvoline G.GCS");
 }
 
 TEST(LaunchCommand, AMissingEmulatorStillNamesItsPlace)

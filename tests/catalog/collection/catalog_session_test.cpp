@@ -1,5 +1,7 @@
 #include "catalog/collection/catalog_session.h"
 
+#include "catalog/collection/game_names.h"
+#include "options/launch_command.h"
 #include "options/options_format.h"
 #include "platform/os/ascii.h"
 
@@ -26,6 +28,19 @@ protected:
         test::writeBytes(programDir / "options.arv", OptionsFormat::overlay({}, test::defaultsRecord(path, switches)));
     }
     std::string gameDir() const { return (games.path() / "Arvoline").string() + "/"; }
+    // The command Play starts: what it is refused first, then the place it is given.
+    std::optional<LaunchCommand> play(const std::string& game)
+    {
+        if (session.playRefusal().kind != ListHint::Kind::None)
+            return std::nullopt;
+        return LaunchCommand::build(session.place(), game, session.switchString());
+    }
+    // The picture the preview reads, found where the session says to look.
+    std::optional<fs::path> pictureFor(const std::string& game) const
+    {
+        const CatalogSession::PictureSource source = session.pictureSource(game);
+        return source.file(GameNames::pictureName(game));
+    }
 
     test::TempDir programDir;
     test::TempDir games;
@@ -99,7 +114,9 @@ TEST_F(CatalogSessionTest, PlayDecidesAnEmulatorTestThatStillWaits)
     session.fillList();
     EXPECT_EQ(session.gameDirectory(), "");
 
-    const LaunchCommand command = session.launchCommand("Game One.gcs");
+    const std::optional<LaunchCommand> played = play("Game One.gcs");
+    ASSERT_TRUE(played);
+    const LaunchCommand& command = *played;
     EXPECT_EQ(command.program, gameDir() + "arvoline.exe");
     EXPECT_EQ(command.arguments, (std::vector<std::string>{"Game One.gcs", "-JOY", "-int", "60"}));
     EXPECT_FALSE(folder.busy());
@@ -154,18 +171,107 @@ TEST_F(CatalogSessionTest, PicturesComeFromTheListedFolderOrTheCurrentGameDirect
     store(gameDir() + "arvoline.exe");
     session.readPath();
     session.fillList();
-    EXPECT_EQ(session.pictureFor("Sea Wolf.gcs"), games.path() / "Arvoline" / "sea wo00.bmp");
-    EXPECT_EQ(session.pictureFor("Tank.gcs"), std::nullopt);
+    EXPECT_EQ(pictureFor("Sea Wolf.gcs"), games.path() / "Arvoline" / "sea wo00.bmp");
+    EXPECT_EQ(pictureFor("Tank.gcs"), std::nullopt);
 
     // The Options dialog stored another emulator; until the list follows, the
     // pictures are those of the new game directory.
     store((games.path() / "Other" / "arvoline.exe").string());
     session.readPath();
     EXPECT_TRUE(session.listIsStale());
-    EXPECT_EQ(session.pictureFor("Sea Wolf.gcs"), games.path() / "Other" / "SEA WO00.BMP");
+    EXPECT_EQ(pictureFor("Sea Wolf.gcs"), games.path() / "Other" / "SEA WO00.BMP");
     session.fillList();
     EXPECT_FALSE(session.listIsStale());
     EXPECT_EQ(folder.directory(), (games.path() / "Other").string() + "/");
+}
+
+// The session's state as the window sees it.
+enum class State { NoOptions, NotEmulator, Testing, Ready };
+State stateOf(const CatalogSession& session)
+{
+    if (!session.optionsFound().opened)
+        return State::NoOptions;
+    if (session.awaitingListing())
+        return State::Testing;
+    return session.gameDirectory().empty() ? State::NotEmulator : State::Ready;
+}
+
+TEST_F(CatalogSessionTest, EachReadOfThePathEndsInOneStateThatTheListingMayDecide)
+{
+    const struct {
+        const char* what;
+        std::function<void()> setUp;
+        bool largeFolder;  // its listing is still read after readPath()
+        State afterRead;
+        State afterListing;
+        bool opened;
+        bool empty;
+    } cases[] = {
+        {"an options file that cannot be opened", [&] { fs::create_directory(programDir / "options.arv"); }, false,
+         State::NoOptions, State::NoOptions, false, false},
+        {"no options file yet", [] {}, false, State::NotEmulator, State::NotEmulator, true, true},
+        {"another program", [&] { store(gameDir() + "other.exe"); }, false, State::NotEmulator, State::NotEmulator,
+         true, false},
+        {"the emulator", [&] { store(gameDir() + "arvoline.exe"); }, false, State::Ready, State::Ready, true, false},
+        {"the emulator, its folder read at length", [&] { store(gameDir() + "arvoline.exe"); }, true, State::Testing,
+         State::Ready, true, false},
+        {"its name, no emulator there, the folder read at length",
+         [&] {
+             store(gameDir() + "arvoline.exe");
+             fs::remove(games / "Arvoline/arvoline.exe");
+         },
+         true, State::Testing, State::NotEmulator, true, false},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(programDir / "options.arv");
+        fs::remove_all(games / "Arvoline");
+        games.write("Arvoline/arvoline.exe", "stand-in");
+        c.setUp();
+        test::ScannedFolder listed;
+        listed.busyOnce = c.largeFolder;
+        CatalogSession fresh(listed, programDir.path());
+
+        fresh.readPath();
+        fresh.readSwitches();
+        EXPECT_EQ(stateOf(fresh), c.afterRead) << c.what;
+        EXPECT_EQ(fresh.optionsFound().opened, c.opened) << c.what;
+        EXPECT_EQ(fresh.optionsFound().empty, c.empty) << c.what;
+        EXPECT_EQ(fresh.optionsFound().location, programDir / "options.arv") << c.what;
+        EXPECT_EQ(fresh.optionsFound().error.empty(), c.opened) << c.what;
+        // Play's place names the game directory, and only that.
+        EXPECT_EQ(fresh.place().folder, fresh.gameDirectory()) << c.what;
+
+        fresh.fillList();
+        listed.wait();
+        fresh.listed();
+        EXPECT_EQ(stateOf(fresh), c.afterListing) << c.what;
+        EXPECT_EQ(fresh.place().folder, fresh.gameDirectory()) << c.what;
+    }
+}
+
+TEST_F(CatalogSessionTest, PlayTakesTheEmulatorAsTheListFoundItOnDisk)
+{
+    games.write("Arvoline/ArvoLine.Exe", "stand-in");
+    games.write("Arvoline/Tank.gcs");
+    const std::string stored = ascii::toUpper(gameDir() + "arvoline.exe");
+    store(stored, " -JOY");
+    session.readPath();
+    session.readSwitches();
+    session.fillList();
+    ASSERT_EQ(session.gameDirectory(), ascii::toUpper(gameDir()));
+
+    const EmulatorPlace place = session.place();
+    EXPECT_EQ(place.storedPath, stored);
+    EXPECT_EQ(place.folder, ascii::toUpper(gameDir()));
+    EXPECT_EQ(place.spelt, folder.listing().directory());
+    EXPECT_EQ(place.program, std::optional<std::string>("ArvoLine.Exe"));
+
+    const std::optional<LaunchCommand> command = play("Tank.gcs");
+    ASSERT_TRUE(command);
+    EXPECT_EQ(command->program, (folder.listing().directory() / "ArvoLine.Exe").string());
+    EXPECT_EQ(command->workingDirectory, folder.listing().directory().string());
+    EXPECT_EQ(command->arguments, (std::vector<std::string>{"Tank.gcs", "-JOY"}));
+    EXPECT_EQ(fs::canonical(command->workingDirectory), fs::canonical(games / "Arvoline"));
 }
 
 }  // namespace

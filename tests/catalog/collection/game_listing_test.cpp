@@ -243,6 +243,7 @@ TEST(GameListingFollowing, TheLookedForEntryIsTheOneACaseInsensitiveLookupPicks)
         {{"arvoline.exe", "Arvoline.exe"}, {}, "Arvoline.exe"},  // first in byte order
         {{"arvoline.exe"}, {"ARVOLINE.EXE"}, "ARVOLINE.EXE"},    // the exact spelling, of any kind
         {{"arvoline.exe.bak", ".arvoline.exe"}, {}, std::nullopt},
+        {{"Arvoline.EXE", "ARVOLINE.EXE", "arvoline.exe"}, {}, "ARVOLINE.EXE"},
     };
     for (const auto& c : cases) {
         test::TempDir dir;
@@ -253,6 +254,8 @@ TEST(GameListingFollowing, TheLookedForEntryIsTheOneACaseInsensitiveLookupPicks)
         const GameListing listing = GameListing::scan(dir.path(), "ARVOLINE.EXE");
         EXPECT_EQ(listing.lookedFor(), c.entry) << (c.entry ? *c.entry : "none");
         EXPECT_EQ(listing.lookedFor(), PathResolver::findEntry(dir.path(), "ARVOLINE.EXE"));
+        // Another spelling of the same name picks as the lookup of that spelling would.
+        EXPECT_EQ(listing.lookedFor("arvoline.exe"), PathResolver::findEntry(dir.path(), "arvoline.exe"));
     }
 
     test::TempDir dir;
