@@ -13,6 +13,13 @@
 
 namespace vdz {
 
+namespace {
+
+// As many events as the system queues for a watch by default.
+constexpr std::size_t kMostQueued = 16384;
+
+}  // namespace
+
 // What the worker queues and the window's thread takes; the worker holds it
 // until it ends.
 struct ChangeGatherer::Queue {
@@ -57,13 +64,19 @@ ChangeGatherer::ChangeGatherer(std::unique_ptr<DirectoryWatcher> watcher, const 
             FolderChanges batch = FolderChanges::gather(watched.empty() ? directory : watched, events);
             if (batch.empty())
                 continue;
-            const bool last = batch.relist();
+            bool last = batch.relist();
             bool told = false;
             {
                 const std::lock_guard lock(queue->mutex);
                 // One hand-back for what queues before the window's thread takes it.
                 told = !queue->queued.empty();
                 queue->queued.append(std::move(batch));
+                // A window that does not keep up lists afresh, as when the system's
+                // own queue overflows, rather than hold ever more.
+                if (queue->queued.changes().size() > kMostQueued) {
+                    queue->queued.append(FolderChanges::relisting());
+                    last = true;
+                }
             }
             if (!told)
                 job.handBack();

@@ -33,9 +33,8 @@ void GameListModel::apply(const FolderChanges& changes)
 {
     // Past this, one reset costs the views and the filters less than a
     // signal for every row (each a pass over what they hold).
-    constexpr std::size_t kLeastReset = 4096;
-    const std::size_t touched = changes.gameChanges();
-    if (touched < kLeastReset || touched < listing_.gameCount() / 2) {
+    constexpr std::size_t kLeastReset = 1024;
+    if (changes.gameChanges() < kLeastReset) {
         listing_.apply(changes, *this);
         return;
     }

@@ -32,6 +32,14 @@ public:
     static FolderChanges gather(const std::filesystem::path& directory,
                                 const std::vector<DirectoryWatcher::Event>& events);
 
+    // A batch that asks for a fresh listing.
+    static FolderChanges relisting()
+    {
+        FolderChanges batch;
+        batch.relist_ = true;
+        return batch;
+    }
+
     void add(Change change) { changes_.push_back(std::move(change)); }
     // Takes the later batch's changes after these, in order (none with a relist).
     void append(FolderChanges&& later);

@@ -101,5 +101,20 @@ TEST(ChangeGatherer, AFolderThatGoesAsksForAFreshListingAndEndsTheBatches)
     EXPECT_EQ(relists, std::vector<bool>({true}));
 }
 
+TEST(ChangeGatherer, MoreChangesThanTheSystemQueuesWhileTheWindowIsBusyAskForAFreshListing)
+{
+    TempDir dir;
+    ChangeGatherer gatherer(std::make_unique<DirectoryWatcher>(dir.path()), dir.path(), nullptr);
+    std::vector<FolderChanges> got;
+    QObject::connect(&gatherer, &ChangeGatherer::arrived, [&](const FolderChanges& batch) { got.push_back(batch); });
+    for (int i = 0; i < 17000; ++i)
+        dir.write("note " + std::to_string(i) + ".txt");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_TRUE(got.front().relist());
+    EXPECT_TRUE(got.front().changes().empty());
+}
+
 }  // namespace
 }  // namespace vdz::test
