@@ -16,7 +16,8 @@ class DirectoryWatcher;
 // model has its file facts gathered: the worker waits for the system's
 // notifications, looks at what changed (the file system calls, which may
 // block) and queues the changes; the window's thread takes what is queued
-// whole, a batch at each hand-back.
+// whole, a batch at each hand-back. More than the system itself would queue
+// become a fresh listing instead.
 class ChangeGatherer : public QObject {
     Q_OBJECT
 
