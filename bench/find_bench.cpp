@@ -3,6 +3,7 @@
 #include "bench_table.h"
 #include "collection_maker.h"
 
+#include "catalog/collection/folder_changes.h"
 #include "catalog/collection/game_listing.h"
 #include "catalog/find_field.h"
 #include "catalog/folded_names.h"
@@ -133,8 +134,11 @@ void FindBench::runRenames(BenchTable& table, const std::filesystem::path& folde
         const std::string far = "zz " + name;
         for (const auto& [from, to] : {std::pair(name, far), std::pair(far, name)}) {
             fs::rename(folder / from, folder / to);
+            // Looked at on the watch's worker; the window's thread takes it in.
+            const vdz::FolderChanges change =
+                vdz::FolderChanges::gather(folder, {{vdz::DirectoryWatcher::Event::Kind::Renamed, from, to, false}});
             const Clock::time_point start = Clock::now();
-            list->games().nameRenamed(from, to);
+            list->games().apply(change);
             QApplication::processEvents();
             list->viewport()->repaint();
             trips.push_back(msSince(start));

@@ -254,19 +254,11 @@ void frmMain::buildControls()
             activateWindow();
         }
     });
-    connect(&games, &QAbstractItemModel::modelAboutToBeReset, this, [this] { reselect_ = filGames_->selectedName(); });
-    connect(&games, &QAbstractItemModel::modelReset, this, &frmMain::restoreSelection);
+    connect(filGames_, &GameListView::selectedGameLeft, controller_, &CatalogController::selectedGameGone);
     connect(&games, &QAbstractItemModel::modelReset, controller_, &CatalogController::showHint);
     connect(&games, &QAbstractItemModel::modelReset, this, [this] {
         listingSeen_ = true;
         selectLastGame();
-    });
-    connect(&games, &GameListModel::gameLeaving, this,
-            [this](int row) { removingSelected_ = filGames_->selectedGame() == row; });
-    connect(&games, &QAbstractItemModel::rowsRemoved, this, [this] {
-        if (removingSelected_)
-            controller_->selectedGameGone();
-        removingSelected_ = false;
     });
     connect(&games, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& first, const QModelIndex& last) {
         // A renamed selected game: its picture's name may have changed with it.
@@ -511,17 +503,6 @@ const std::string& frmMain::gameDirectory() const
 const std::string& frmMain::switchString() const
 {
     return controller_->switchString();
-}
-
-void frmMain::restoreSelection()
-{
-    const std::string name = std::move(reselect_);
-    reselect_.clear();
-    if (name.empty())
-        return;
-    const std::optional<std::size_t> row = filGames_->games().listing().row(name);
-    if (!row || !filGames_->selectGame(static_cast<int>(*row)))
-        controller_->selectedGameGone();
 }
 
 void frmMain::Preview()

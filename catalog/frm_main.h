@@ -106,7 +106,6 @@ private:
     // pictures, the sizes that follow the fonts. Once, before the window shows.
     void completeWindow();
 
-    void restoreSelection();
     // Top-left of a window of the given outer size centred over this one.
     QPoint centredOver(const QSize& outerSize) const;
     // The View menu's choices, from the library and to it.
@@ -132,8 +131,6 @@ private:
 
     Services services_;
     CatalogController* controller_ = nullptr;
-    std::string reselect_;  // the selected game across a fresh listing
-    bool removingSelected_ = false;
     std::unique_ptr<WindowLook> look_;  // loads beside the building
     bool completed_ = false;
     bool exiting_ = false;

@@ -1,10 +1,9 @@
 #include "catalog/game_folder.h"
 
+#include "catalog/change_gatherer.h"
 #include "catalog/game_list_model.h"
 #include "platform/os/directory_watcher.h"
 #include "platform/os/path_identity_watch.h"
-
-#include <QSocketNotifier>
 
 #include <atomic>
 
@@ -39,9 +38,8 @@ void GameFolder::open(const std::string& directory, const std::string& lookFor)
 {
     // A listing still being read for the folder before is of no more use.
     dropJob();
-    delete notifier_;
-    notifier_ = nullptr;
-    watcher_.reset();
+    delete changes_;
+    changes_ = nullptr;
     identity_.drop();
     const bool sameFolder = directory_ == directory;
     directory_ = directory;
@@ -55,7 +53,7 @@ void GameFolder::open(const std::string& directory, const std::string& lookFor)
 
 bool GameFolder::following() const
 {
-    return watcher_ && watcher_->descriptor() >= 0;
+    return changes_ && changes_->following();
 }
 
 const GameListing& GameFolder::listing() const
@@ -95,8 +93,8 @@ void GameFolder::list()
     }
     // The old watch's changes are of no use once the fresh listing is read;
     // the new watch, made before it, brings those that come after.
-    if (notifier_)
-        notifier_->setEnabled(false);
+    if (changes_)
+        changes_->stop();
     listed_ = std::make_shared<Listed>();
     auto work = [listed = listed_, directory = std::filesystem::path(*directory_),
                  lookFor = lookFor_](BlockingWork& job) {
@@ -134,13 +132,9 @@ void GameFolder::takeResult()
         return;  // taken already, a newer open() dropped it, or still being read
     const std::shared_ptr<Listed> job = std::move(listed_);
     dropJob();
-    delete notifier_;
-    notifier_ = nullptr;
-    watcher_ = std::move(job->watcher);
-    if (watcher_->descriptor() >= 0) {
-        notifier_ = new QSocketNotifier(static_cast<qintptr>(watcher_->descriptor()), QSocketNotifier::Read, this);
-        connect(notifier_, &QSocketNotifier::activated, this, &GameFolder::readChanges);
-    }
+    delete changes_;
+    changes_ = new ChangeGatherer(std::move(job->watcher), job->listing.directory(), this);
+    connect(changes_, &ChangeGatherer::arrived, this, &GameFolder::applyChanges);
     // Told when another folder is at the path than the one just listed; then
     // it is followed, listed afresh.
     identity_.drop();
@@ -152,31 +146,11 @@ void GameFolder::takeResult()
     emit listed();
 }
 
-void GameFolder::readChanges()
+void GameFolder::applyChanges(const FolderChanges& changes)
 {
-    if (!watcher_)
-        return;
-    using Kind = DirectoryWatcher::Event::Kind;
-    // The folder's own lookups (it went or came back) are the fresh listing's.
-    for (const DirectoryWatcher::Event& event : watcher_->read(DirectoryWatcher::Rewatch::ByOwner)) {
-        // Folders are never games nor pictures, whatever their names.
-        if (event.directory && event.kind != Kind::Relist)
-            continue;
-        switch (event.kind) {
-        case Kind::Added:
-            model_.nameAdded(event.name);
-            break;
-        case Kind::Removed:
-            model_.nameRemoved(event.name);
-            break;
-        case Kind::Renamed:
-            model_.nameRenamed(event.name, event.newName);
-            break;
-        case Kind::Relist:
-            list();
-            return;
-        }
-    }
+    model_.apply(changes);
+    if (changes.relist())
+        list();
 }
 
 }  // namespace vdz

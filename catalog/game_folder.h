@@ -11,19 +11,19 @@
 #include "catalog/collection/listed_folder.h"
 #include "platform/qt/window_work.h"
 
-class QSocketNotifier;
-
 namespace vdz {
 
-class DirectoryWatcher;
+class ChangeGatherer;
+class FolderChanges;
 class GameListModel;
 
 // Lists a game folder into the list's model and keeps it in step with the
 // folder. Every listing, and the watch set up before it, is made on a worker
 // thread of its own, so a file system that does not answer never holds the
 // window; a worker given up on is left to end whenever the system lets it.
-// Changes then come one name at a time from the system's notifications; a
-// fresh listing only when the system lost count or the folder went or came back.
+// Changes then come from the system's notifications, gathered and looked at on
+// a worker of their own and taken into the model a batch at a time; a fresh
+// listing only when the system lost count or the folder went or came back.
 class GameFolder : public QObject, public ListedFolder {
     Q_OBJECT
 
@@ -55,14 +55,13 @@ private:
     void list();
     bool waitFor(std::chrono::milliseconds bound, bool evenIfLarge);
     void takeResult();
-    void readChanges();
+    void applyChanges(const FolderChanges& changes);
     void dropJob();
 
     GameListModel& model_;
     std::optional<std::string> directory_;
     std::string lookFor_;
-    std::unique_ptr<DirectoryWatcher> watcher_;
-    QSocketNotifier* notifier_ = nullptr;
+    ChangeGatherer* changes_ = nullptr;  // the listed folder's, once it is in
     // The folder at the path may be swapped for another without a notification.
     WindowWork identity_;
 

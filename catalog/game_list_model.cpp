@@ -1,6 +1,5 @@
 #include "catalog/game_list_model.h"
 
-#include "platform/os/ascii.h"
 #include "platform/qt/display_text.h"
 
 namespace vdz {
@@ -14,65 +13,81 @@ void GameListModel::setListing(GameListing listing)
     endResetModel();
 }
 
-void GameListModel::insertName(std::string_view name)
-{
-    if (const std::optional<std::size_t> row = listing_.rowForNew(name)) {
-        const int at = static_cast<int>(*row);
-        beginInsertRows(QModelIndex(), at, at);
-        listing_.insertGame(*row, name);
-        endInsertRows();
-    }
-}
+// Takes a large batch under one reset: the rows are not told one by one, the
+// pictures after the reset, in order.
+class GameListModel::Resetting final : public GameListing::Observer {
+public:
+    void aboutToInsert(std::size_t) override {}
+    void inserted() override {}
+    void aboutToRemove(std::size_t) override {}
+    void removed() override {}
+    void aboutToMove(std::size_t, std::size_t) override {}
+    void moved() override {}
+    void renamed(std::size_t) override {}
+    void pictureIndexChanged(const std::string& upperName) override { pictures.push_back(upperName); }
 
-void GameListModel::removeName(std::string_view name)
-{
-    if (const std::optional<std::size_t> row = listing_.row(name)) {
-        const int at = static_cast<int>(*row);
-        emit gameLeaving(at);
-        beginRemoveRows(QModelIndex(), at, at);
-        listing_.eraseGame(*row);
-        endRemoveRows();
-    }
-}
+    std::vector<std::string> pictures;
+};
 
-void GameListModel::nameAdded(std::string_view name)
+void GameListModel::apply(const FolderChanges& changes)
 {
-    if (listing_.entryAdded(name))
-        emit pictureChanged(ascii::toUpper(name));
-    insertName(name);
-}
-
-void GameListModel::nameRemoved(std::string_view name)
-{
-    if (listing_.entryRemoved(name))
-        emit pictureChanged(ascii::toUpper(name));
-    removeName(name);
-}
-
-void GameListModel::nameRenamed(std::string_view from, std::string_view to)
-{
-    if (listing_.entryRemoved(from))
-        emit pictureChanged(ascii::toUpper(from));
-    if (listing_.entryAdded(to))
-        emit pictureChanged(ascii::toUpper(to));
-    const std::optional<std::size_t> old = listing_.row(from);
-    const std::optional<std::size_t> place = old ? listing_.rowForNew(to) : std::nullopt;
-    if (!old || !place) {
-        removeName(from);
-        insertName(to);
+    // Past this, one reset costs the views and the filters less than a
+    // signal for every row (each a pass over what they hold).
+    constexpr std::size_t kLeastReset = 1024;
+    if (changes.gameChanges() < kLeastReset) {
+        listing_.apply(changes, *this);
         return;
     }
-    const int source = static_cast<int>(*old);
-    const int target = static_cast<int>(*place);
-    // The row moves where its new name sorts; next to itself it stays put.
-    const bool moves = target != source && target != source + 1;
-    if (moves)
-        beginMoveRows(QModelIndex(), source, source, QModelIndex(), target);
-    listing_.renameGame(*old, *place, to);
-    if (moves)
-        endMoveRows();
-    const QModelIndex renamed = index(static_cast<int>(*listing_.row(to)));
+    Resetting resetting;
+    beginResetModel();
+    listing_.apply(changes, resetting);
+    endResetModel();
+    for (const std::string& upperName : resetting.pictures)
+        emit pictureChanged(upperName);
+}
+
+void GameListModel::aboutToInsert(std::size_t row)
+{
+    const int at = static_cast<int>(row);
+    beginInsertRows(QModelIndex(), at, at);
+}
+
+void GameListModel::inserted()
+{
+    endInsertRows();
+}
+
+void GameListModel::aboutToRemove(std::size_t row)
+{
+    const int at = static_cast<int>(row);
+    emit gameLeaving(at);
+    beginRemoveRows(QModelIndex(), at, at);
+}
+
+void GameListModel::removed()
+{
+    endRemoveRows();
+}
+
+void GameListModel::aboutToMove(std::size_t from, std::size_t to)
+{
+    beginMoveRows(QModelIndex(), static_cast<int>(from), static_cast<int>(from), QModelIndex(), static_cast<int>(to));
+}
+
+void GameListModel::moved()
+{
+    endMoveRows();
+}
+
+void GameListModel::renamed(std::size_t row)
+{
+    const QModelIndex renamed = index(static_cast<int>(row));
     emit dataChanged(renamed, renamed, {Qt::DisplayRole});
+}
+
+void GameListModel::pictureIndexChanged(const std::string& upperName)
+{
+    emit pictureChanged(upperName);
 }
 
 QModelIndex GameListModel::index(int row, int column, const QModelIndex& parent) const

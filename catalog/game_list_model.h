@@ -5,14 +5,16 @@
 #include <string>
 #include <string_view>
 
+#include "catalog/collection/folder_changes.h"
 #include "catalog/collection/game_listing.h"
 
 namespace vdz {
 
 // The game list's rows, read straight from the folder's listing: the names
 // stay the bytes the file system gave, decoded for display only, so Play
-// passes the name unchanged. Changes in the folder come one name at a time.
-class GameListModel : public QAbstractListModel {
+// passes the name unchanged. Changes in the folder come a batch at a time,
+// looked at already, and are taken in one step.
+class GameListModel : public QAbstractListModel, private GameListing::Observer {
     Q_OBJECT
 
 public:
@@ -22,11 +24,11 @@ public:
     const GameListing& listing() const { return listing_; }
     std::string_view name(int row) const { return listing_.game(static_cast<std::size_t>(row)); }
 
-    // A name appeared in the folder, left it, or was renamed within it. A
-    // renamed game keeps its row's identity, so a selection follows it.
-    void nameAdded(std::string_view name);
-    void nameRemoved(std::string_view name);
-    void nameRenamed(std::string_view from, std::string_view to);
+    // Names appeared in the folder, left it, or were renamed within it: each
+    // row's change is announced as it is made (a renamed game keeps its row's
+    // identity, so a selection follows it), or the whole list is reset when
+    // the batch touches more rows than announcing them one by one is worth.
+    void apply(const FolderChanges& changes);
 
     // The view asks for every row's index when it lays the list out: no
     // detour through rowCount() and columnCount() each time.
@@ -41,8 +43,16 @@ signals:
     void pictureChanged(const std::string& upperName);
 
 private:
-    void insertName(std::string_view name);
-    void removeName(std::string_view name);
+    class Resetting;
+
+    void aboutToInsert(std::size_t row) override;
+    void inserted() override;
+    void aboutToRemove(std::size_t row) override;
+    void removed() override;
+    void aboutToMove(std::size_t from, std::size_t to) override;
+    void moved() override;
+    void renamed(std::size_t row) override;
+    void pictureIndexChanged(const std::string& upperName) override;
 
     GameListing listing_;
 };

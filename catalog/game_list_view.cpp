@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace vdz {
 
@@ -46,6 +47,25 @@ GameListView::GameListView(QWidget* parent)
     connect(ordered_, &QAbstractItemModel::rowsMoved, this, rowsChanged);
     connect(ordered_, &QAbstractItemModel::layoutChanged, this, rowsChanged);
     connect(ordered_, &QAbstractItemModel::modelReset, this, rowsChanged);
+    // Told before the filters hear of it, while the selection still shows the game.
+    connect(games_, &GameListModel::gameLeaving, this, [this](int row) { selectedLeaving_ = selectedGame() == row; });
+    connect(games_, &QAbstractItemModel::rowsRemoved, this, [this] {
+        if (std::exchange(selectedLeaving_, false))
+            emit selectedGameLeft();
+    });
+    connect(games_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { reselect_ = selectedName(); });
+    connect(games_, &QAbstractItemModel::modelReset, this, &GameListView::reselect);
+}
+
+void GameListView::reselect()
+{
+    const std::string name = std::move(reselect_);
+    reselect_.clear();
+    if (name.empty())
+        return;
+    const std::optional<std::size_t> row = games_->listing().row(name);
+    if (!row || !selectGame(static_cast<int>(*row)))
+        emit selectedGameLeft();
 }
 
 int GameListView::rowHeight() const

@@ -22,6 +22,10 @@ class PlayHistory;
 // change, key and paint only the rows it touches or shows. It stays a list
 // view for what screen readers know of it. Rows are as wide as the list; a
 // name they cut shows whole as the tooltip.
+//
+// The selected game stays selected while it is listed: across a fresh
+// listing it is found again by name; when it leaves, nothing is selected and
+// selectedGameLeft() says so.
 class GameListView : public QListView {
     Q_OBJECT
 
@@ -63,6 +67,10 @@ public:
     void setPlaceholderText(const QString& text);
     const QString& placeholderText() const { return placeholder_; }
 
+signals:
+    // The selected game left the folder, or a fresh listing no longer shows it.
+    void selectedGameLeft();
+
 protected:
     void focusInEvent(QFocusEvent* event) override;
     bool viewportEvent(QEvent* event) override;
@@ -83,12 +91,16 @@ private:
     int rowHeight() const;
     // The rows that lie, wholly or in part, in that band of viewport pixels.
     std::pair<int, int> rowsIn(int top, int bottom) const;
+    // After a fresh listing: the game selected before, where it still is.
+    void reselect();
 
     GameListModel* games_;
     GameFilterModel* shown_;
     GameOrderModel* ordered_;
     QString placeholder_;
-    mutable int rowHeight_ = 0;  // 0: not asked yet
+    std::string reselect_;          // the selected game across a fresh listing
+    bool selectedLeaving_ = false;  // between the selected game's row's removal's two signals
+    mutable int rowHeight_ = 0;     // 0: not asked yet
 };
 
 }  // namespace vdz

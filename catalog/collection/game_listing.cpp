@@ -3,7 +3,6 @@
 #include "catalog/collection/game_names.h"
 #include "catalog/collection/natural_order.h"
 #include "platform/os/ascii.h"
-#include "platform/os/path_resolver.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -267,15 +266,14 @@ std::optional<std::string> GameListing::lookedFor(std::string_view spelling) con
     return *best;
 }
 
-bool GameListing::isOrdinary(std::string_view name) const
-{
-    return !directory_.empty() && PathResolver::isOrdinaryFile(directory_ / std::string(name));
-}
-
 std::size_t GameListing::lowerBound(std::string_view name) const
 {
+    return lowerBound(name, NaturalOrder::key(name, 0));
+}
+
+std::size_t GameListing::lowerBound(std::string_view name, const NaturalOrder::Key& probe) const
+{
     const Names names(names_, starts_);
-    const SortEntry probe = NaturalOrder::key(name, 0);
     const auto it = std::partition_point(order_.begin(), order_.end(), [&](std::uint32_t n) {
         const std::string_view listed = names[n];
         return NaturalOrder::less(NaturalOrder::key(listed, n), listed, probe, name);
@@ -303,14 +301,12 @@ std::vector<std::size_t> GameListing::rowsIgnoringCase(std::string_view name) co
     return rows;
 }
 
-std::optional<std::size_t> GameListing::rowForNew(std::string_view name) const
+std::optional<std::size_t> GameListing::rowForNew(const FolderChanges::Change& change, std::string_view name) const
 {
-    if (GameNames::kindOf(name) != Kind::Game)
+    if (change.appeared != Kind::Game || !change.ordinary)
         return std::nullopt;
-    const std::size_t at = lowerBound(name);
+    const std::size_t at = lowerBound(name, change.sortKey);
     if (at < order_.size() && game(at) == name)
-        return std::nullopt;
-    if (!isOrdinary(name))
         return std::nullopt;
     return at;
 }
@@ -365,12 +361,12 @@ void GameListing::compactIfWasteful()
     wasted_ = 0;
 }
 
-bool GameListing::entryAdded(std::string_view name)
+bool GameListing::entryAdded(std::string_view name, bool ordinary)
 {
     if (!lookFor_.empty() && ascii::iequals(name, lookFor_)
         && std::find(lookedFor_.begin(), lookedFor_.end(), name) == lookedFor_.end())
         lookedFor_.emplace_back(name);
-    if (GameNames::kindOf(name) != Kind::Picture || !isOrdinary(name))
+    if (GameNames::kindOf(name) != Kind::Picture || !ordinary)
         return false;
     return addPicture(byUpperName_, otherSpellings_, name);
 }
@@ -382,6 +378,69 @@ bool GameListing::entryRemoved(std::string_view name)
     if (GameNames::kindOf(name) != Kind::Picture)
         return false;
     return removePicture(byUpperName_, otherSpellings_, name);
+}
+
+void GameListing::apply(const FolderChanges& changes, Observer& observer)
+{
+    for (const FolderChanges::Change& change : changes.changes()) {
+        switch (change.kind) {
+        case FolderChanges::Change::Kind::Added:
+            if (entryAdded(change.name, change.ordinary))
+                observer.pictureIndexChanged(ascii::toUpper(change.name));
+            added(change, observer);
+            break;
+        case FolderChanges::Change::Kind::Removed:
+            if (entryRemoved(change.name))
+                observer.pictureIndexChanged(ascii::toUpper(change.name));
+            removed(change.name, observer);
+            break;
+        case FolderChanges::Change::Kind::Renamed:
+            if (entryRemoved(change.name))
+                observer.pictureIndexChanged(ascii::toUpper(change.name));
+            if (entryAdded(change.newName, change.ordinary))
+                observer.pictureIndexChanged(ascii::toUpper(change.newName));
+            renamed(change, observer);
+            break;
+        }
+    }
+}
+
+void GameListing::added(const FolderChanges::Change& change, Observer& observer)
+{
+    const std::string_view name = change.kind == FolderChanges::Change::Kind::Renamed ? change.newName : change.name;
+    if (const std::optional<std::size_t> at = rowForNew(change, name)) {
+        observer.aboutToInsert(*at);
+        insertGame(*at, name);
+        observer.inserted();
+    }
+}
+
+void GameListing::removed(std::string_view name, Observer& observer)
+{
+    if (const std::optional<std::size_t> at = row(name)) {
+        observer.aboutToRemove(*at);
+        eraseGame(*at);
+        observer.removed();
+    }
+}
+
+void GameListing::renamed(const FolderChanges::Change& change, Observer& observer)
+{
+    const std::optional<std::size_t> old = row(change.name);
+    const std::optional<std::size_t> place = old ? rowForNew(change, change.newName) : std::nullopt;
+    if (!old || !place) {
+        removed(change.name, observer);
+        added(change, observer);
+        return;
+    }
+    // The row moves where its new name sorts; next to itself it stays put.
+    const bool moves = *place != *old && *place != *old + 1;
+    if (moves)
+        observer.aboutToMove(*old, *place);
+    renameGame(*old, *place, change.newName);
+    if (moves)
+        observer.moved();
+    observer.renamed(*place > *old ? *place - 1 : *place);
 }
 
 }  // namespace vdz

@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "catalog/collection/folder_changes.h"
+#include "catalog/collection/natural_order.h"
 #include "platform/os/folder_reader.h"
 
 namespace vdz {
@@ -15,7 +17,7 @@ namespace vdz {
 // One pass over the game directory: the game files ("*.gcs" in any letter case,
 // ordinary files only) in natural order ignoring case, and an index of the
 // preview pictures ("*00.bmp") by upper-cased name for the preview lookup.
-// It can then follow the folder one changed name at a time.
+// It can then follow the folder a batch of changes at a time.
 class GameListing {
 public:
     class Scan;
@@ -48,36 +50,56 @@ public:
     // The same for another spelling of `lookFor` (equal to it ignoring case).
     std::optional<std::string> lookedFor(std::string_view spelling) const;
 
-    // ---- Following the folder, one name at a time. A name is taken or left
-    // as the scan would; a game's change comes in two steps so that a model
-    // can announce it in between.
-
     // The row of the listed game of exactly that name.
     std::optional<std::size_t> row(std::string_view name) const;
     // The rows of the games named so ignoring ASCII letter case, ascending.
     std::vector<std::size_t> rowsIgnoringCase(std::string_view name) const;
-    // For a name that appeared: the row a game of that name goes to; nothing
-    // when it is no game, no ordinary file or listed already.
-    std::optional<std::size_t> rowForNew(std::string_view name) const;
+    // Builds a listing in memory: the game goes to that row as it is, unlooked at.
     void insertGame(std::size_t row, std::string_view name);
-    void eraseGame(std::size_t row);
-    // The game at `from` takes the name `to` and the row that rowForNew(to)
-    // gave while it was still listed under its old name.
-    void renameGame(std::size_t from, std::size_t to, std::string_view name);
 
-    // The picture index and the looked-for entry. True when the name is a
-    // preview picture's that was taken in or dropped.
-    bool entryAdded(std::string_view name);
-    bool entryRemoved(std::string_view name);
+    // ---- Following the folder, one batch of changes at a time. Each row's
+    // change is told before and after it is made, so that a model can
+    // announce it in between.
+    class Observer {
+    public:
+        virtual ~Observer() = default;
+        virtual void aboutToInsert(std::size_t row) = 0;
+        virtual void inserted() = 0;
+        virtual void aboutToRemove(std::size_t row) = 0;
+        virtual void removed() = 0;
+        // The row at `from` goes before the row now at `to` (to > from + 1 or to < from).
+        virtual void aboutToMove(std::size_t from, std::size_t to) = 0;
+        virtual void moved() = 0;
+        // The game in that row took a new name.
+        virtual void renamed(std::size_t row) = 0;
+        // What find() answers for that upper-cased picture name changed.
+        virtual void pictureIndexChanged(const std::string& upperName) = 0;
+    };
+    // Takes the changes in, in order, each name as a scan would take or leave
+    // it; touches no file system.
+    void apply(const FolderChanges& changes, Observer& observer);
 
 private:
     std::string_view name(std::uint32_t n) const
     {
         return std::string_view(names_).substr(starts_[n], starts_[n + 1] - starts_[n]);
     }
-    bool isOrdinary(std::string_view name) const;
-    // Where a game of that name goes: the first row not before it.
+    // Where a game of that name (with that sort key) goes: the first row not before it.
+    std::size_t lowerBound(std::string_view name, const NaturalOrder::Key& key) const;
     std::size_t lowerBound(std::string_view name) const;
+    // A row for a game that appeared; nothing when it is no ordinary file or listed already.
+    std::optional<std::size_t> rowForNew(const FolderChanges::Change& change, std::string_view name) const;
+    void added(const FolderChanges::Change& change, Observer& observer);
+    void removed(std::string_view name, Observer& observer);
+    void renamed(const FolderChanges::Change& change, Observer& observer);
+    void eraseGame(std::size_t row);
+    // The game at `from` takes the name `to` and the row that rowForNew(to)
+    // gave while it was still listed under its old name.
+    void renameGame(std::size_t from, std::size_t to, std::string_view name);
+    // The picture index and the looked-for entry. True when the name is a
+    // preview picture's that was taken in or dropped.
+    bool entryAdded(std::string_view name, bool ordinary);
+    bool entryRemoved(std::string_view name);
     std::uint32_t store(std::string_view name);
     void compactIfWasteful();
 

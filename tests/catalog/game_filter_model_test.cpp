@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "catalog/collection/folder_changes.h"
 #include "catalog/collection/game_listing.h"
 #include "catalog/game_filter_model.h"
 #include "catalog/game_list_model.h"
@@ -55,18 +56,19 @@ public:
     void rename(const std::string& from, const std::string& to)
     {
         std::filesystem::rename(dir_ / from, dir_ / to);
-        games_.nameRenamed(from, to);
+        tell({DirectoryWatcher::Event::Kind::Renamed, from, to, false});
     }
     void add(const std::string& name)
     {
         dir_.write(name);
-        games_.nameAdded(name);
+        tell({DirectoryWatcher::Event::Kind::Added, name, {}, false});
     }
     void remove(const std::string& name)
     {
         std::filesystem::remove(dir_ / name);
-        games_.nameRemoved(name);
+        tell({DirectoryWatcher::Event::Kind::Removed, name, {}, false});
     }
+    void tell(DirectoryWatcher::Event event) { games_.apply(FolderChanges::gather(dir_.path(), {std::move(event)})); }
 
     TempDir dir_;
     GameListModel games_{nullptr};

@@ -3,6 +3,7 @@
 // failure told with its reason and its last lines, and a run that outlives
 // the window.
 #include "catalog_fixture.h"
+#include "file_bytes.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -20,21 +21,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <thread>
 
 namespace vdz::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string fileText(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The process's state letter from /proc; none once it is reaped.
 std::optional<char> processState(pid_t pid)
@@ -77,11 +69,11 @@ protected:
     }
     int starts() const
     {
-        const std::string text = fileText(gameDir_ / "arvoline.starts");
+        const std::string text = readText(gameDir_ / "arvoline.starts");
         return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
     }
-    pid_t startedPid() const { return static_cast<pid_t>(std::atol(fileText(gameDir_ / "arvoline.pid").c_str())); }
-    pid_t startedSession() const { return static_cast<pid_t>(std::atol(fileText(gameDir_ / "arvoline.sid").c_str())); }
+    pid_t startedPid() const { return static_cast<pid_t>(std::atol(readText(gameDir_ / "arvoline.pid").c_str())); }
+    pid_t startedSession() const { return static_cast<pid_t>(std::atol(readText(gameDir_ / "arvoline.sid").c_str())); }
 
     DetachedProgramStarter realStarter_;
     std::optional<std::string> oldState_;

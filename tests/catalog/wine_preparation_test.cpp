@@ -1,6 +1,7 @@
 // The Wine prefix made ahead of the first Play, with its stage shown, and a
 // Play meanwhile waiting for it.
 #include "catalog_fixture.h"
+#include "file_bytes.h"
 
 #include <QSignalSpy>
 
@@ -9,20 +10,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
-#include <sstream>
 
 namespace vdz::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string fileText(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // A Windows emulator in a game folder, and a stand-in Wine that behaves as told.
 class WinePreparationTest : public ::testing::Test {
@@ -93,7 +85,7 @@ TEST_F(WinePreparationTest, ThePrefixIsMadeAheadWithItsStageAndAPlayMeanwhileWai
         ASSERT_FALSE(stages.isEmpty());
         EXPECT_EQ(stages.last().at(0).toString(), QStringLiteral("Preparing Wine for the emulator, once only..."));
         EXPECT_TRUE(stages.last().at(1).toBool()) << "no way to cancel";
-        EXPECT_EQ(fileText(dir_ / "bin/wine.args"), "wineboot --init\n");
+        EXPECT_EQ(readText(dir_ / "bin/wine.args"), "wineboot --init\n");
 
         // Play waits with the stage shown, and a second Play adds nothing.
         launch.play(EmulatorPlace::inFolder((dir_ / "Games/").string()), "Game.gcs", "");

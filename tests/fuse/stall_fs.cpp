@@ -1,8 +1,10 @@
-// A file system for tests: shows a folder read-only and, on command, lets a
-// read or a lookup of one name, the listing of one folder, or every call, wait
-// until released. Commands, one a line on standard input: "read NAME",
-// "lookup NAME", "list NAME" ("/" for the root), "dead", "release". Each is answered "ok" on standard output; every
-// call that starts to wait says "stalled OP PATH". End of input releases everything and unmounts.
+// A file system for tests: shows a folder, whose files can be renamed but not
+// written, and, on command, lets a read or a lookup of one name, the listing of
+// one folder, or every call, wait until released. Commands, one a line on
+// standard input: "read NAME", "lookup NAME", "list NAME" ("/" for the root),
+// "dead", "release", and "spare TID": the calls of that thread never wait. Each is
+// answered "ok" on standard output; every call that starts to wait says
+// "stalled OP PATH". End of input releases everything and unmounts.
 #define FUSE_USE_VERSION 35
 #include <fuse.h>
 
@@ -19,6 +21,7 @@
 #include <cstring>
 #include <iostream>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -29,8 +32,9 @@ public:
     // Waits while the call is to stall.
     void pass(const char* op, const char* path)
     {
+        const pid_t caller = fuse_get_context()->pid;
         std::unique_lock lock(mutex_);
-        if (!stalls(op, path))
+        if (spared_.count(caller) || !stalls(op, path))
             return;
         say(std::string("stalled ") + op + " " + path);
         released_.wait(lock, [&] { return !stalls(op, path); });
@@ -46,6 +50,8 @@ public:
                 lookupName_ = line.substr(7);
             else if (line.rfind("list ", 0) == 0)
                 listName_ = line.substr(5);
+            else if (line.rfind("spare ", 0) == 0)
+                spared_.insert(static_cast<pid_t>(std::stol(line.substr(6))));
             else if (line == "dead")
                 dead_ = true;
             else if (line == "release")
@@ -94,6 +100,7 @@ private:
     std::mutex outMutex_;
     std::condition_variable released_;
     bool dead_ = false;
+    std::set<pid_t> spared_;
     std::string readName_;
     std::string lookupName_;
     std::string listName_;
@@ -184,6 +191,14 @@ int read(const char* path, char* buffer, size_t size, off_t offset, fuse_file_in
     return result(static_cast<int>(::pread(static_cast<int>(info->fh), buffer, size, offset)));
 }
 
+int rename(const char* from, const char* to, unsigned int flags)
+{
+    mounted().gate.pass("rename", from);
+    if (flags != 0)
+        return -EINVAL;
+    return result(::rename(real(from).c_str(), real(to).c_str()));
+}
+
 int release(const char*, fuse_file_info* info)
 {
     ::close(static_cast<int>(info->fh));
@@ -218,11 +233,12 @@ int main(int argc, char** argv)
     operations.open = open;
     operations.read = read;
     operations.release = release;
+    operations.rename = rename;
     char* arguments[] = {argv[0],
                          argv[2],
                          const_cast<char*>("-f"),
                          const_cast<char*>("-o"),
-                         const_cast<char*>("auto_unmount,fsname=stall_fs,ro"),
+                         const_cast<char*>("auto_unmount,fsname=stall_fs"),
                          nullptr};
     const int status = fuse_main(5, arguments, &operations, &shared);
     std::cout.flush();

@@ -35,6 +35,8 @@ public:
     // Listings of the folder of that name ("/": the mount's root).
     void stallListings(const std::string& name) { command("list " + name); }
     void stopAnswering() { command("dead"); }
+    // The calls of that thread (a gettid()) never wait.
+    void spare(pid_t thread) { command("spare " + std::to_string(thread)); }
     void release() { command("release"); }
     // A call has started to wait, within the bound.
     bool stalled(std::chrono::milliseconds bound = std::chrono::milliseconds(5000));

@@ -20,9 +20,12 @@
 #include "platform/qt/bounded_call.h"
 #include "stand_in.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <thread>
 
 namespace vdz::test {
 namespace {
@@ -151,6 +154,36 @@ TEST_F(StallingFolder, AStalledPictureReadLeavesTheWindowAnsweringAndOnlyTheSele
     EXPECT_EQ(previewColour(), QColor(Qt::green));
     pressRow(1);
     EXPECT_TRUE(eventually([&] { return previewColour() == QColor(Qt::red); }));
+}
+
+TEST_F(StallingFolder, AChangeWhoseFileStallsLeavesTheWindowAnsweringAndLandsWhenTheMountAnswers)
+{
+    pressRow(0);
+    ASSERT_EQ(list().selectedName(), "FASTGAME.GCS");
+    // Renamed through the mount by a thread whose own calls pass; whoever
+    // looks at the new name next waits.
+    std::thread mover([&] {
+        mount_->spare(static_cast<pid_t>(::gettid()));
+        mount_->stallLookups("ZZGAME.GCS");
+        fs::rename(gameDir_ / "FASTGAME.GCS", gameDir_ / "ZZGAME.GCS");
+    });
+    mover.join();
+    // The news of the rename comes meanwhile; the window does not wait for its file.
+    QElapsedTimer clock;
+    clock.start();
+    QTest::qWait(200);
+    EXPECT_LT(clock.elapsed(), 1000) << "the window waited on a changed name's file";
+    ASSERT_TRUE(mount_->stalled());
+    expectAnswering("a changed name's file stalls");
+    pressRow(1);
+    pressRow(0);
+    EXPECT_EQ(shownGames(), QStringList({"FASTGAME.GCS", "SLOWGAME.GCS"}));
+    EXPECT_EQ(list().selectedName(), "FASTGAME.GCS");
+
+    // Once the file is looked at, the rename comes in whole and the selection follows it.
+    mount_->release();
+    ASSERT_TRUE(eventually([&] { return shownGames() == QStringList({"SLOWGAME.GCS", "ZZGAME.GCS"}); }));
+    EXPECT_EQ(list().selectedName(), "ZZGAME.GCS");
 }
 
 TEST_F(StallingFolder, APictureStillBeingReadWhenFindLeavesNothingSelectedNeverShows)

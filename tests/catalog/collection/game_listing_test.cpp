@@ -1,4 +1,6 @@
 #include "catalog/collection/game_listing.h"
+#include "catalog/collection/folder_changes.h"
+#include "platform/os/directory_watcher.h"
 #include "platform/os/path_resolver.h"
 
 #include "temp_dir.h"
@@ -68,19 +70,47 @@ TEST(GameListing, FindsPicturesByUpperCaseName)
 namespace vdz {
 namespace {
 
-// Takes a name that appeared into the listing as the game list does.
-void followAdded(GameListing& listing, const std::string& name)
+using Event = DirectoryWatcher::Event;
+
+// What the listing tells of each change, as a model would announce it.
+class Recorder final : public GameListing::Observer {
+public:
+    void aboutToInsert(std::size_t row) override { insertedAt = row; }
+    void inserted() override {}
+    void aboutToRemove(std::size_t row) override { removedAt = row; }
+    void removed() override {}
+    void aboutToMove(std::size_t, std::size_t) override {}
+    void moved() override {}
+    void renamed(std::size_t) override {}
+    void pictureIndexChanged(const std::string& upperName) override { pictures.push_back(upperName); }
+
+    std::optional<std::size_t> insertedAt;
+    std::optional<std::size_t> removedAt;
+    std::vector<std::string> pictures;
+};
+
+// Hands the listing one change as the folder's watch hands it over, looked at
+// in the listing's folder; what the listing told of it.
+Recorder follow(GameListing& listing, Event event)
 {
-    listing.entryAdded(name);
-    if (const auto row = listing.rowForNew(name))
-        listing.insertGame(*row, name);
+    Recorder told;
+    listing.apply(FolderChanges::gather(listing.directory(), {std::move(event)}), told);
+    return told;
 }
 
-void followRemoved(GameListing& listing, const std::string& name)
+Recorder followAdded(GameListing& listing, const std::string& name)
 {
-    listing.entryRemoved(name);
-    if (const auto row = listing.row(name))
-        listing.eraseGame(*row);
+    return follow(listing, {Event::Kind::Added, name, {}, false});
+}
+
+Recorder followRemoved(GameListing& listing, const std::string& name)
+{
+    return follow(listing, {Event::Kind::Removed, name, {}, false});
+}
+
+Recorder followRenamed(GameListing& listing, const std::string& from, const std::string& to)
+{
+    return follow(listing, {Event::Kind::Renamed, from, to, false});
 }
 
 TEST(GameListingFollowing, NewNamesAreTakenOrLeftAsTheScanWould)
@@ -108,8 +138,7 @@ TEST(GameListingFollowing, NewNamesAreTakenOrLeftAsTheScanWould)
     };
     for (const auto& c : cases) {
         c.make();
-        EXPECT_EQ(listing.rowForNew(c.name), c.row) << c.name;
-        followAdded(listing, c.name);
+        EXPECT_EQ(followAdded(listing, c.name).insertedAt, c.row) << c.name;
         EXPECT_EQ(listing.games(), GameListing::scan(dir.path()).games()) << "after " << c.name;
     }
 }
@@ -138,14 +167,7 @@ TEST(GameListingFollowing, RemovalsAndRenamesKeepTheOrderOfAFreshScan)
             followRemoved(listing, step.from);
         } else {
             fs::rename(dir / step.from, dir / step.to);
-            const auto from = listing.row(step.from);
-            const auto to = from ? listing.rowForNew(step.to) : std::nullopt;
-            if (from && to) {
-                listing.renameGame(*from, *to, step.to);
-            } else {
-                followRemoved(listing, step.from);
-                followAdded(listing, step.to);
-            }
+            followRenamed(listing, step.from, step.to);
         }
         EXPECT_EQ(listing.games(), GameListing::scan(dir.path()).games()) << step.from;
     }
@@ -164,7 +186,7 @@ TEST(GameListingFollowing, ManyChangesLeaveNoTraceOfTheNamesThatWent)
         const std::string from = "moving-a-long-way-round-" + std::to_string(i - 1) + ".gcs";
         const std::string to = "moving-a-long-way-round-" + std::to_string(i) + ".gcs";
         fs::rename(dir / from, dir / to);
-        listing.renameGame(*listing.row(from), *listing.rowForNew(to), to);
+        followRenamed(listing, from, to);
     }
     EXPECT_EQ(listing.games(), GameListing::scan(dir.path()).games());
     EXPECT_EQ(listing.row("moving-a-long-way-round-600.gcs"), std::optional<std::size_t>(0));
@@ -196,16 +218,16 @@ TEST(GameListingFollowing, PicturesComeAndGoWithTheirPreferredSpelling)
     for (const auto& step : steps) {
         if (step.added) {
             dir.write(step.name);
-            EXPECT_EQ(listing.entryAdded(step.name), step.changed) << step.name;
+            EXPECT_EQ(!followAdded(listing, step.name).pictures.empty(), step.changed) << step.name;
         } else {
             fs::remove(dir / step.name);
-            EXPECT_EQ(listing.entryRemoved(step.name), step.changed) << step.name;
+            EXPECT_EQ(!followRemoved(listing, step.name).pictures.empty(), step.changed) << step.name;
         }
         EXPECT_EQ(listing.find("ABCDEF00.BMP"), step.found ? std::optional<std::string>(step.found) : std::nullopt)
             << step.name;
     }
     fs::create_directory(dir / "FOLDER00.BMP");
-    EXPECT_FALSE(listing.entryAdded("FOLDER00.BMP"));
+    EXPECT_TRUE(followAdded(listing, "FOLDER00.BMP").pictures.empty());
     EXPECT_EQ(listing.find("FOLDER00.BMP"), std::nullopt);
 }
 
@@ -239,10 +261,10 @@ TEST(GameListingFollowing, TheLookedForEntryIsTheOneACaseInsensitiveLookupPicks)
     test::TempDir dir;
     GameListing listing = GameListing::scan(dir.path(), "ARVOLINE.EXE");
     dir.write("arvoline.exe");
-    listing.entryAdded("arvoline.exe");
+    followAdded(listing, "arvoline.exe");
     EXPECT_EQ(listing.lookedFor(), std::optional<std::string>("arvoline.exe"));
     fs::remove(dir / "arvoline.exe");
-    listing.entryRemoved("arvoline.exe");
+    followRemoved(listing, "arvoline.exe");
     EXPECT_EQ(listing.lookedFor(), std::nullopt);
 }
 

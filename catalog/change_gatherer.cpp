@@ -1,0 +1,120 @@
+#include "catalog/change_gatherer.h"
+
+#include "platform/os/blocking_work.h"
+#include "platform/os/directory_watcher.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <mutex>
+
+namespace vdz {
+
+namespace {
+
+// As many events as the system queues for a watch by default.
+constexpr std::size_t kMostQueued = 16384;
+
+}  // namespace
+
+// What the worker queues and the window's thread takes; the worker holds it
+// until it ends.
+struct ChangeGatherer::Queue {
+    ~Queue()
+    {
+        if (wake >= 0)
+            ::close(wake);
+    }
+
+    std::mutex mutex;
+    FolderChanges queued;
+    std::unique_ptr<DirectoryWatcher> watcher;
+    int wake = -1;  // readable once stopped, so a worker waiting for news ends
+};
+
+ChangeGatherer::ChangeGatherer(std::unique_ptr<DirectoryWatcher> watcher, const std::filesystem::path& directory,
+                               QObject* parent)
+    : QObject(parent), queue_(std::make_shared<Queue>())
+{
+    following_ = watcher && watcher->descriptor() >= 0;
+    if (!following_)
+        return;
+    queue_->wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (queue_->wake < 0) {
+        following_ = false;
+        return;
+    }
+    queue_->watcher = std::move(watcher);
+    auto work = [queue = queue_, directory](BlockingWork& job) {
+        pollfd fds[2] = {{queue->watcher->descriptor(), POLLIN, 0}, {queue->wake, POLLIN, 0}};
+        for (;;) {
+            if (::poll(fds, 2, -1) < 0 && errno != EINTR)
+                return;
+            if (fds[1].revents != 0 || job.givenUp())
+                return;
+            if (fds[0].revents == 0)
+                continue;
+            // The folder's own lookups (it went or came back) are the fresh listing's.
+            const std::vector<DirectoryWatcher::Event> events =
+                queue->watcher->read(DirectoryWatcher::Rewatch::ByOwner);
+            const std::filesystem::path& watched = queue->watcher->watched();
+            FolderChanges batch = FolderChanges::gather(watched.empty() ? directory : watched, events);
+            if (batch.empty())
+                continue;
+            bool last = batch.relist();
+            bool told = false;
+            {
+                const std::lock_guard lock(queue->mutex);
+                // One hand-back for what queues before the window's thread takes it.
+                told = !queue->queued.empty();
+                queue->queued.append(std::move(batch));
+                // A window that does not keep up lists afresh, as when the system's
+                // own queue overflows, rather than hold ever more.
+                if (queue->queued.changes().size() > kMostQueued) {
+                    queue->queued.append(FolderChanges::relisting());
+                    last = true;
+                }
+            }
+            if (!told)
+                job.handBack();
+            if (last)
+                return;
+        }
+    };
+    work_ = WindowWork::start(this, std::move(work), [this] { take(); });
+}
+
+ChangeGatherer::~ChangeGatherer()
+{
+    stop();
+}
+
+void ChangeGatherer::stop()
+{
+    if (!work_)
+        return;
+    work_.drop();
+    {
+        const std::lock_guard lock(queue_->mutex);
+        queue_->queued = FolderChanges();
+    }
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = ::write(queue_->wake, &one, sizeof one);
+}
+
+void ChangeGatherer::take()
+{
+    FolderChanges batch;
+    {
+        const std::lock_guard lock(queue_->mutex);
+        batch = std::move(queue_->queued);
+        queue_->queued = FolderChanges();
+    }
+    if (!batch.empty())
+        emit arrived(batch);
+}
+
+}  // namespace vdz
