@@ -287,11 +287,11 @@ void CatalogController::prepareWine()
 {
     if (!painted_ || session_->awaitingListing())
         return;
-    const std::string& directory = session_->gameDirectory();
-    if (directory.empty() || directory == wineLookedAt_)
+    const EmulatorPlace place = session_->place();
+    if (place.folder.empty() || place.folder == wineLookedAt_)
         return;
-    wineLookedAt_ = directory;
-    launch_->prepareWine(directory);
+    wineLookedAt_ = place.folder;
+    launch_->prepareWine(place);
 }
 
 void CatalogController::Play()

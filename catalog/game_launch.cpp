@@ -91,9 +91,9 @@ GameLaunch::GameLaunch(ProgramStarter& starter, Tell tell, Tell tellNoAnswer, QO
 
 GameLaunch::~GameLaunch() = default;
 
-void GameLaunch::prepareWine(const std::string& gameDirectory)
+void GameLaunch::prepareWine(const EmulatorPlace& place)
 {
-    wine_->begin(gameDirectory);
+    wine_->begin(place);
 }
 
 void GameLaunch::cancelPreparing()

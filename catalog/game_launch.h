@@ -54,8 +54,8 @@ public:
     // directory) and the switches. Ignored while a start is under way.
     void play(const EmulatorPlace& place, const std::string& game, const std::string& switches);
 
-    // Wine made ready ahead for the emulator in `gameDirectory`, when it needs it.
-    void prepareWine(const std::string& gameDirectory);
+    // Wine made ready ahead for the emulator at `place`, when it needs it.
+    void prepareWine(const EmulatorPlace& place);
     void cancelPreparing();
 
 signals:

@@ -1,5 +1,6 @@
 #include "catalog/wine_preparation.h"
 
+#include "options/emulator_place.h"
 #include "options/launch_command.h"
 #include "platform/os/process_launcher.h"
 #include "platform/os/program_format.h"
@@ -53,7 +54,7 @@ WinePreparation::~WinePreparation()
     // likely outcome; a half one is made whole by Wine at the next start.
 }
 
-void WinePreparation::begin(const std::string& gameDirectory)
+void WinePreparation::begin(const EmulatorPlace& place)
 {
     if (busy() || looking_ || WinePrefix::chosenByUser())
         return;
@@ -61,9 +62,9 @@ void WinePreparation::begin(const std::string& gameDirectory)
     const std::string prefix = WinePrefix::ours();
     BoundedCall::start(
         this,
-        [this, gameDirectory, prefix](const std::atomic<bool>&) -> BoundedCall::Continuation {
+        [this, place, prefix](const std::atomic<bool>&) -> BoundedCall::Continuation {
             // Reading the emulator's header waits on the game folder.
-            const LaunchCommand command = LaunchCommand::build(gameDirectory, {}, {});
+            const LaunchCommand command = LaunchCommand::build(place, {}, {});
             std::string wine;
             if (ProgramFormat::of(command.program).kind == ProgramFormat::Kind::Windows && !WinePrefix::made(prefix))
                 wine = WineFallback::prepare(command.program).wine();

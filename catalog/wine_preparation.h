@@ -10,6 +10,7 @@ namespace vdz {
 
 class ChildWatch;
 struct ChildEnd;
+struct EmulatorPlace;
 
 // Makes the catalog's own Wine prefix ahead of the first Play (wineboot), in
 // the background, once: when the game folder's emulator is a Windows program,
@@ -23,9 +24,9 @@ public:
     WinePreparation(Tell tell, QObject* parent = nullptr);
     ~WinePreparation() override;
 
-    // Looks (off this thread) whether the emulator in `gameDirectory` needs it,
-    // and starts preparing if so.
-    void begin(const std::string& gameDirectory);
+    // Looks (off this thread) whether the emulator at `place` needs it, and
+    // starts preparing if so.
+    void begin(const EmulatorPlace& place);
     void cancel();
     bool busy() const { return watch_ != nullptr || cleaning_; }
 

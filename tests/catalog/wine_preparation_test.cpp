@@ -80,7 +80,7 @@ TEST_F(WinePreparationTest, ThePrefixIsMadeAheadWithItsStageAndAPlayMeanwhileWai
         GameLaunch launch(
             starter, [&](const QString& text) { told << text; }, [&](const QString& text) { told << text; });
         QSignalSpy stages(&launch, &GameLaunch::stageChanged);
-        launch.prepareWine((dir_ / "Games/").string());
+        launch.prepareWine(EmulatorPlace::inFolder((dir_ / "Games/").string()));
         ASSERT_TRUE(CatalogFixture::eventually([&] { return fs::exists(prefix()); }));
         ASSERT_FALSE(stages.isEmpty());
         EXPECT_EQ(stages.last().at(0).toString(), QStringLiteral("Preparing Wine for the emulator, once only..."));
