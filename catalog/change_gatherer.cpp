@@ -17,6 +17,10 @@ namespace {
 
 // As many events as the system queues for a watch by default.
 constexpr std::size_t kMostQueued = 16384;
+// Changes come in bursts (a folder removed with its games, a copy, many
+// renames): gathered this long after the first, they are handed over as one
+// batch, so a folder that goes with its games is told gone, not empty first.
+constexpr int kGatheringMs = 20;
 
 }  // namespace
 
@@ -57,6 +61,9 @@ ChangeGatherer::ChangeGatherer(std::unique_ptr<DirectoryWatcher> watcher, const 
                 return;
             if (fds[0].revents == 0)
                 continue;
+            pollfd stopped = {queue->wake, POLLIN, 0};
+            if (::poll(&stopped, 1, kGatheringMs) > 0 || job.givenUp())
+                return;
             // The folder's own lookups (it went or came back) are the fresh listing's.
             const std::vector<DirectoryWatcher::Event> events =
                 queue->watcher->read(DirectoryWatcher::Rewatch::ByOwner);
