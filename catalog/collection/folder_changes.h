@@ -40,7 +40,6 @@ public:
         return batch;
     }
 
-    void add(Change change) { changes_.push_back(std::move(change)); }
     // Takes the later batch's changes after these, in order (none with a relist).
     void append(FolderChanges&& later);
 

@@ -60,7 +60,19 @@ public:
 
 using Shown = std::vector<std::string>;
 
-class CatalogControllerTest : public CatalogFixture {};
+class CatalogControllerTest : public CatalogFixture {
+protected:
+    // Made once the test has laid out its folder and options.
+    CatalogController& makeController()
+    {
+        games_ = new GameListModel(&owner_);
+        return *new CatalogController(services_, *games_, view_, &owner_);
+    }
+
+    ScriptedView view_;
+    QObject owner_;  // after view_: the controller goes before the view it tells
+    GameListModel* games_ = nullptr;
+};
 
 // No window at all: the controller reads the folder, previews and plays
 // through its view alone.
@@ -69,13 +81,11 @@ TEST_F(CatalogControllerTest, RunsWithoutAWindowTellingItsViewWhatToShowInOrder)
     addFiles({"ALPHAGAME.GCS", "BETA.GCS"});
     root_.write("Games/ALPHAG00.BMP", pictureBytes(80, 60, Qt::red));
     storeOptions(installEmulator(gameDir_));
-    QObject owner;
-    auto* games = new GameListModel(&owner);
-    ScriptedView view;
-    auto* controller = new CatalogController(services_, *games, view, &owner);
+    CatalogController& controller = makeController();
+    ScriptedView& view = view_;
 
-    controller->load();
-    ASSERT_TRUE(eventually([&] { return !controller->awaitingAnswers() && games->rowCount() == 2; }));
+    controller.load();
+    ASSERT_TRUE(eventually([&] { return !controller.awaitingAnswers() && games_->rowCount() == 2; }));
     // The hint is what the list says whenever it holds no game: nothing while
     // the folder is read, then the words for a folder without games.
     EXPECT_EQ(view.take(),
@@ -84,20 +94,20 @@ TEST_F(CatalogControllerTest, RunsWithoutAWindowTellingItsViewWhatToShowInOrder)
     EXPECT_TRUE(messages_.texts.isEmpty());
 
     view.selected = "ALPHAGAME.GCS";
-    controller->Preview();
-    ASSERT_TRUE(eventually([&] { return !controller->awaitingAnswers(); }));
+    controller.Preview();
+    ASSERT_TRUE(eventually([&] { return !controller.awaitingAnswers(); }));
     EXPECT_EQ(view.take(), Shown{"picture 80x60"});
 
     // The listing knows BETA has no picture: told at once, no reading.
     view.selected = "BETA.GCS";
-    controller->Preview();
+    controller.Preview();
     EXPECT_EQ(view.take(), Shown{"not available"});
 
-    controller->Play();
+    controller.Play();
     ASSERT_TRUE(eventually([&] { return !starter_.commands.empty(); }));
     EXPECT_EQ(starter_.commands[0].program, (gameDir_ / "arvoline.exe").string());
     EXPECT_EQ(starter_.commands[0].arguments, playArguments("BETA.GCS"));
-    EXPECT_EQ(controller->lastGameRow(), 1);
+    EXPECT_EQ(controller.lastGameRow(), 1);
     EXPECT_TRUE(view.take().empty());
 }
 
@@ -106,13 +116,11 @@ TEST_F(CatalogControllerTest, RunsWithoutAWindowTellingItsViewWhatToShowInOrder)
 TEST_F(CatalogControllerTest, AFirstStartToldAndLedThroughTheOptionsBeforeTheListIsFilled)
 {
     root_.write("Program/options.arv");
-    QObject owner;
-    auto* games = new GameListModel(&owner);
-    ScriptedView view;
-    auto* controller = new CatalogController(services_, *games, view, &owner);
+    CatalogController& controller = makeController();
+    ScriptedView& view = view_;
 
-    controller->load();
-    controller->Play();
+    controller.load();
+    controller.Play();
 
     const std::string noEmulator = "No emulator chosen yet.\nChoose arvoline.exe in Options (Ctrl+O).";
     // With no folder to read the list is answered at once, inside its filling.
@@ -128,13 +136,11 @@ TEST_F(CatalogControllerTest, AGameNamedBeforeTheListingIsSelectedAndPlayedWhenI
 {
     addFiles({"ALPHAGAME.GCS", "BETA.GCS"});
     storeOptions(installEmulator(gameDir_));
-    QObject owner;
-    auto* games = new GameListModel(&owner);
-    ScriptedView view;
-    auto* controller = new CatalogController(services_, *games, view, &owner);
+    CatalogController& controller = makeController();
+    ScriptedView& view = view_;
 
-    controller->load();
-    controller->openGame(gameDir_ / "beta.gcs", true);
+    controller.load();
+    controller.openGame(gameDir_ / "beta.gcs", true);
     view.selected = "BETA.GCS";  // what the window's list would select
     ASSERT_TRUE(eventually([&] { return !starter_.commands.empty(); }));
 

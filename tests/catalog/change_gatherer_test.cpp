@@ -2,7 +2,9 @@
 // does not take at once waits whole, in order, and a stopped gatherer hands
 // over nothing more.
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -99,6 +101,35 @@ TEST(ChangeGatherer, AFolderThatGoesAsksForAFreshListingAndEndsTheBatches)
     fs::rename(dir / "Gone", dir / "Gone2");
     QTest::qWait(200);
     EXPECT_EQ(relists, std::vector<bool>({true}));
+}
+
+// The window's thread waits for news meanwhile: the game's removal and the
+// folder's own, a few milliseconds apart, still come as one fresh listing, so
+// the list is never told empty before it is told gone.
+TEST(ChangeGatherer, AFolderRemovedWithItsGamesIsOneFreshListingEvenForAWindowThatWaits)
+{
+    TempDir dir;
+    fs::create_directory(dir / "Games");
+    dir.write("Games/Pacman.gcs");
+    ChangeGatherer gatherer(std::make_unique<DirectoryWatcher>(dir / "Games"), dir / "Games", nullptr);
+    std::vector<FolderChanges> got;
+    // An event loop that takes each hand-back the moment it is posted.
+    QEventLoop loop;
+    QObject::connect(&gatherer, &ChangeGatherer::arrived, [&](const FolderChanges& batch) {
+        got.push_back(batch);
+        loop.quit();
+    });
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    std::thread remover([&] {
+        fs::remove(dir / "Games/Pacman.gcs");
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        fs::remove(dir / "Games");
+    });
+    loop.exec();
+    remover.join();
+    ASSERT_FALSE(got.empty());
+    EXPECT_TRUE(got.front().relist());
+    EXPECT_TRUE(got.front().changes().empty());
 }
 
 TEST(ChangeGatherer, MoreChangesThanTheSystemQueuesWhileTheWindowIsBusyAskForAFreshListing)
