@@ -45,6 +45,20 @@ TEST(ProcessLauncher, StartsTheProgramWithTheExactArguments)
         EXPECT_EQ(test::StandIn::recordedWorkingDirectory(dir.path()), fs::current_path().string());
     }
     EXPECT_FALSE(fs::exists(fs::current_path() / "x"));
+
+    // A Game Path typed relative: the program is found from here, though it starts in its own folder.
+    fs::create_directory(dir / "Emu");
+    const fs::path inFolder = test::StandIn::install(dir / "Emu");
+    const fs::path here = fs::current_path();
+    fs::current_path(dir.path());
+    const LaunchCommand relative = LaunchCommand::build("Emu/", "GAME.GCS", "");
+    EXPECT_EQ(relative.program, "Emu/arvoline.exe");
+    const std::optional<std::string> failure =
+        ProcessLauncher::startDetached(relative.program, relative.arguments, relative.workingDirectory);
+    fs::current_path(here);
+    ASSERT_EQ(failure, std::nullopt);
+    EXPECT_EQ(test::StandIn::waitForArguments(inFolder.parent_path()), Args{"GAME.GCS"});
+    EXPECT_EQ(fs::path(test::StandIn::recordedWorkingDirectory(inFolder.parent_path())), inFolder.parent_path());
 }
 
 TEST(ProcessLauncher, LeavesNoChildNoZombieAndNoOpenFile)
@@ -179,6 +193,12 @@ TEST(WatchedStart, ACommandOfOursRunsAsAChildInItsOwnSessionAndItsEndIsReaped)
     }
     EXPECT_EQ(std::get<std::string>(ProcessLauncher::startWatched("/no/such/program", {}, {}, -1)),
               "No such file or directory");
+    // The child that could not start is reaped too: no zombie is left to us.
+    pid_t left;
+    while ((left = ::waitpid(-1, nullptr, WNOHANG)) == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(left, -1) << "a zombie was left: " << left;
+    EXPECT_EQ(errno, ECHILD);
 }
 
 }  // namespace
