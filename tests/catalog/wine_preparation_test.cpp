@@ -6,9 +6,13 @@
 #include <QSignalSpy>
 
 #include "catalog/game_launch.h"
+#include "platform/qt/bounded_call.h"
+
+#include <signal.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <optional>
 
 namespace vdz::test {
@@ -52,6 +56,24 @@ protected:
         fs::permissions(wine, fs::perms::owner_all);
     }
     fs::path prefix() const { return dir_ / "data/vadodozav/wine"; }
+    // The helper a stand-in wineboot left, if it started one.
+    std::optional<pid_t> helperPid() const
+    {
+        std::ifstream in(dir_ / "bin/helper.pid");
+        pid_t pid = 0;
+        if (!(in >> pid) || pid <= 0)
+            return std::nullopt;
+        return pid;
+    }
+    // Running, not merely a zombie no one has reaped yet.
+    static bool alive(pid_t pid)
+    {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string field;
+        for (int i = 0; i < 3 && stat >> field; ++i) {
+        }
+        return stat && field != "Z" && field != "X";
+    }
 
     TempDir dir_;
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
@@ -67,7 +89,12 @@ TEST_F(WinePreparationTest, ThePrefixIsMadeAheadWithItsStageAndAPlayMeanwhileWai
         QString told;  // the start of the message; empty: none
     } cases[] = {
         {"made", "mkdir -p \"$WINEPREFIX\"\nsleep 0.5\ntouch \"$WINEPREFIX/system.reg\"\n", false, true, {}},
-        {"cancelled", "mkdir -p \"$WINEPREFIX/drive_c\"\nexec sleep 30\n", true, false, {}},
+        // wineboot with a helper of its own, as Wine's server and services are.
+        {"cancelled",
+         "sleep 30 &\necho $! > \"${0%/*}/helper.pid\"\nmkdir -p \"$WINEPREFIX/drive_c\"\nexec sleep 30\n",
+         true,
+         false,
+         {}},
         {"cannot be made", "mkdir -p \"$WINEPREFIX\"\necho \"wine: '$WINEPREFIX' is not owned by you\" >&2\nexit 1\n",
          false, false, QStringLiteral("Wine could not prepare ")},
     };
@@ -107,6 +134,45 @@ TEST_F(WinePreparationTest, ThePrefixIsMadeAheadWithItsStageAndAPlayMeanwhileWai
         // A cancel drops the waiting Play; otherwise it goes on, once.
         CatalogFixture::eventually([&] { return !launch.underWay(); });
         EXPECT_EQ(starter.commands.size(), c.cancel ? 0u : 1u);
+        // A cancel ends wineboot's helpers with it: none writes into the prefix being removed.
+        if (const std::optional<pid_t> helper = helperPid()) {
+            EXPECT_TRUE(CatalogFixture::eventually([&] { return !alive(*helper); })) << "the helper lives on";
+            ::kill(*helper, SIGKILL);
+            fs::remove(dir_ / "bin/helper.pid");
+        }
+    }
+}
+
+// Nothing to make: the user's own WINEPREFIX is used as it is, and a prefix made
+// once is not made again. Play starts at once, with no stage and no wineboot.
+TEST_F(WinePreparationTest, NoPreparationForTheUsersOwnPrefixOrOneMadeBefore)
+{
+    const struct {
+        const char* what;
+        std::function<void()> arrange;
+    } cases[] = {
+        {"WINEPREFIX set", [&] { ::setenv("WINEPREFIX", (dir_ / "mine").c_str(), 1); }},
+        {"made before", [&] { dir_.write("data/vadodozav/wine/system.reg", "WINE REGISTRY Version 2\n"); }},
+    };
+    writeWine("mkdir -p \"$WINEPREFIX\"\ntouch \"$WINEPREFIX/system.reg\"\n");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(dir_ / "bin/wine.args");
+        c.arrange();
+        RecordingProgramStarter starter;
+        GameLaunch launch(
+            starter, [](const QString&) {}, [](const QString&) {});
+        QSignalSpy stages(&launch, &GameLaunch::stageChanged);
+        launch.prepareWine(EmulatorPlace::inFolder((dir_ / "Games/").string()));
+        // The look at the emulator is over.
+        ASSERT_TRUE(CatalogFixture::eventually([] { return BoundedCall::inFlight() == 0; }));
+        launch.play(EmulatorPlace::inFolder((dir_ / "Games/").string()), "Game.gcs", "");
+        ASSERT_TRUE(CatalogFixture::eventually([&] { return !starter.commands.empty(); }));
+        for (const QList<QVariant>& stage : stages)
+            EXPECT_FALSE(stage.at(0).toString().startsWith(QStringLiteral("Preparing Wine")));
+        EXPECT_FALSE(fs::exists(dir_ / "bin/wine.args")) << "wineboot ran";
+        CatalogFixture::eventually([&] { return !launch.underWay(); });
+        ::unsetenv("WINEPREFIX");
     }
 }
 
