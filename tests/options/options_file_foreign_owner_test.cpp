@@ -11,12 +11,15 @@
 #include "temp_dir.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -179,6 +182,30 @@ TEST_F(ForeignOwner, TheUsersOwnPrivateGroupMayWrite)
     OptionsFile f;
     ASSERT_TRUE(f.open(file)) << f.error();
     EXPECT_TRUE(f.write(someRecord())) << f.error();
+
+    // A group of the user's name that lists another member is theirs too: seen
+    // through a group file of its own, in a mount namespace of its own.
+    const fs::path groups = dir / "group";
+    writeAll(groups, "root:x:0:daemon\n");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || ::mount(groups.c_str(), "/etc/group", nullptr, MS_BIND, nullptr) != 0)
+            ::_exit(2);
+        OptionsFile shared;
+        if (shared.open(file) || shared.error().find("can be written by other users") == std::string::npos) {
+            std::fprintf(stderr, "opened: %s\n", shared.error().c_str());
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2)
+        GTEST_SKIP() << "no mount namespace of its own here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "a group with another member was taken for the user's own";
 }
 
 TEST_F(ForeignOwner, AnotherUserSwappingLinksInAFolderAnybodyMayRewriteNeverReachesTheUsersFile)
