@@ -28,7 +28,7 @@ x_log "$work/program.log"
 export XDG_RUNTIME_DIR="$work/run"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-mkdir -p "$work/prog" "$work/Emu Games" "$work/elsewhere" "$work/other"
+mkdir -p "$work/prog" "$work/Emu Games" "$work/elsewhere" "$work/later/sub" "$work/other"
 cp "$program" "$work/prog/vadodozav"
 cp "$stand_in" "$work/Emu Games/ArvoLine.Exe"
 for game in Alpha.gcs "Sea Wolf.gcs" Beta.GCS; do printf 'game' >"$work/Emu Games/$game"; done
@@ -41,10 +41,12 @@ start() { (cd "$work/elsewhere" && exec "$work/prog/vadodozav" "$@") >>"$work/pr
 catalogs() { xdotool search --onlyvisible --name "^$catalog\$" 2>/dev/null | wc -l; }
 catalogs_are() { [ "$(catalogs)" -eq "$1" ]; }
 played() { [ -e "$record" ] && [ "$(tr '\0' '\n' <"$record" | head -n1)" = "$1" ]; }
-# A later start, run to its end: it must end at once with status 0.
+# A later start, run to its end: it must end at once with status 0. It runs in
+# a folder of its own, where a relative game path means another file than in
+# the first start's folder.
 later_start() {
   local status=0
-  (cd "$work/elsewhere" && timeout 20 "$work/prog/vadodozav" "$@") >>"$work/later.log" 2>&1 || status=$?
+  (cd "$work/later/sub" && timeout 20 "$work/prog/vadodozav" "$@") >>"$work/later.log" 2>&1 || status=$?
   [ "$status" -eq 0 ] || fail "a later start ended with status $status: $(cat "$work/later.log")"
 }
 socket="$(echo "$XDG_RUNTIME_DIR"/vadodozav-*.socket)"
@@ -81,7 +83,7 @@ wait_until "Sea Wolf to be played" played "Sea Wolf.gcs"
 rm -f "$record"
 
 step "a second start hands its game over: the first plays it, the second ends"
-later_start "../Emu Games/Beta.GCS"   # relative to the later start's working folder
+later_start "../../Emu Games/Beta.GCS"   # relative to the later start's working folder
 wait_until "Beta to be played" played "Beta.GCS"
 catalogs_are 1 || fail "$(catalogs) catalogs are open"
 rm -f "$record"
