@@ -5,6 +5,7 @@
 #include "options/options_file.h"
 #include "options_dialog/frm_options.h"
 
+#include "catalog_fixture.h"
 #include "file_bytes.h"
 #include "picture_bytes.h"
 #include "recording_program_starter.h"
@@ -84,6 +85,8 @@ TEST_F(ReadOnlyProgramFolder, StoredSettingsStillServeAndASaveSaysWhyItCannot)
 
     frmMain catalog(services);
     catalog.Load();
+    // The listing, which tests the emulator too, comes off the window's thread, and under load after Load.
+    ASSERT_TRUE(test::CatalogFixture::eventually([&] { return !catalog.awaitingAnswers(); }));
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
     EXPECT_EQ(catalog.gameDirectory(), emulatorPath.substr(0, emulatorPath.size() - 12));
     EXPECT_EQ(catalog.switchString(), " -NOJOY");
