@@ -99,6 +99,12 @@ bool LibraryStore::connect(bool create, const std::filesystem::path& at)
         return false;
     }
     real_ = UserFile::pathOf(checked);
+    if (real_.empty()) {
+        // Never an empty name: SQLite would take it for a database of its own in memory.
+        problem_ = Problem::Unusable;
+        detail_ = "the folder of the file cannot be named";
+        return false;
+    }
     int code = 0;
     db_ = SqliteDatabase::open(real_, create ? SqliteDatabase::Mode::ReadWriteCreate : SqliteDatabase::Mode::ReadWrite,
                                code, detail_);
@@ -272,6 +278,11 @@ LibraryStore::Contents LibraryStore::open()
             return contents;
         }
         real_ = UserFile::pathOf(checked);
+        if (real_.empty()) {
+            problem_ = Problem::Unusable;
+            detail_ = "the folder of the file cannot be named";
+            return contents;
+        }
         const std::optional<bool> ours = beginsAsDatabase(checked.fd, detail_);
         if (!ours) {
             problem_ = Problem::Unusable;
