@@ -117,6 +117,7 @@ started=$(date +%s%N)
 xdotool key ctrl+q
 wait_ended "$app" "$work/program3.log"
 took=$((($(date +%s%N) - started) / 1000000))
+echo "the end took $took ms with the file held"
 [ "$took" -lt 4500 ] || fail "the end took $took ms with the file held"
 grep -q "3 changes to the catalog's records could not be saved in $library and are lost: another program is using it." \
   "$work/program3.log" || fail "what was lost was not told: $(cat "$work/program3.log")"
