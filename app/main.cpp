@@ -9,11 +9,14 @@
 #include "app/options_location.h"
 #include "app/production_services.h"
 #include "app/translation.h"
+#include "catalog/collection/library_writer.h"
 #include "catalog/frm_main.h"
 #include "catalog/game_launch.h"
 #include "catalog/gamepad_actions.h"
+#include "catalog/library.h"
 #include "platform/os/program_location.h"
 #include "platform/os/sdl_gamepad.h"
+#include "platform/os/system_log.h"
 #include "platform/qt/display_text.h"
 #include "platform/qt/focus_style.h"
 #include "platform/qt/instance_channel.h"
@@ -141,5 +144,13 @@ int main(int argc, char** argv)
     window.show();
     if (request->game)
         window.openGame(*request->game, request->play);
-    return app.exec();
+    status = app.exec();
+    // A later start meets no catalog that is ending, and opens its own. Then
+    // one bounded wait for what the library has not saved; what it gives up
+    // is said where it can still be read.
+    delete channel;
+    const QString lost = window.library().finish(vdz::LibraryWriter::kEndWait);
+    if (!lost.isEmpty())
+        vdz::SystemLog::warn(lost.toLocal8Bit().toStdString());
+    return status;
 }

@@ -6,15 +6,27 @@
 
 namespace vdz {
 
-Library::Library(std::filesystem::path folder, QObject* parent) : QObject(parent), writer_(std::move(folder))
+Library::Library(std::filesystem::path folder, QObject* parent, std::chrono::milliseconds busyWait,
+                 std::chrono::milliseconds retryPause)
+    : QObject(parent), writer_(std::move(folder), busyWait, retryPause)
 {
     writer_.post([this](LibraryStore& store) {
         LibraryStore::Contents contents = store.open();
+        if (store.problem() == LibraryStore::Problem::Busy) {
+            // Another program holds it: read once it is free, told once meanwhile.
+            why_ = busyText();
+            if (!busyTold_) {
+                busyTold_ = true;
+                tell(problemText(store.problem(), store.file(), {}, {}));
+            }
+            return false;
+        }
+        opened_ = true;
         QString told = problemText(store.problem(), store.file(), store.setAsideAs(), store.detail());
         told_ = !told.isEmpty();
         QMetaObject::invokeMethod(
             this,
-            [this, contents = std::move(contents), told = std::move(told)]() mutable {
+            [this, contents = std::move(contents)]() mutable {
                 history_.assign(std::move(contents.records));
                 for (const auto& [name, value] : contents.settings)
                     settings_.try_emplace(name, value);  // one set already this run wins
@@ -24,30 +36,74 @@ Library::Library(std::filesystem::path folder, QObject* parent) : QObject(parent
                 loaded_ = true;
                 emit loaded();
                 emit changed();
-                if (!told.isEmpty())
-                    emit problemFound(told);
             },
             Qt::QueuedConnection);
+        if (told_)
+            tell(std::move(told));
+        return true;
     });
 }
 
 Library::~Library() = default;
 
+QString Library::busyText()
+{
+    return QCoreApplication::translate("Library", "another program is using it");
+}
+
+void Library::tell(QString text)
+{
+    QMetaObject::invokeMethod(
+        this, [this, text = std::move(text)] { emit problemFound(text); }, Qt::QueuedConnection);
+}
+
 void Library::write(LibraryWriter::Task task)
 {
     writer_.post([this, task = std::move(task)](LibraryStore& store) {
-        task(store);
-        // A file that could not be made shows at its first write: told once too.
-        if (told_ || store.problem() == LibraryStore::Problem::None)
-            return;
-        told_ = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this, told = problemText(store.problem(), store.file(), store.setAsideAs(), store.detail())] {
-                emit problemFound(told);
-            },
-            Qt::QueuedConnection);
+        if (task(store)) {
+            if (failing_ && failTold_ && !savedTold_) {
+                savedTold_ = true;
+                tell(QCoreApplication::translate("Library", "The catalog's changes are saved in %1 again.")
+                         .arg(DisplayText::ofPath(store.file())));
+            }
+            failing_ = false;
+            return true;
+        }
+        if (const std::optional<LibraryStore::Failure>& failure = store.failure()) {
+            // Kept, and tried again: told once a run.
+            failing_ = true;
+            why_ = failure->busy ? busyText() : DisplayText::of(failure->why);
+            if (!failTold_) {
+                failTold_ = true;
+                tell(QCoreApplication::translate("Library",
+                                                 "The catalog's changes cannot be saved in %1 now: %2. They are kept "
+                                                 "and saved as soon as that works again.")
+                         .arg(DisplayText::ofPath(store.file()), why_));
+            }
+            return false;
+        }
+        // The file's own problem: nothing is written this run. A file that
+        // could not be made shows at its first write: told once too.
+        if (!told_ && store.problem() != LibraryStore::Problem::None) {
+            told_ = true;
+            tell(problemText(store.problem(), store.file(), store.setAsideAs(), store.detail()));
+        }
+        return true;
     });
+}
+
+QString Library::finish(std::chrono::milliseconds bound)
+{
+    std::size_t lost = writer_.finish(bound);
+    // The writer's thread has ended: what it wrote is ours to read.
+    if (!opened_ && lost > 0)
+        --lost;  // the reading of the file, no change
+    if (lost == 0)
+        return {};
+    return QCoreApplication::translate("Library",
+                                       "vadodozav: %1 changes to the catalog's records could not be saved in %2 "
+                                       "and are lost: %3.")
+        .arg(QString::number(lost), DisplayText::ofPath(writer_.file()), why_);
 }
 
 QString Library::problemText(LibraryStore::Problem problem, const std::filesystem::path& file,
@@ -63,6 +119,9 @@ QString Library::problemText(LibraryStore::Problem problem, const std::filesyste
         return QCoreApplication::translate("Library",
                                            "The catalog's records in %1 can be read but not written. Favourites "
                                            "and plays of this run are kept until it ends.")
+            .arg(path);
+    case LibraryStore::Problem::Busy:
+        return QCoreApplication::translate("Library", "Your favourites and play history will show when %1 is free.")
             .arg(path);
     case LibraryStore::Problem::Unusable:
         return QCoreApplication::translate("Library",
@@ -102,7 +161,7 @@ void Library::setSetting(const std::string& name, const std::string& value)
             return;
         it->second = value;
     }
-    write([name, value](LibraryStore& store) { store.setSetting(name, value); });
+    write([name, value](LibraryStore& store) { return store.setSetting(name, value); });
 }
 
 void Library::change(const std::string& key, const std::function<void(PlayHistory&)>& memory, LibraryWriter::Task disk)
@@ -125,7 +184,7 @@ void Library::setFavourite(std::string_view game, bool favourite)
     std::string key = LibraryStore::key(game);
     change(
         key, [key, favourite](PlayHistory& history) { history.setFavourite(key, favourite); },
-        [key, favourite](LibraryStore& store) { store.setFavourite(key, favourite); });
+        [key, favourite](LibraryStore& store) { return store.setFavourite(key, favourite); });
 }
 
 bool Library::recordPlay(std::string_view game, std::chrono::system_clock::time_point startedAt,
@@ -138,7 +197,7 @@ bool Library::recordPlay(std::string_view game, std::chrono::system_clock::time_
     std::string key = LibraryStore::key(game);
     change(
         key, [key, started, seconds](PlayHistory& history) { history.addPlay(key, started, seconds); },
-        [key, started, seconds](LibraryStore& store) { store.addPlay(key, started, seconds); });
+        [key, started, seconds](LibraryStore& store) { return store.addPlay(key, started, seconds); });
     return true;
 }
 
@@ -146,14 +205,15 @@ void Library::forget(std::string_view game)
 {
     std::string key = LibraryStore::key(game);
     change(
-        key, [key](PlayHistory& history) { history.forget(key); }, [key](LibraryStore& store) { store.forget(key); });
+        key, [key](PlayHistory& history) { history.forget(key); },
+        [key](LibraryStore& store) { return store.forget(key); });
 }
 
 void Library::forgetAll(bool favouritesToo)
 {
     change(
         {}, [favouritesToo](PlayHistory& history) { history.forgetAll(favouritesToo); },
-        [favouritesToo](LibraryStore& store) { store.forgetAll(favouritesToo); });
+        [favouritesToo](LibraryStore& store) { return store.forgetAll(favouritesToo); });
 }
 
 }  // namespace vdz

@@ -20,13 +20,17 @@ namespace vdz {
 // What the catalog remembers between runs, for the window: the records in
 // memory at once, the file read and written on the writer's thread. It is
 // read at start without holding up the window; what changes before it is in
-// counts all the same.
+// counts all the same. A file another program holds is read once it is
+// free; a change that cannot be saved yet is kept and saved later, in order.
+// The user hears once of each, and once when changes are saved again.
 class Library : public QObject {
     Q_OBJECT
 
 public:
     // folder: the options file's, where library.sqlite lies.
-    Library(std::filesystem::path folder, QObject* parent);
+    Library(std::filesystem::path folder, QObject* parent,
+            std::chrono::milliseconds busyWait = std::chrono::milliseconds(LibraryStore::kBusyTimeoutMs),
+            std::chrono::milliseconds retryPause = LibraryWriter::kRetryPause);
     ~Library() override;
 
     bool isLoaded() const { return loaded_; }
@@ -47,6 +51,9 @@ public:
 
     // Returns once everything handed to the writer is on disk (or refused).
     void drain() { writer_.drain(); }
+    // At the end: waits at most `bound` for what is not saved yet, then gives
+    // it up. What to tell of the changes lost then, empty when none were.
+    QString finish(std::chrono::milliseconds bound);
 
     // What to tell the user of the file, empty when nothing.
     static QString problemText(LibraryStore::Problem problem, const std::filesystem::path& file,
@@ -58,7 +65,7 @@ signals:
     // The records changed (also at loading): one game's, by its key, or any.
     void recordChanged(const std::string& key);
     void changed();
-    // Once, after loading: what the user must know of the file.
+    // What the user must know of the file: each thing once a run.
     void problemFound(const QString& text);
 
 private:
@@ -67,12 +74,22 @@ private:
 
     // Every write goes through here, on the writer's thread.
     void write(LibraryWriter::Task task);
+    // From the writer's thread, to the window's.
+    void tell(QString text);
+    static QString busyText();
 
     PlayHistory history_;
     std::map<std::string, std::string> settings_;
     bool loaded_ = false;
     std::vector<std::function<void(PlayHistory&)>> early_;  // changes made before the file was in
-    bool told_ = false;                                     // on the writer's thread: the user heard of the file
+    // On the writer's thread: what the user heard.
+    bool told_ = false;       // of the file's problem
+    bool busyTold_ = false;   // that the file is held at start
+    bool failTold_ = false;   // that changes are not being saved
+    bool savedTold_ = false;  // that they are saved again
+    bool failing_ = false;    // the last write failed
+    bool opened_ = false;     // the file was read
+    QString why_;             // why the last write failed
     LibraryWriter writer_;
 };
 

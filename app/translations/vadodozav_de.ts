@@ -148,6 +148,26 @@ Legen Sie die Spiele neben arvoline.exe.</translation>
         <source>The catalog&apos;s records in %1 could not be used (%2). The file was kept as %3 and the catalog starts a new one.</source>
         <translation>Die Aufzeichnungen des Katalogs in %1 konnten nicht verwendet werden (%2). Die Datei wurde als %3 aufbewahrt, und der Katalog beginnt eine neue.</translation>
     </message>
+    <message>
+        <source>Your favourites and play history will show when %1 is free.</source>
+        <translation>Ihre Favoriten und Ihr Spielverlauf erscheinen, sobald %1 frei ist.</translation>
+    </message>
+    <message>
+        <source>another program is using it</source>
+        <translation>ein anderes Programm verwendet sie</translation>
+    </message>
+    <message>
+        <source>The catalog&apos;s changes are saved in %1 again.</source>
+        <translation>Die Änderungen des Katalogs werden wieder in %1 gespeichert.</translation>
+    </message>
+    <message>
+        <source>The catalog&apos;s changes cannot be saved in %1 now: %2. They are kept and saved as soon as that works again.</source>
+        <translation>Die Änderungen des Katalogs können jetzt nicht in %1 gespeichert werden: %2. Sie bleiben erhalten und werden gespeichert, sobald das wieder geht.</translation>
+    </message>
+    <message>
+        <source>vadodozav: %1 changes to the catalog&apos;s records could not be saved in %2 and are lost: %3.</source>
+        <translation>vadodozav: %1 Änderungen an den Aufzeichnungen des Katalogs konnten nicht in %2 gespeichert werden und gehen verloren: %3.</translation>
+    </message>
 </context>
 <context>
     <name>MessageBox</name>

@@ -2,11 +2,15 @@
 
 #include "platform/os/ascii.h"
 #include "platform/os/sqlite_database.h"
+#include "platform/os/user_file.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <ctime>
-#include <fstream>
 #include <system_error>
 
 namespace vdz {
@@ -40,18 +44,31 @@ std::string today()
 }
 
 // SQLite takes a file too short for its header for an empty database, and
-// would write over it: whatever does not begin as a database is none.
-bool beginsAsDatabase(const std::filesystem::path& file)
+// would write over it: whatever does not begin as a database is none. Read
+// through the descriptor the walk checked; nothing when it cannot be read.
+std::optional<bool> beginsAsDatabase(int fd, std::string& why)
 {
     static constexpr char kMagic[] = "SQLite format 3";  // with its terminating zero
     char head[sizeof kMagic] = {};
-    std::ifstream in(file, std::ios::binary);
-    return in.read(head, sizeof head) && std::equal(head, head + sizeof head, kMagic);
+    std::size_t got = 0;
+    while (got < sizeof head) {
+        const ssize_t done = ::pread(fd, head + got, sizeof head - got, static_cast<off_t>(got));
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done < 0) {
+            why = std::error_code(errno, std::generic_category()).message();
+            return std::nullopt;
+        }
+        if (done == 0)
+            return false;
+        got += static_cast<std::size_t>(done);
+    }
+    return std::equal(head, head + sizeof head, kMagic);
 }
 
-LibraryStore::Problem problemOf(int code)
+bool isLock(int code)
 {
-    return code == SqliteDatabase::kNotADatabase ? LibraryStore::Problem::NotADatabase : LibraryStore::Problem::Damaged;
+    return code == SqliteDatabase::kBusy || code == SqliteDatabase::kLocked;
 }
 
 }  // namespace
@@ -65,18 +82,47 @@ std::string LibraryStore::key(std::string_view gameName)
     return ascii::toUpper(gameName);
 }
 
-bool LibraryStore::connect(bool create)
+void LibraryStore::setBusyWait(std::chrono::milliseconds wait, const std::atomic<bool>* giveUp)
 {
+    busyWait_ = wait;
+    giveUp_ = giveUp;
+}
+
+bool LibraryStore::connect(bool create, const std::filesystem::path& at)
+{
+    // The path walked as the options file's is; SQLite then opens the file the
+    // walk found, by its own name in its own folder, and no link.
+    const UserFile::Opened checked = UserFile::open(at, create);
+    if (checked.fd < 0) {
+        problem_ = Problem::Unusable;
+        detail_ = checked.error;
+        return false;
+    }
+    real_ = UserFile::pathOf(checked);
+    if (real_.empty()) {
+        // Never an empty name: SQLite would take it for a database of its own in memory.
+        problem_ = Problem::Unusable;
+        detail_ = "the folder of the file cannot be named";
+        return false;
+    }
     int code = 0;
-    db_ = SqliteDatabase::open(file_, create ? SqliteDatabase::Mode::ReadWriteCreate : SqliteDatabase::Mode::ReadWrite,
+    db_ = SqliteDatabase::open(real_, create ? SqliteDatabase::Mode::ReadWriteCreate : SqliteDatabase::Mode::ReadWrite,
                                code, detail_);
     if (!db_ && !create)
-        db_ = SqliteDatabase::open(file_, SqliteDatabase::Mode::ReadOnly, code, detail_);
+        db_ = SqliteDatabase::open(real_, SqliteDatabase::Mode::ReadOnly, code, detail_);
+    struct stat walked {};
+    struct stat named {};
+    if (db_
+        && (::fstat(checked.fd, &walked) != 0 || ::stat(real_.c_str(), &named) != 0 || walked.st_dev != named.st_dev
+            || walked.st_ino != named.st_ino)) {
+        db_.reset();
+        detail_ = "it keeps changing while it is opened";
+    }
     if (!db_) {
         problem_ = Problem::Unusable;
         return false;
     }
-    db_->setBusyTimeout(kBusyTimeoutMs);
+    db_->setBusyTimeout(static_cast<int>(busyWait_.count()), giveUp_);
     // Nothing is written before the file is known to be ours.
     return !create || useLog();
 }
@@ -86,6 +132,35 @@ bool LibraryStore::useLog()
     // The write-ahead log: a crash leaves the last commit whole, and readers
     // never wait for a writer.
     return db_->exec("PRAGMA journal_mode=WAL") == SqliteDatabase::kOk;
+}
+
+LibraryStore::Problem LibraryStore::problemOf(int code)
+{
+    // Only SQLite's word that the file is none or is broken proves it bad; a
+    // lock, a permission or a journal that cannot be opened proves nothing.
+    if (code == SqliteDatabase::kNotADatabase)
+        return Problem::NotADatabase;
+    if (code == SqliteDatabase::kCorrupt)
+        return Problem::Damaged;
+    if (isLock(code))
+        return Problem::Busy;
+    detail_ = reason();
+    return Problem::Unusable;
+}
+
+std::string LibraryStore::reason() const
+{
+    // The system's reason where a call to it failed: I/O, open, full, permission.
+    constexpr int kSystemCodes[] = {3, 8, 10, 14};
+    constexpr int kFull = 13;  // SQLite keeps no error number for it
+    const int code = db_->lastCode();
+    if (code == kFull)
+        return std::error_code(ENOSPC, std::generic_category()).message();
+    if (std::find(std::begin(kSystemCodes), std::end(kSystemCodes), code) != std::end(kSystemCodes)) {
+        if (const int number = db_->systemError(); number != 0)
+            return std::error_code(number, std::generic_category()).message();
+    }
+    return db_->lastError();
 }
 
 LibraryStore::Problem LibraryStore::check()
@@ -134,20 +209,20 @@ void LibraryStore::setAside(Problem why)
 {
     db_.reset();
     // Never over an earlier one: the first free dated name.
-    const std::string stem = file_.filename().string() + "." + today();
+    const std::string stem = real_.filename().string() + "." + today();
     std::filesystem::path aside;
     for (int n = 1;; ++n) {
         // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on "-" + to_string(n).
         std::string name = stem;
         if (n > 1)
             name.append("-").append(std::to_string(n));
-        aside = file_.parent_path() / name.append(".bad");
+        aside = real_.parent_path() / name.append(".bad");
         std::error_code error;
         if (!std::filesystem::exists(aside, error) && !error)
             break;
     }
     std::error_code error;
-    std::filesystem::rename(file_, aside, error);
+    std::filesystem::rename(real_, aside, error);
     if (error) {
         problem_ = Problem::Unusable;
         detail_ = error.message();
@@ -156,7 +231,7 @@ void LibraryStore::setAside(Problem why)
     // The log and the shared index go with it: replayed on a fresh file they
     // would damage it.
     for (const char* suffix : {"-wal", "-shm"}) {
-        std::filesystem::path companion = file_;
+        std::filesystem::path companion = real_;
         companion += suffix;
         std::filesystem::path companionAside = aside;
         companionAside += suffix;
@@ -166,14 +241,18 @@ void LibraryStore::setAside(Problem why)
     }
     problem_ = why;
     setAsideAs_ = aside;
-    if (connect(true) && !migrate())
+    if (connect(true, real_) && !migrate()) {
         problem_ = Problem::Unusable;
+        detail_ = failure_ ? failure_->why : reason();
+    }
 }
 
 LibraryStore::Contents LibraryStore::open()
 {
     Contents contents;
     problem_ = Problem::None;
+    detail_.clear();
+    failure_.reset();
     db_.reset();
     std::error_code error;
     if (!std::filesystem::exists(file_, error)) {
@@ -190,20 +269,49 @@ LibraryStore::Contents LibraryStore::open()
         detail_ = "it is not a file";
         return contents;
     }
-    if (!beginsAsDatabase(file_)) {
-        setAside(Problem::NotADatabase);
-        return contents;
+    {
+        const UserFile::Opened checked = UserFile::open(file_, false);
+        if (checked.fd < 0) {
+            // Another user's, a link out of the user's files, or unreadable: left as it is.
+            problem_ = Problem::Unusable;
+            detail_ = checked.error;
+            return contents;
+        }
+        real_ = UserFile::pathOf(checked);
+        if (real_.empty()) {
+            problem_ = Problem::Unusable;
+            detail_ = "the folder of the file cannot be named";
+            return contents;
+        }
+        const std::optional<bool> ours = beginsAsDatabase(checked.fd, detail_);
+        if (!ours) {
+            problem_ = Problem::Unusable;
+            return contents;
+        }
+        if (!*ours) {
+            setAside(Problem::NotADatabase);
+            return contents;
+        }
     }
-    if (!connect(false))
+    if (!connect(false, file_))
         return contents;
-    const Problem found = check();
-    if (found != Problem::None) {
-        setAside(found);
+    auto leave = [&](Problem why) {
+        if (why == Problem::NotADatabase || why == Problem::Damaged || why == Problem::OtherSchema
+            || why == Problem::Newer) {
+            setAside(why);
+        } else {
+            problem_ = why;
+            db_.reset();
+        }
         return contents;
-    }
+    };
+    if (const Problem found = check(); found != Problem::None)
+        return leave(found);
     if (db_->readOnly()) {
         problem_ = Problem::ReadOnly;
     } else if (!useLog() || !migrate()) {
+        if (isLock(db_->lastCode()))
+            return leave(Problem::Busy);
         // A folder we cannot write in: the file is read, nothing is written.
         problem_ = Problem::ReadOnly;
         detail_ = db_->lastError();
@@ -211,7 +319,7 @@ LibraryStore::Contents LibraryStore::open()
     if (!read(contents)) {
         // Damage the quick check did not see shows when the rows are read.
         contents = {};
-        setAside(problemOf(db_->lastCode()));
+        return leave(problemOf(db_->lastCode()));
     }
     return contents;
 }
@@ -221,7 +329,7 @@ bool LibraryStore::read(Contents& contents)
     const std::unique_ptr<SqliteDatabase::Statement> games =
         db_->prepare("SELECT name, favourite, times_played, last_played, seconds_played FROM games");
     if (!games)
-        return db_->lastCode() != SqliteDatabase::kCorrupt && db_->lastCode() != SqliteDatabase::kNotADatabase;
+        return db_->lastCode() == SqliteDatabase::kError;  // no such table: nothing kept yet
     contents.records.reserve(1024);
     while (games->step()) {
         PlayRecord& record = contents.records[std::string(games->text(0))];
@@ -243,15 +351,34 @@ bool LibraryStore::read(Contents& contents)
 
 bool LibraryStore::transaction(const std::function<bool(SqliteDatabase&)>& body)
 {
-    if (problem_ == Problem::ReadOnly || problem_ == Problem::Unusable)
+    failure_.reset();
+    if (problem_ == Problem::ReadOnly || problem_ == Problem::Unusable || problem_ == Problem::Busy)
         return false;
-    if (!db_ && !(connect(true) && migrate()))
+    auto failed = [this] {
+        failure_ = Failure{isLock(db_->lastCode()), reason()};
         return false;
+    };
+    if (!db_) {
+        const std::filesystem::path at = real_.empty() ? file_ : real_;
+        if (!(connect(true, at) && migrate())) {
+            if (!db_)
+                return false;  // refused: the store's own problem, told as such
+            if (!failure_)
+                failed();
+            // Made now and left empty: nothing of ours to keep, nothing to set aside next time.
+            db_.reset();
+            std::error_code error;
+            if (std::filesystem::file_size(real_, error) == 0 && !error)
+                std::filesystem::remove(real_, error);
+            return false;
+        }
+    }
     // Immediate: the write lock is taken (or waited for) at the start, so a
     // second catalog never fails half-way through.
     if (db_->exec("BEGIN IMMEDIATE") != SqliteDatabase::kOk)
-        return false;
+        return failed();
     if (!body(*db_) || db_->exec("COMMIT") != SqliteDatabase::kOk) {
+        failed();
         db_->exec("ROLLBACK");
         return false;
     }

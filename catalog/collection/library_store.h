@@ -1,10 +1,13 @@
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -27,10 +30,13 @@ struct PlayRecord {
 // The catalog's records on disk: `library.sqlite` in the options file's
 // folder, made at the first write. Games are keyed by their file name
 // upper-cased (a-z), never by a path, so a moved collection keeps them. A file
-// that is no database of ours, is damaged or comes from a newer catalog is
-// never written over: it is set aside under a dated name and a fresh one
-// begins. A file that cannot be written is read, and nothing is written.
-// Every call may wait on the disk: not on a window's thread.
+// shown to be no database of ours, damaged or from a newer catalog is never
+// written over: it is set aside under a dated name and a fresh one begins.
+// Nothing else sets a file aside: one another program holds is waited for,
+// one that cannot be opened or read is left as it is. The path is walked as
+// the options file's is: links only within the user's own files, never
+// another user's file. A file that cannot be written is read, and nothing is
+// written. Every call may wait on the disk: not on a window's thread.
 class LibraryStore {
 public:
     static constexpr int kSchemaVersion = 2;
@@ -46,7 +52,13 @@ public:
         OtherSchema,   // a database, but not one of ours
         Newer,         // ours, from a newer catalog
         ReadOnly,      // read; nothing is written
-        Unusable,      // cannot be opened or made at all; nothing is kept
+        Unusable,      // cannot be opened, read or made; left as it is, nothing is kept
+        Busy,          // another program holds it: nothing read yet, open() again later
+    };
+    // Why the last write was not kept, when trying it again may work.
+    struct Failure {
+        bool busy = false;  // another program holds the file
+        std::string why;    // the system's words otherwise
     };
     struct Contents {
         std::unordered_map<std::string, PlayRecord> records;  // by key()
@@ -54,6 +66,9 @@ public:
     };
 
     explicit LibraryStore(std::filesystem::path folder);
+    // How long a lock of another program's is waited for in each call, and
+    // what cuts that wait short.
+    void setBusyWait(std::chrono::milliseconds wait, const std::atomic<bool>* giveUp);
     ~LibraryStore();
     LibraryStore(const LibraryStore&) = delete;
     LibraryStore& operator=(const LibraryStore&) = delete;
@@ -69,7 +84,8 @@ public:
     const std::filesystem::path& setAsideAs() const { return setAsideAs_; }
     const std::string& detail() const { return detail_; }
 
-    // Each write is a transaction of its own; false when it was not kept.
+    // Each write is a transaction of its own; false when it was not kept,
+    // and then failure() says why where trying again may keep it.
     // Plays add to what is stored, so two catalogs at once both keep theirs.
     bool addPlay(std::string_view key, std::int64_t startedAt, std::int64_t seconds);
     bool setFavourite(std::string_view key, bool favourite);
@@ -77,11 +93,15 @@ public:
     bool forget(std::string_view key);
     bool forgetAll(bool favouritesToo);
     bool setSetting(std::string_view name, std::string_view value);
+    const std::optional<Failure>& failure() const { return failure_; }
 
 private:
-    bool connect(bool create);
+    bool connect(bool create, const std::filesystem::path& at);
     bool useLog();
     Problem check();
+    // What an error at open means: proof of a bad file, a lock, or neither.
+    Problem problemOf(int code);
+    std::string reason() const;
     bool migrate();
     void setAside(Problem why);
     bool read(Contents& contents);
@@ -89,7 +109,11 @@ private:
     bool transaction(const std::function<bool(SqliteDatabase&)>& body);
 
     std::filesystem::path file_;
+    std::filesystem::path real_;  // where the walk found it, links resolved
+    std::chrono::milliseconds busyWait_{kBusyTimeoutMs};
+    const std::atomic<bool>* giveUp_ = nullptr;
     std::unique_ptr<SqliteDatabase> db_;
+    std::optional<Failure> failure_;
     Problem problem_ = Problem::None;
     std::filesystem::path setAsideAs_;
     std::string detail_;

@@ -2,22 +2,27 @@
 
 namespace vdz {
 
-LibraryWriter::LibraryWriter(std::filesystem::path folder) : store_(std::move(folder)), thread_([this] { run(); }) {}
+LibraryWriter::LibraryWriter(std::filesystem::path folder, std::chrono::milliseconds busyWait,
+                             std::chrono::milliseconds retryPause)
+    : store_(std::move(folder)), retryPause_(retryPause)
+{
+    store_.setBusyWait(busyWait, &givingUp_);
+    thread_ = std::thread([this] { run(); });
+}
 
 LibraryWriter::~LibraryWriter()
 {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    changed_.notify_all();
-    thread_.join();
+    finish(kEndWait);
 }
 
 void LibraryWriter::post(Task task)
 {
     {
         std::lock_guard lock(mutex_);
+        if (stopping_) {
+            ++undone_;
+            return;
+        }
         tasks_.push_back(std::move(task));
     }
     changed_.notify_all();
@@ -29,20 +34,42 @@ void LibraryWriter::drain()
     changed_.wait(lock, [this] { return tasks_.empty() && !busy_; });
 }
 
+std::size_t LibraryWriter::finish(std::chrono::milliseconds bound)
+{
+    {
+        std::unique_lock lock(mutex_);
+        if (!stopping_) {
+            changed_.wait_for(lock, bound, [this] { return tasks_.empty() && !busy_; });
+            stopping_ = true;
+            givingUp_ = true;
+        }
+    }
+    changed_.notify_all();
+    if (thread_.joinable())
+        thread_.join();
+    std::lock_guard lock(mutex_);
+    return undone_ + tasks_.size();
+}
+
 void LibraryWriter::run()
 {
     std::unique_lock lock(mutex_);
     for (;;) {
         changed_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
-        if (tasks_.empty())
+        if (stopping_)
             return;
-        Task task = std::move(tasks_.front());
-        tasks_.pop_front();
+        Task& task = tasks_.front();
         busy_ = true;
         lock.unlock();
-        task(store_);
+        const bool done = task(store_);
         lock.lock();
         busy_ = false;
+        if (done) {
+            tasks_.pop_front();
+        } else {
+            // Kept first; tried again after the pause unless the end comes first.
+            changed_.wait_for(lock, retryPause_, [this] { return stopping_; });
+        }
         changed_.notify_all();
     }
 }

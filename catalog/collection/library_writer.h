@@ -1,6 +1,9 @@
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -12,30 +15,45 @@
 namespace vdz {
 
 // The store on a thread of its own: every read and write of the file runs
-// there, in the order posted, so the window never waits for the disk.
+// there, in the order posted, so the window never waits for the disk. A task
+// that could not be done yet (a lock, a full disk) stays first and is tried
+// again after a pause; what comes after it waits behind it.
 class LibraryWriter {
 public:
-    using Task = std::function<void(LibraryStore&)>;
+    // True when done, false to be tried again.
+    using Task = std::function<bool(LibraryStore&)>;
+    static constexpr std::chrono::milliseconds kRetryPause{1000};
+    // What the end waits at most for what is still posted.
+    static constexpr std::chrono::milliseconds kEndWait{2000};
 
-    explicit LibraryWriter(std::filesystem::path folder);
-    // What was posted is done first: nothing handed over is lost at a normal end.
+    explicit LibraryWriter(std::filesystem::path folder,
+                           std::chrono::milliseconds busyWait = std::chrono::milliseconds(LibraryStore::kBusyTimeoutMs),
+                           std::chrono::milliseconds retryPause = kRetryPause);
+    // finish(kEndWait) unless it was called before.
     ~LibraryWriter();
     LibraryWriter(const LibraryWriter&) = delete;
     LibraryWriter& operator=(const LibraryWriter&) = delete;
 
     void post(Task task);
-    // Returns once everything posted before has run.
+    // Returns once everything posted before has been done (however long a fault lasts).
     void drain();
+    // Waits at most `bound` for everything posted to be done, then gives up
+    // the rest, a lock's wait cut short: how many tasks were not done.
+    std::size_t finish(std::chrono::milliseconds bound);
+    const std::filesystem::path& file() const { return store_.file(); }
 
 private:
     void run();
 
     LibraryStore store_;
+    const std::chrono::milliseconds retryPause_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Task> tasks_;
     bool busy_ = false;
     bool stopping_ = false;
+    std::atomic<bool> givingUp_ = false;
+    std::size_t undone_ = 0;
     std::thread thread_;
 };
 

@@ -2,16 +2,21 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <thread>
+
 namespace vdz {
 
-static_assert(SqliteDatabase::kBusy == SQLITE_BUSY && SqliteDatabase::kReadOnly == SQLITE_READONLY
-              && SqliteDatabase::kCorrupt == SQLITE_CORRUPT && SqliteDatabase::kCantOpen == SQLITE_CANTOPEN
-              && SqliteDatabase::kNotADatabase == SQLITE_NOTADB);
+static_assert(SqliteDatabase::kError == SQLITE_ERROR && SqliteDatabase::kBusy == SQLITE_BUSY
+              && SqliteDatabase::kLocked == SQLITE_LOCKED && SqliteDatabase::kConstraint == SQLITE_CONSTRAINT
+              && SqliteDatabase::kReadOnly == SQLITE_READONLY && SqliteDatabase::kCorrupt == SQLITE_CORRUPT
+              && SqliteDatabase::kCantOpen == SQLITE_CANTOPEN && SqliteDatabase::kNotADatabase == SQLITE_NOTADB);
 
 std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::filesystem::path& file, Mode mode, int& code,
                                                      std::string& error)
 {
-    int flags = SQLITE_OPEN_NOMUTEX;
+    // The caller names the file itself, never a link to it.
+    int flags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW;
     switch (mode) {
     case Mode::ReadWrite:
         flags |= SQLITE_OPEN_READWRITE;
@@ -46,9 +51,22 @@ int SqliteDatabase::note(int code)
     return lastCode_;
 }
 
-void SqliteDatabase::setBusyTimeout(int milliseconds)
+void SqliteDatabase::setBusyTimeout(int milliseconds, const std::atomic<bool>* giveUp)
 {
-    sqlite3_busy_timeout(db_, milliseconds);
+    busyMs_ = milliseconds;
+    giveUp_ = giveUp;
+    sqlite3_busy_handler(db_, &SqliteDatabase::busy, this);
+}
+
+int SqliteDatabase::busy(void* self, int count)
+{
+    // Short naps, so that an end asked for meanwhile is seen at once.
+    constexpr int kNapMs = 10;
+    const auto& db = *static_cast<SqliteDatabase*>(self);
+    if (count * kNapMs >= db.busyMs_ || (db.giveUp_ && db.giveUp_->load()))
+        return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kNapMs));
+    return 1;
 }
 
 int SqliteDatabase::exec(std::string_view sql)
@@ -83,6 +101,11 @@ bool SqliteDatabase::readOnly() const
 std::string SqliteDatabase::lastError() const
 {
     return sqlite3_errmsg(db_);
+}
+
+int SqliteDatabase::systemError() const
+{
+    return sqlite3_system_errno(db_);
 }
 
 SqliteDatabase::Statement::~Statement()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -19,10 +20,13 @@ public:
     enum class Mode { ReadWrite, ReadWriteCreate, ReadOnly };
     // The primary result codes we tell apart.
     static constexpr int kOk = 0;
+    static constexpr int kError = 1;
     static constexpr int kBusy = 5;
+    static constexpr int kLocked = 6;
     static constexpr int kReadOnly = 8;
     static constexpr int kCorrupt = 11;
     static constexpr int kCantOpen = 14;
+    static constexpr int kConstraint = 19;
     static constexpr int kNotADatabase = 26;
 
     class Statement;
@@ -34,8 +38,9 @@ public:
     SqliteDatabase(const SqliteDatabase&) = delete;
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
 
-    // Another connection holding a lock is waited for this long before a call fails busy.
-    void setBusyTimeout(int milliseconds);
+    // Another connection holding a lock is waited for this long before a call
+    // fails busy; sooner once `giveUp` is set.
+    void setBusyTimeout(int milliseconds, const std::atomic<bool>* giveUp = nullptr);
     // Runs statements without results; kOk or the code of the first failure.
     int exec(std::string_view sql);
     // The first column of the first row of a query, as text; nothing on an
@@ -48,13 +53,18 @@ public:
 
     int lastCode() const { return lastCode_; }
     std::string lastError() const;
+    // The system's error number behind the last failure, 0 when there was none.
+    int systemError() const;
 
 private:
     explicit SqliteDatabase(sqlite3* db) : db_(db) {}
     int note(int code);
+    static int busy(void* self, int count);
 
     sqlite3* db_;
     int lastCode_ = kOk;
+    int busyMs_ = 0;
+    const std::atomic<bool>* giveUp_ = nullptr;
 };
 
 // A prepared statement: bind, step through its rows, reset to run it again.

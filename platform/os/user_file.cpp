@@ -51,6 +51,17 @@ bool privateGroup(gid_t gid)
     return true;
 }
 
+// "another user", with the name when the system knows it: the message says whose it is.
+std::string anotherUser(uid_t owner)
+{
+    std::vector<char> buffer(16384);
+    passwd user{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(owner, &user, buffer.data(), buffer.size(), &found) == 0 && found)
+        return std::string("another user (") + found->pw_name + ")";
+    return "another user (uid " + std::to_string(owner) + ")";
+}
+
 bool othersMayWrite(const struct stat& held)
 {
     return (held.st_mode & S_IWOTH) != 0 || ((held.st_mode & S_IWGRP) != 0 && !privateGroup(held.st_gid));
@@ -63,7 +74,7 @@ std::string folderRefusal(int folder, const std::string& shown)
     if (::fstat(folder, &held) != 0)
         return std::strerror(errno);
     if (!UserFile::trusted(held.st_uid))
-        return "the folder " + shown + " belongs to another user";
+        return "the folder " + shown + " belongs to " + anotherUser(held.st_uid);
     if (othersMayWrite(held) && (held.st_mode & S_ISVTX) == 0)
         return "the folder " + shown + " can be written by other users";
     return {};
@@ -160,7 +171,7 @@ bool UserFile::trusted(unsigned owner)
     return owner == ::geteuid() || owner == 0;
 }
 
-UserFile::Opened UserFile::open(const fs::path& path)
+UserFile::Opened UserFile::open(const fs::path& path, bool mayCreate)
 {
     Opened opened;
     auto fail = [&](std::string why) {
@@ -195,8 +206,9 @@ UserFile::Opened UserFile::open(const fs::path& path)
             return fail(std::strerror(errno));
         if (exists && S_ISLNK(entry.st_mode)) {
             if (!trusted(entry.st_uid))
-                return fail(last && !throughLink ? "it is a link that belongs to another user"
-                                                 : "the link " + (shown / name).string() + " belongs to another user");
+                return fail(last && !throughLink
+                                ? "it is a link that belongs to " + anotherUser(entry.st_uid)
+                                : "the link " + (shown / name).string() + " belongs to " + anotherUser(entry.st_uid));
             if (--linksLeft < 0)
                 return fail(std::strerror(ELOOP));
             const std::string target = readLink(folder, name);
@@ -228,6 +240,12 @@ UserFile::Opened UserFile::open(const fs::path& path)
 
         if (!exists && throughLink)
             return fail("it is a link to a file that does not exist");
+        if (!exists && !mayCreate)
+            return fail(std::strerror(ENOENT));
+        // Another user's file is refused for whose it is, even where it could not be read anyway.
+        if (exists && S_ISREG(entry.st_mode) && !trusted(entry.st_uid))
+            return fail(throughLink ? "it is a link to a file that belongs to " + anotherUser(entry.st_uid)
+                                    : "it belongs to " + anotherUser(entry.st_uid));
         opened.fd = openFinal(folder, name, !exists, opened.readOnlyError);
         if (opened.fd < 0) {
             // Something came or changed between the look and the open: look again.
@@ -243,8 +261,8 @@ UserFile::Opened UserFile::open(const fs::path& path)
         if (!S_ISREG(held.st_mode))
             return fail(S_ISDIR(held.st_mode) ? std::strerror(EISDIR) : "Not a regular file");
         if (!trusted(held.st_uid))
-            return fail(throughLink ? "it is a link to a file that belongs to another user"
-                                    : "it belongs to another user");
+            return fail(throughLink ? "it is a link to a file that belongs to " + anotherUser(held.st_uid)
+                                    : "it belongs to " + anotherUser(held.st_uid));
         if (othersMayWrite(held))
             return fail("it can be written by other users");
         ::fcntl(opened.fd, F_SETFL, ::fcntl(opened.fd, F_GETFL) & ~O_NONBLOCK);
@@ -258,6 +276,13 @@ UserFile::Opened UserFile::open(const fs::path& path)
         return opened;
     }
     return fail(std::strerror(ENOENT));
+}
+
+fs::path UserFile::pathOf(const Opened& opened)
+{
+    std::error_code error;
+    const fs::path folder = fs::read_symlink("/proc/self/fd/" + std::to_string(opened.folderFd), error);
+    return error ? fs::path() : folder / opened.name;
 }
 
 }  // namespace vdz

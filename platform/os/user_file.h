@@ -30,8 +30,12 @@ public:
     };
 
     // Opens the regular file for reading and writing (only reading where the
-    // system refuses writing), creating it when nothing is at the path.
-    static Opened open(const std::filesystem::path& path);
+    // system refuses writing), creating it when nothing is at the path and
+    // `mayCreate`.
+    static Opened open(const std::filesystem::path& path, bool mayCreate = true);
+
+    // Where an opened file lies, links resolved: its folder's path now and its name.
+    static std::filesystem::path pathOf(const Opened& opened);
 
     // A file of the user's or of root's.
     static bool trusted(unsigned owner);

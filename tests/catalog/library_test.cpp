@@ -1,6 +1,8 @@
 // What the catalog remembers, through the real window and the real file:
 // plays, favourite marks, the View menu's orders and filter with Find inside
-// them, the last game, Forget, and a bad file told once.
+// them, the last game, Forget, and a bad file told once. Then the library
+// under faults through real SQLite: a file another connection holds at start
+// and while writing, a full file system, the end's one bounded wait.
 #include "catalog_fixture.h"
 
 #include <QAction>
@@ -13,14 +15,23 @@
 #include "catalog/library.h"
 #include "options/detached_program_starter.h"
 #include "platform/os/ascii.h"
+#include "platform/os/sqlite_database.h"
+#include "temp_dir.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSignalSpy>
 
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <optional>
+#include <thread>
 
 namespace vdz::test {
 namespace {
@@ -357,6 +368,223 @@ TEST_F(PlayedForReal, ARunOfSomeSecondsIsAPlayAndAShortOneIsNot)
                     .contains(QRegularExpression(QStringLiteral("^Last played just now, once, [67] s in all$"))))
         << toolTip("Bravo.gcs").toStdString();
     EXPECT_TRUE(messages_.texts.isEmpty()) << messages_.texts.join(QLatin1Char('\n')).toStdString();
+}
+
+// The library alone, over a file another connection holds or a file system
+// that is full; waits and pauses short, so the faults show at once.
+class LibraryFaults : public ::testing::Test {
+protected:
+    static constexpr std::chrono::milliseconds kShort{50};
+
+    void SetUp() override { folder_ = dir_.path(); }
+    // A library file of ours with three games, GAME1 a favourite.
+    void makeStore() const
+    {
+        LibraryStore store(folder_);
+        store.open();
+        for (int n = 0; n < 3; ++n)
+            ASSERT_TRUE(store.addPlay("GAME" + std::to_string(n) + ".GCS", 1'700'000'000 + n, 60));
+        ASSERT_TRUE(store.setFavourite("GAME1.GCS", true));
+        ASSERT_TRUE(store.setSetting("sort", "name"));
+    }
+    fs::path file() const { return folder_ / LibraryStore::kFileName; }
+    // Another program's connection, holding the file as `sql` leaves it.
+    std::unique_ptr<SqliteDatabase> hold(const std::string& journal, const std::string& sql) const
+    {
+        int code = 0;
+        std::string error;
+        std::unique_ptr<SqliteDatabase> db = SqliteDatabase::open(file(), SqliteDatabase::Mode::ReadWrite, code, error);
+        EXPECT_TRUE(db) << error;
+        if (db) {
+            EXPECT_EQ(db->exec("PRAGMA journal_mode=" + journal), SqliteDatabase::kOk);
+            EXPECT_EQ(db->exec(sql), SqliteDatabase::kOk) << db->lastError();
+        }
+        return db;
+    }
+    LibraryStore::Contents onDisk() const
+    {
+        LibraryStore store(folder_);
+        return store.open();
+    }
+    bool nothingSetAside() const
+    {
+        for (const auto& entry : fs::directory_iterator(folder_)) {
+            if (entry.path().filename().string().find(".bad") != std::string::npos)
+                return false;
+        }
+        return true;
+    }
+    static bool eventually(const std::function<bool()>& done, int ms = 5000) { return QTest::qWaitFor(done, ms); }
+
+    TempDir dir_;
+    fs::path folder_;
+};
+
+TEST_F(LibraryFaults, AFileHeldAtStartIsReadOnceFreeWithTheChangesMadeMeanwhileToldOnce)
+{
+    const struct {
+        const char* what;
+        const char* journal;
+        const char* hold;
+    } cases[] = {
+        {"an exclusive transaction, rollback journal", "DELETE", "BEGIN EXCLUSIVE"},
+        {"exclusive locking mode, write-ahead log", "WAL", "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        makeStore();
+        std::unique_ptr<SqliteDatabase> other = hold(c.journal, c.hold);
+        Library library(folder_, nullptr, kShort, kShort);
+        QSignalSpy told(&library, &Library::problemFound);
+        ASSERT_TRUE(eventually([&] { return told.size() == 1; }));
+        EXPECT_EQ(told.first().first().toString(),
+                  QStringLiteral("Your favourites and play history will show when %1 is free.")
+                      .arg(QString::fromStdString(file().string())));
+        library.setFavourite("New.gcs", true);
+        library.setSetting("sort", "most-played");
+        library.recordPlay("Game0.gcs", Clock::time_point(std::chrono::seconds(1'800'000'000)), 10min);
+        QTest::qWait(300);
+        EXPECT_FALSE(library.isLoaded());
+        EXPECT_TRUE(library.history().find("NEW.GCS") == nullptr);  // shown once the file is in
+
+        other.reset();
+        ASSERT_TRUE(eventually([&] { return library.isLoaded(); }));
+        EXPECT_TRUE(library.history().find("GAME1.GCS")->favourite);
+        EXPECT_TRUE(library.history().find("NEW.GCS")->favourite);
+        EXPECT_EQ(library.setting("sort"), "most-played");
+        library.drain();
+        QTest::qWait(50);
+        EXPECT_EQ(told.size(), 1);
+        const LibraryStore::Contents stored = onDisk();
+        EXPECT_TRUE(stored.records.at("NEW.GCS").favourite);
+        EXPECT_EQ(stored.records.at("GAME0.GCS").timesPlayed, 2);
+        EXPECT_EQ(stored.settings.at("sort"), "most-played");
+        EXPECT_TRUE(nothingSetAside());
+    }
+}
+
+TEST_F(LibraryFaults, WritesWhileTheFileIsHeldAreKeptInOrderAndSavedOnceFreeToldOnceEachWay)
+{
+    makeStore();
+    Library library(folder_, nullptr, kShort, kShort);
+    ASSERT_TRUE(eventually([&] { return library.isLoaded(); }));
+    QSignalSpy told(&library, &Library::problemFound);
+    std::unique_ptr<SqliteDatabase> other = hold("WAL", "BEGIN IMMEDIATE");
+    for (int n = 0; n < 8; ++n)
+        library.setFavourite("Fav" + std::to_string(n) + ".gcs", true);
+    library.setFavourite("GAME1.GCS", false);
+    library.setFavourite("Fav0.gcs", false);  // after its mark: off it stays
+    ASSERT_TRUE(eventually([&] { return told.size() == 1; }));
+    EXPECT_TRUE(told.first().first().toString().contains(QStringLiteral("cannot be saved")));
+    EXPECT_TRUE(told.first().first().toString().contains(QStringLiteral("another program is using it")))
+        << told.first().first().toString().toStdString();
+    QTest::qWait(300);
+    EXPECT_EQ(told.size(), 1);  // once, not at every try
+
+    other.reset();
+    ASSERT_TRUE(eventually([&] { return told.size() == 2; }));
+    EXPECT_EQ(
+        told.last().first().toString(),
+        QStringLiteral("The catalog's changes are saved in %1 again.").arg(QString::fromStdString(file().string())));
+    library.drain();
+    const LibraryStore::Contents stored = onDisk();
+    for (int n = 1; n < 8; ++n)
+        EXPECT_TRUE(stored.records.at("FAV" + std::to_string(n) + ".GCS").favourite) << n;
+    EXPECT_EQ(stored.records.count("FAV0.GCS"), 0u);
+    EXPECT_FALSE(stored.records.at("GAME1.GCS").favourite);
+    EXPECT_TRUE(nothingSetAside());
+    QTest::qWait(50);
+    EXPECT_EQ(told.size(), 2);
+}
+
+TEST_F(LibraryFaults, WritesToAFullFileSystemAreKeptAndSavedOnceThereIsRoomToldOnceEachWay)
+{
+    // A small file system of the test's own, full on command.
+    if (::geteuid() != 0 || ::mount("tmpfs", folder_.c_str(), "tmpfs", 0, "size=256k,mode=0700") != 0)
+        GTEST_SKIP() << "a tmpfs of the test's own needs root";
+    struct Unmount {
+        fs::path at;
+        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{folder_};
+    makeStore();
+    Library library(folder_, nullptr, kShort, kShort);
+    ASSERT_TRUE(eventually([&] { return library.isLoaded(); }));
+    QSignalSpy told(&library, &Library::problemFound);
+    {
+        std::ofstream filler(folder_ / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
+        }
+    }
+    for (int n = 0; n < 40; ++n)
+        library.recordPlay("Game" + std::to_string(n) + ".gcs", Clock::time_point(std::chrono::seconds(1'800'000'000)),
+                           1h);
+    ASSERT_TRUE(eventually([&] { return told.size() == 1; }));
+    EXPECT_TRUE(told.first().first().toString().contains(QString::fromLocal8Bit(std::strerror(ENOSPC))))
+        << told.first().first().toString().toStdString();
+    QTest::qWait(300);
+    EXPECT_EQ(told.size(), 1);
+
+    fs::remove(folder_ / "filler");
+    ASSERT_TRUE(eventually([&] { return told.size() == 2; }));
+    EXPECT_TRUE(told.last().first().toString().contains(QStringLiteral("again")));
+    library.drain();
+    const LibraryStore::Contents stored = onDisk();
+    EXPECT_EQ(stored.records.at("GAME0.GCS").timesPlayed, 2);
+    EXPECT_EQ(stored.records.at("GAME39.GCS").timesPlayed, 1);
+    EXPECT_TRUE(nothingSetAside());
+}
+
+TEST_F(LibraryFaults, TheEndWaitsOnceWithinItsBoundThenSaysWhatIsLost)
+{
+    makeStore();
+    {
+        // A lock held through the end: the wait is cut at the bound, not at the lock's own five seconds.
+        Library library(folder_, nullptr);
+        ASSERT_TRUE(eventually([&] { return library.isLoaded(); }));
+        std::unique_ptr<SqliteDatabase> other = hold("WAL", "BEGIN IMMEDIATE");
+        for (int n = 0; n < 8; ++n)
+            library.setFavourite("Fav" + std::to_string(n) + ".gcs", true);
+        QElapsedTimer clock;
+        clock.start();
+        const QString lost = library.finish(std::chrono::milliseconds(500));
+        EXPECT_GE(clock.elapsed(), 500);
+        EXPECT_LT(clock.elapsed(), 3000);
+        EXPECT_EQ(lost,
+                  QStringLiteral("vadodozav: 8 changes to the catalog's records could not be saved in %1 and "
+                                 "are lost: another program is using it.")
+                      .arg(QString::fromStdString(file().string())));
+    }
+    {
+        // The lock goes within the bound: nothing is lost.
+        Library library(folder_, nullptr);
+        ASSERT_TRUE(eventually([&] { return library.isLoaded(); }));
+        std::unique_ptr<SqliteDatabase> other = hold("WAL", "BEGIN IMMEDIATE");
+        for (int n = 0; n < 8; ++n)
+            library.setFavourite("Fav" + std::to_string(n) + ".gcs", true);
+        std::thread release([&other] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            other.reset();
+        });
+        const QString lost = library.finish(LibraryWriter::kEndWait);
+        release.join();
+        EXPECT_TRUE(lost.isEmpty()) << lost.toStdString();
+        EXPECT_EQ(onDisk().records.at("FAV7.GCS"), (PlayRecord{true}));
+    }
+}
+
+TEST_F(LibraryFaults, ASettingMadeBeforeTheFileIsReadWinsOverTheStoredOne)
+{
+    makeStore();
+    Library library(folder_, nullptr, kShort, kShort);
+    library.setSetting("sort", "most-played");
+    ASSERT_FALSE(library.isLoaded());
+    ASSERT_TRUE(eventually([&] { return library.isLoaded(); }));
+    EXPECT_EQ(library.setting("sort"), "most-played");
+    library.drain();
+    EXPECT_EQ(onDisk().settings.at("sort"), "most-played");
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 # key presses: Ctrl+D marks the selected game a favourite, Play starts it and
 # the emulator runs some seconds, the program ends; at the next start that
 # game is selected (Enter plays it at once), marked and played once, as the
-# library file on disk says too.
+# library file on disk says too. Then another program holds the file's write
+# lock: Ctrl+Q still ends the program within its bound, and the changes it
+# could not save are told on standard error.
 #   library_e2e_test.sh <vadodozav-binary>
 set -euo pipefail
 program="$1"
@@ -13,7 +15,9 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 . "$root/tools/x_session.sh"
 
 work="$(mktemp -d)"
+holder=""
 cleanup() {
+  [ -z "$holder" ] || kill "$holder" 2>/dev/null || true
   x_stop
   rm -rf "$work"
 }
@@ -93,4 +97,34 @@ wait_until "the emulator to start again" test -e "$record"
 xdotool key ctrl+d Escape
 wait_ended "$app" "$work/program2.log"
 [ -z "$(sqlite3 "$library" "SELECT name FROM games WHERE favourite = 1")" ] || fail "Ctrl+D did not unmark Charlie"
+
+step "another program holds the write lock: three marks, Ctrl+Q, the end within its bound, what is lost told"
+(cd "$work/elsewhere" && exec "$work/prog/vadodozav") >"$work/program3.log" 2>&1 &
+app=$!
+x_track "$app"
+wait_until "the catalog window a third time" has_window "$main"
+mkfifo "$work/hold"
+sqlite3 "$library" <"$work/hold" >/dev/null 2>&1 &
+holder=$!
+exec 9>"$work/hold"
+echo "BEGIN IMMEDIATE; INSERT INTO settings VALUES ('held', '1');" >&9
+held() { ! sqlite3 "$library" "BEGIN IMMEDIATE; ROLLBACK;" >/dev/null 2>&1; }
+wait_until "the other program's lock" held
+focus "$main"
+xdotool key Home ctrl+d Down ctrl+d Down ctrl+d
+sleep 0.5
+started=$(date +%s%N)
+xdotool key ctrl+q
+wait_ended "$app" "$work/program3.log"
+took=$((($(date +%s%N) - started) / 1000000))
+echo "the end took $took ms with the file held"
+[ "$took" -lt 4500 ] || fail "the end took $took ms with the file held"
+grep -q "3 changes to the catalog's records could not be saved in $library and are lost: another program is using it." \
+  "$work/program3.log" || fail "what was lost was not told: $(cat "$work/program3.log")"
+echo "ROLLBACK;" >&9
+exec 9>&-
+wait "$holder" || true
+holder=""
+[ -z "$(sqlite3 "$library" "SELECT name FROM games WHERE favourite = 1")" ] || fail "a mark reached the held file"
+[ "$(find "$work/prog" -name '*.bad' | wc -l)" = 0 ] || fail "the held file was set aside"
 echo "library end-to-end ok"

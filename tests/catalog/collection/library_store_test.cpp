@@ -1,6 +1,7 @@
 // The catalog's records through the real SQLite layer on real files: bad
 // files set aside whole, kills while writing, two catalogs at once, a file
-// that cannot be written.
+// that cannot be written; a file another connection holds, one that cannot be
+// read, a log that is a folder and another user's file, each left as it is.
 #include "catalog/collection/library_store.h"
 #include "platform/os/sqlite_database.h"
 
@@ -15,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -50,6 +52,30 @@ void runSql(const fs::path& file, const std::string& sql)
         SqliteDatabase::open(file, SqliteDatabase::Mode::ReadWriteCreate, code, error);
     ASSERT_TRUE(db) << error;
     ASSERT_EQ(db->exec(sql), SqliteDatabase::kOk) << db->lastError();
+}
+
+// No file beside the library has been set aside.
+std::vector<std::string> setAside(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename().string().find(".bad") != std::string::npos)
+            names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
+
+// A connection of another program's, holding the file as `sql` leaves it.
+std::unique_ptr<SqliteDatabase> holder(const fs::path& file, const std::string& sql)
+{
+    int code = 0;
+    std::string error;
+    std::unique_ptr<SqliteDatabase> db = SqliteDatabase::open(file, SqliteDatabase::Mode::ReadWrite, code, error);
+    EXPECT_TRUE(db) << error;
+    if (db) {
+        EXPECT_EQ(db->exec(sql), SqliteDatabase::kOk) << db->lastError();
+    }
+    return db;
 }
 
 // Runs `body` in a child process; its exit status.
@@ -308,6 +334,186 @@ TEST(LibraryStore, AFileThatCannotBeWrittenIsReadAndLeftAlone)
         {dir.path()});
     EXPECT_EQ(readBytes(file), before);
     EXPECT_FALSE(fs::exists(dir / "library.sqlite-wal") && fs::file_size(dir / "library.sqlite-wal") > 0);
+}
+
+TEST(LibraryStore, PlaysEndingOutOfStartOrderKeepTheLatestStartAsLastPlayed)
+{
+    test::TempDir dir;
+    LibraryStore store(dir.path());
+    store.open();
+    // Two runs at once: the later start ends first.
+    ASSERT_TRUE(store.addPlay("G.GCS", 1'700'000'500, 60));
+    ASSERT_TRUE(store.addPlay("G.GCS", 1'700'000'000, 900));
+    EXPECT_EQ(LibraryStore(dir.path()).open().records.at("G.GCS"), (PlayRecord{false, 2, 1'700'000'500, 960}));
+}
+
+TEST(LibraryStore, ABadFilesLogGoesAsideWithItAndKeepsWhatOnlyTheLogHeld)
+{
+    test::TempDir dir;
+    const fs::path file = dir / LibraryStore::kFileName;
+    makeStore(dir.path(), 3);
+    // A writer that ends without closing: its last commits are only in the log.
+    ASSERT_EQ(inChild([&] {
+                  LibraryStore store(dir.path());
+                  store.open();
+                  for (int n = 0; n < 5; ++n) {
+                      if (!store.addPlay("LATE" + std::to_string(n) + ".GCS", 1'800'000'000, 30))
+                          return 1;
+                  }
+                  std::fflush(nullptr);
+                  ::_exit(0);
+              }),
+              0);
+    ASSERT_GT(fs::file_size(dir / "library.sqlite-wal"), 0u);
+    // Then the file's head is lost: no database any more.
+    Bytes bytes = readBytes(file);
+    const Bytes head(bytes.begin(), bytes.begin() + 16);
+    std::fill(bytes.begin(), bytes.begin() + 16, 'x');
+    writeBytes(file, bytes);
+
+    LibraryStore store(dir.path());
+    store.open();
+    ASSERT_EQ(store.problem(), Problem::NotADatabase);
+    // The file and its log, put back together elsewhere, hold every commit.
+    const fs::path whole = dir / "whole";
+    fs::create_directory(whole);
+    Bytes aside = readBytes(store.setAsideAs());
+    std::copy(head.begin(), head.end(), aside.begin());
+    writeBytes(whole / LibraryStore::kFileName, aside);
+    fs::path log = store.setAsideAs();
+    log += "-wal";
+    fs::copy_file(log, whole / "library.sqlite-wal");
+    const LibraryStore::Contents contents = LibraryStore(whole).open();
+    EXPECT_EQ(contents.records.size(), 8u);
+    EXPECT_EQ(contents.records.count("LATE4.GCS"), 1u);
+}
+
+TEST(LibraryStore, AFileAnotherConnectionHoldsIsWaitedForAndNeverSetAside)
+{
+    const struct {
+        const char* what;
+        const char* journal;  // the file's journal mode
+        const char* hold;     // what the other connection does and keeps
+        Problem atOpen;
+    } cases[] = {
+        {"an exclusive transaction, rollback journal", "DELETE", "BEGIN EXCLUSIVE", Problem::Busy},
+        {"exclusive locking mode, write-ahead log", "WAL", "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;",
+         Problem::Busy},
+        {"a write transaction, write-ahead log", "WAL", "BEGIN IMMEDIATE", Problem::None},
+        {"an exclusive transaction, write-ahead log", "WAL", "BEGIN EXCLUSIVE", Problem::None},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir dir;
+        const fs::path file = dir / LibraryStore::kFileName;
+        makeStore(dir.path(), 3);
+        runSql(file, std::string("PRAGMA journal_mode=") + c.journal);
+        std::unique_ptr<SqliteDatabase> other = holder(file, c.hold);
+
+        LibraryStore store(dir.path());
+        store.setBusyWait(std::chrono::milliseconds(50), nullptr);
+        const LibraryStore::Contents held = store.open();
+        EXPECT_EQ(store.problem(), c.atOpen);
+        if (c.atOpen == Problem::None) {
+            EXPECT_EQ(held.records.size(), 3u);  // readers never wait for a writer in the log
+            EXPECT_FALSE(store.setFavourite("GAME2.GCS", true));
+            ASSERT_TRUE(store.failure());
+            EXPECT_TRUE(store.failure()->busy);
+        } else {
+            EXPECT_TRUE(held.records.empty());
+        }
+        EXPECT_TRUE(setAside(dir.path()).empty());
+
+        // Free again: everything is there and writes are kept.
+        other.reset();
+        if (c.atOpen != Problem::None) {
+            EXPECT_EQ(store.open().records.size(), 3u);
+        }
+        EXPECT_EQ(store.problem(), Problem::None);
+        EXPECT_TRUE(store.setFavourite("GAME2.GCS", true));
+        EXPECT_FALSE(store.failure());
+        EXPECT_TRUE(LibraryStore(dir.path()).open().records.at("GAME2.GCS").favourite);
+        EXPECT_TRUE(setAside(dir.path()).empty());
+    }
+}
+
+TEST(LibraryStore, AFileThatCannotBeReadOrALogThatIsAFolderIsLeftAsItIsWithTheSystemsReason)
+{
+    const struct {
+        const char* what;
+        std::function<void(const fs::path& dir)> fault;
+        std::function<void(const fs::path& dir)> mend;
+        const char* reason;
+    } cases[] = {
+        {"no read permission",
+         [](const fs::path& dir) { fs::permissions(dir / LibraryStore::kFileName, fs::perms::none); },
+         [](const fs::path& dir) {
+             fs::permissions(dir / LibraryStore::kFileName, fs::perms::owner_read | fs::perms::owner_write);
+         },
+         "Permission denied"},
+        {"the log a folder", [](const fs::path& dir) { fs::create_directories(dir / "library.sqlite-wal" / "x"); },
+         [](const fs::path& dir) { fs::remove_all(dir / "library.sqlite-wal"); }, "Is a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir dir;
+        const fs::path file = dir / LibraryStore::kFileName;
+        makeStore(dir.path(), 3);
+        const Bytes before = readBytes(file);
+        c.fault(dir.path());
+        test::asOrdinaryUser(
+            [&] {
+                LibraryStore store(dir.path());
+                EXPECT_TRUE(store.open().records.empty());
+                EXPECT_EQ(store.problem(), Problem::Unusable);
+                EXPECT_NE(store.detail().find(c.reason), std::string::npos) << store.detail();
+                EXPECT_FALSE(store.setFavourite("GAME2.GCS", true));
+                EXPECT_TRUE(setAside(dir.path()).empty());
+                c.mend(dir.path());
+                EXPECT_EQ(store.open().records.size(), 3u);
+                EXPECT_EQ(store.problem(), Problem::None);
+            },
+            {dir.path()});
+        EXPECT_EQ(readBytes(file), before);
+    }
+}
+
+TEST(LibraryStore, AnotherUsersFileOrALinkToOneIsNeitherReadNorWrittenAndTheMessageSaysWhose)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give files away";
+    constexpr uid_t kNobody = 65534;
+    const struct {
+        const char* what;
+        bool throughLink;
+    } cases[] = {{"another user's file", false}, {"a link to another user's file, writable by all", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir dir;
+        const fs::path theirs = dir / "theirs";
+        fs::create_directories(theirs);
+        makeStore(theirs, 3);
+        const fs::path file = theirs / LibraryStore::kFileName;
+        ASSERT_EQ(::chown(theirs.c_str(), kNobody, kNobody), 0);
+        ASSERT_EQ(::chown(file.c_str(), kNobody, kNobody), 0);
+        ASSERT_EQ(::chmod(file.c_str(), c.throughLink ? 0666 : 0600), 0);
+        const fs::path mine = c.throughLink ? dir / "mine" : theirs;
+        if (c.throughLink) {
+            fs::create_directories(mine);
+            fs::create_symlink(file, mine / LibraryStore::kFileName);
+        }
+        const Bytes before = readBytes(file);
+
+        LibraryStore store(mine);
+        EXPECT_TRUE(store.open().records.empty());
+        EXPECT_EQ(store.problem(), Problem::Unusable);
+        EXPECT_NE(store.detail().find("belongs to another user (nobody)"), std::string::npos) << store.detail();
+        EXPECT_FALSE(store.setFavourite("GAME2.GCS", true));
+        EXPECT_FALSE(store.addPlay("GAME2.GCS", 1, 100));
+        EXPECT_EQ(readBytes(file), before);
+        EXPECT_TRUE(setAside(theirs).empty());
+        EXPECT_FALSE(fs::exists(theirs / "library.sqlite-wal"));
+    }
 }
 
 }  // namespace
