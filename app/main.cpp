@@ -14,9 +14,9 @@
 #include "catalog/game_launch.h"
 #include "catalog/gamepad_actions.h"
 #include "catalog/library.h"
+#include "platform/os/catalog_log.h"
 #include "platform/os/program_location.h"
 #include "platform/os/sdl_gamepad.h"
-#include "platform/os/system_log.h"
 #include "platform/qt/display_text.h"
 #include "platform/qt/focus_style.h"
 #include "platform/qt/instance_channel.h"
@@ -151,6 +151,6 @@ int main(int argc, char** argv)
     delete channel;
     const QString lost = window.library().finish(vdz::LibraryWriter::kEndWait);
     if (!lost.isEmpty())
-        vdz::SystemLog::warn(lost.toLocal8Bit().toStdString());
+        vdz::CatalogLog::warn(lost.toLocal8Bit().toStdString());
     return status;
 }

@@ -5,7 +5,7 @@
 # game is selected (Enter plays it at once), marked and played once, as the
 # library file on disk says too. Then another program holds the file's write
 # lock: Ctrl+Q still ends the program within its bound, and the changes it
-# could not save are told on standard error.
+# could not save are told on standard error and in the catalog's log.
 #   library_e2e_test.sh <vadodozav-binary>
 set -euo pipefail
 program="$1"
@@ -99,7 +99,7 @@ wait_ended "$app" "$work/program2.log"
 [ -z "$(sqlite3 "$library" "SELECT name FROM games WHERE favourite = 1")" ] || fail "Ctrl+D did not unmark Charlie"
 
 step "another program holds the write lock: three marks, Ctrl+Q, the end within its bound, what is lost told"
-(cd "$work/elsewhere" && exec "$work/prog/vadodozav") >"$work/program3.log" 2>&1 &
+(cd "$work/elsewhere" && XDG_STATE_HOME="$work/state" exec "$work/prog/vadodozav") >"$work/program3.log" 2>&1 &
 app=$!
 x_track "$app"
 wait_until "the catalog window a third time" has_window "$main"
@@ -121,6 +121,9 @@ echo "the end took $took ms with the file held"
 [ "$took" -lt 4500 ] || fail "the end took $took ms with the file held"
 grep -q "3 changes to the catalog's records could not be saved in $library and are lost: another program is using it." \
   "$work/program3.log" || fail "what was lost was not told: $(cat "$work/program3.log")"
+grep -q "3 changes to the catalog's records could not be saved in $library and are lost" "$work/state/vadodozav/catalog.log" \
+  || fail "what was lost is not in the catalog's log"
+[ "$(stat -c %a "$work/state/vadodozav/catalog.log")" = 600 ] || fail "the catalog's log is not private"
 echo "ROLLBACK;" >&9
 exec 9>&-
 wait "$holder" || true

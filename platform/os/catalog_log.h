@@ -5,10 +5,12 @@
 namespace vdz {
 
 // What must not go unsaid when no window is left to say it: one line on
-// standard error and in the system log (the journal on most desktops).
-class SystemLog {
+// standard error and at the end of the catalog's own log,
+// $XDG_STATE_HOME/vadodozav/catalog.log, beside the run logs.
+class CatalogLog {
 public:
     static void warn(const std::string& line);
+    static std::string path();
 };
 
 }  // namespace vdz
