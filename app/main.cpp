@@ -66,7 +66,7 @@ bool handedOver(const vdz::CommandLine::Request& request, vdz::InstanceChannel*&
     const QByteArray name = QGuiApplication::platformName().toLocal8Bit() + '-' + display;
     std::string why;
     const std::optional<std::filesystem::path> socket =
-        vdz::InstanceChannel::socketFor(std::getenv("XDG_RUNTIME_DIR"), name.constData(), why);
+        vdz::InstanceChannel::socketFor(std::getenv("XDG_RUNTIME_DIR"), std::getenv("TMPDIR"), name.constData(), why);
     if (!socket)
         return false;  // no folder of the user's own to meet in: each start on its own
     auto* candidate = new vdz::InstanceChannel(*socket, &owner);
