@@ -31,9 +31,13 @@ void print(std::FILE* stream, const QString& text)
 // system is needed; what is left is the request for the catalog.
 std::optional<vdz::CommandLine::Request> answerCommandLine(int argc, char** argv, int& status)
 {
+    // A game's path as the bytes it was given in.
+    QList<QByteArray> arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QByteArray(argv[i]);
     QCoreApplication terminal(argc, argv);
     vdz::Translation::install(terminal);
-    vdz::CommandLine::Request request = vdz::CommandLine::parse(QCoreApplication::arguments());
+    vdz::CommandLine::Request request = vdz::CommandLine::parseBytes(arguments);
     switch (request.action) {
     case vdz::CommandLine::Action::Help:
         print(stdout, vdz::CommandLine::help());
