@@ -14,6 +14,7 @@
 #include "catalog/gamepad_actions.h"
 #include "platform/os/program_location.h"
 #include "platform/os/sdl_gamepad.h"
+#include "platform/os/session_bus.h"
 #include "platform/qt/display_text.h"
 #include "platform/qt/focus_style.h"
 #include "platform/qt/instance_channel.h"
@@ -101,6 +102,7 @@ int main(int argc, char** argv)
     const std::optional<vdz::CommandLine::Request> request = answerCommandLine(argc, argv, status);
     if (!request)
         return status;
+    vdz::SessionBus::keepFromLaunching();
     auto noDisplay = std::make_unique<vdz::NoDisplayGuard>(vdz::NoDisplayGuard::reasonFor(request->platform));
     QApplication app(argc, argv);
     noDisplay.reset();
