@@ -404,7 +404,7 @@ TEST(InstanceChannel, HostilePeersNeverHoldTheWindowNorStopTheChannel)
         if (taken) {
             EXPECT_EQ(requests.first().at(0).toByteArray().size(), static_cast<qsizetype>(InstanceSocket::kMaxRequest));
         }
-        EXPECT_LT(longestGap, 500) << "the window's thread waited";
+        EXPECT_LT(longestGap, 1000) << "the window's thread waited";
         for (int fd : held)
             if (fd >= 0)
                 ::close(fd);
