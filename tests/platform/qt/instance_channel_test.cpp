@@ -467,6 +467,11 @@ TEST(InstanceChannel, APeerOfAnotherUserIsNotListenedTo)
 // still answered, during the flood and after it.
 TEST(InstanceChannel, AtTheDescriptorLimitTheChannelStaysAndAnswers)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers' own checks open a pipe to read memory; without a
+    // descriptor to spare they report objects that are whole as broken.
+    GTEST_SKIP() << "the sanitizers need descriptors of their own";
+#endif
     RuntimeDir run;
     const fs::path socket = run.socket();
     int ready[2];
