@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstring>
+#include <map>
+#include <string_view>
 
 namespace vdz {
 
@@ -99,6 +101,29 @@ CommandLine::Request CommandLine::parse(const QStringList& arguments)
     if (request.game && request.game->empty()) {
         request.action = Action::UsageError;
         request.error = tr("The game's path is empty.");
+    }
+    return request;
+}
+
+CommandLine::Request CommandLine::parseBytes(const QList<QByteArray>& arguments)
+{
+    // Qt reads arguments as text, which loses bytes that are no text in the
+    // locale's encoding: what each argument (and --select='s value) was.
+    QStringList decoded;
+    std::map<QString, QByteArray> bytesOf;
+    for (const QByteArray& argument : arguments) {
+        decoded << QFile::decodeName(argument);
+        bytesOf.emplace(decoded.last(), argument);
+        constexpr std::string_view kSelect = "--select=";
+        if (argument.startsWith(QByteArrayView(kSelect.data(), static_cast<qsizetype>(kSelect.size()))))
+            bytesOf.emplace(decoded.last().mid(static_cast<qsizetype>(kSelect.size())),
+                            argument.mid(static_cast<qsizetype>(kSelect.size())));
+    }
+    Request request = parse(decoded);
+    if (request.game) {
+        const auto found = bytesOf.find(QFile::decodeName(QByteArray::fromStdString(request.game->string())));
+        if (found != bytesOf.end())
+            request.game = std::filesystem::path(found->second.toStdString());
     }
     return request;
 }

@@ -30,6 +30,9 @@ public:
 
     // arguments[0] is the program.
     static Request parse(const QStringList& arguments);
+    // The same from the arguments' bytes (argv), the game kept as its bytes
+    // whatever their encoding.
+    static Request parseBytes(const QList<QByteArray>& arguments);
 
     // A request as a later start hands it to the catalog that is open, and back.
     static QByteArray handOverMessage(const Request& request);

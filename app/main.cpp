@@ -17,6 +17,7 @@
 #include "platform/os/catalog_log.h"
 #include "platform/os/program_location.h"
 #include "platform/os/sdl_gamepad.h"
+#include "platform/os/session_bus.h"
 #include "platform/qt/display_text.h"
 #include "platform/qt/focus_style.h"
 #include "platform/qt/instance_channel.h"
@@ -34,9 +35,13 @@ void print(std::FILE* stream, const QString& text)
 // system is needed; what is left is the request for the catalog.
 std::optional<vdz::CommandLine::Request> answerCommandLine(int argc, char** argv, int& status)
 {
+    // A game's path as the bytes it was given in.
+    QList<QByteArray> arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QByteArray(argv[i]);
     QCoreApplication terminal(argc, argv);
     vdz::Translation::install(terminal);
-    vdz::CommandLine::Request request = vdz::CommandLine::parse(QCoreApplication::arguments());
+    vdz::CommandLine::Request request = vdz::CommandLine::parseBytes(arguments);
     switch (request.action) {
     case vdz::CommandLine::Action::Help:
         print(stdout, vdz::CommandLine::help());
@@ -69,7 +74,7 @@ bool handedOver(const vdz::CommandLine::Request& request, vdz::InstanceChannel*&
     const QByteArray name = QGuiApplication::platformName().toLocal8Bit() + '-' + display;
     std::string why;
     const std::optional<std::filesystem::path> socket =
-        vdz::InstanceChannel::socketFor(std::getenv("XDG_RUNTIME_DIR"), name.constData(), why);
+        vdz::InstanceChannel::socketFor(std::getenv("XDG_RUNTIME_DIR"), std::getenv("TMPDIR"), name.constData(), why);
     if (!socket)
         return false;  // no folder of the user's own to meet in: each start on its own
     auto* candidate = new vdz::InstanceChannel(*socket, &owner);
@@ -100,6 +105,7 @@ int main(int argc, char** argv)
     const std::optional<vdz::CommandLine::Request> request = answerCommandLine(argc, argv, status);
     if (!request)
         return status;
+    vdz::SessionBus::keepFromLaunching();
     auto noDisplay = std::make_unique<vdz::NoDisplayGuard>(vdz::NoDisplayGuard::reasonFor(request->platform));
     QApplication app(argc, argv);
     noDisplay.reset();

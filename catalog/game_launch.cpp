@@ -224,7 +224,7 @@ void GameLaunch::ended(Run* run, const ChildEnd& end)
         return;
     QStringList lines;
     if (!over->logPath.empty()) {
-        for (const std::string& line : RunLog::lastLines(over->logPath, 10))
+        for (const std::string& line : RunLog::lastLines(over->logPath, kShownLines))
             lines << DisplayText::of(line);
     }
     QString text = tr("The game %1 %2 soon after it started.").arg(over->game, DisplayText::of(how));

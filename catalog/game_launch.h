@@ -37,6 +37,8 @@ public:
     static constexpr std::chrono::milliseconds kStarting{2000};
     // An end that is not clean within this is told; later ones stay quiet.
     static constexpr std::chrono::milliseconds kToldWithin{10000};
+    // The most of the emulator's last lines such a message shows.
+    static constexpr std::size_t kShownLines = 20;
 
     using Tell = std::function<void(const QString&)>;
     // `tell` shows a message over the window; `tellNoAnswer` one saying a

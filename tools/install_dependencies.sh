@@ -12,8 +12,9 @@ build_packages=(
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils openbox imagemagick fonts-dejavu-core
-  # The end-to-end tests' private session bus
-  dbus-daemon
+  # The end-to-end tests' private session bus, and dbus-launch, which libdbus
+  # would start for a program given no bus
+  dbus-daemon dbus-x11
   desktop-file-utils file shared-mime-info librsvg2-bin libxml2-utils
   clang libclang-rt-14-dev
   lintian appstream man-db clang-format

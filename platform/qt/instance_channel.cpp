@@ -1,17 +1,12 @@
 #include "platform/qt/instance_channel.h"
 
-#include <QDataStream>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
+#include <QTimer>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 namespace vdz {
 
@@ -19,171 +14,151 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char kAnswer = '1';
-
-// The peer at the other end runs as this user.
-bool sameUser(const QLocalSocket& socket)
-{
-    ucred credentials{};
-    socklen_t length = sizeof credentials;
-    const int fd = static_cast<int>(socket.socketDescriptor());
-    return fd >= 0 && ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0
-        && credentials.uid == ::geteuid();
-}
-
-// A display name as a file name: its letters kept, anything else as '_'.
-std::string fileNameOf(const char* display)
-{
-    std::string name = display && *display ? display : "none";
-    for (char& c : name)
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-'))
-            c = '_';
-    return name;
-}
-
-// A socket at the path that belongs to this user, or nothing there.
-bool ownSocketOrNothing(const fs::path& path, bool& present)
-{
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0) {
-        present = false;
-        return errno == ENOENT;
-    }
-    present = true;
-    return S_ISSOCK(status.st_mode) && status.st_uid == ::geteuid();
-}
+constexpr std::chrono::milliseconds kFirstBackOff{50};
+constexpr std::chrono::milliseconds kLongestBackOff{1000};
+// Accepts in one turn of the event loop, so a flood of peers leaves the
+// window its turn too.
+constexpr int kAcceptsATurn = 64;
 
 }  // namespace
 
-std::optional<fs::path> InstanceChannel::socketFor(const char* runtimeDir, const char* display, std::string& why)
+struct InstanceChannel::Peer {
+    InstanceSocket socket;
+    QSocketNotifier* notifier = nullptr;
+    QTimer* deadline = nullptr;
+    std::string bytes;
+};
+
+std::optional<fs::path> InstanceChannel::socketFor(const char* runtimeDir, const char* tmpDir, const char* display,
+                                                   std::string& why)
 {
-    if (!runtimeDir || runtimeDir[0] != '/') {
-        why = "XDG_RUNTIME_DIR is not set";
-        return std::nullopt;
-    }
-    struct stat status {};
-    if (::stat(runtimeDir, &status) != 0) {
-        why = std::string(runtimeDir) + ": " + std::strerror(errno);
-        return std::nullopt;
-    }
-    if (!S_ISDIR(status.st_mode) || status.st_uid != ::geteuid() || (status.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
-        why = std::string(runtimeDir) + " is not a folder only this user can enter";
-        return std::nullopt;
-    }
-    return fs::path(runtimeDir) / ("vadodozav-" + fileNameOf(display) + ".socket");
+    return InstanceSocket::socketFor(runtimeDir, tmpDir, display, why);
 }
 
-InstanceChannel::InstanceChannel(fs::path socket, QObject* parent) : QObject(parent), socket_(std::move(socket)) {}
+InstanceChannel::InstanceChannel(fs::path socket, QObject* parent)
+    : QObject(parent), socket_(std::move(socket)), backOffFor_(kFirstBackOff)
+{
+}
 
 InstanceChannel::~InstanceChannel()
 {
-    if (server_) {
-        server_->close();  // removes the socket file
+    for (const std::unique_ptr<Peer>& peer : peers_)
+        peer->notifier->setEnabled(false);
+    if (listening_.valid()) {
+        acceptor_->setEnabled(false);
+        ::unlink(socket_.c_str());
     }
-    if (lock_ >= 0)
-        ::close(lock_);
 }
 
 bool InstanceChannel::handOver(const QByteArray& request, int timeoutMs)
 {
-    bool present = false;
-    if (!ownSocketOrNothing(socket_, present) || !present)
-        return false;
-    QLocalSocket peer;
-    peer.connectToServer(QString::fromLocal8Bit(socket_.c_str()));
-    if (!peer.waitForConnected(timeoutMs) || !sameUser(peer))
-        return false;
-    QByteArray frame;
-    QDataStream out(&frame, QIODevice::WriteOnly);
-    out << request;
-    peer.write(frame);
-    if (!peer.waitForBytesWritten(timeoutMs))
-        return false;
-    while (peer.bytesAvailable() < 1)
-        if (!peer.waitForReadyRead(timeoutMs))
-            return false;
-    char answer = 0;
-    return peer.getChar(&answer) && answer == kAnswer;
+    return InstanceSocket::handOver(socket_, request.toStdString(), timeoutMs);
 }
 
 bool InstanceChannel::listen(std::string& why)
 {
-    // Two starts at once: one of them decides, the other then hands over.
-    const fs::path lockPath = socket_.string() + ".lock";
-    if (lock_ < 0)
-        lock_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (lock_ < 0 || ::flock(lock_, LOCK_EX) != 0) {
-        why = lockPath.string() + ": " + std::strerror(errno);
+    listening_ = InstanceSocket::listen(socket_, why);
+    if (!listening_.valid())
         return false;
-    }
-    const bool listening = claim(why);
-    ::flock(lock_, LOCK_UN);
-    return listening;
-}
-
-bool InstanceChannel::claim(std::string& why)
-{
-    bool present = false;
-    if (!ownSocketOrNothing(socket_, present)) {
-        why = socket_.string() + " is not a socket of this user's";
-        return false;
-    }
-    if (present) {
-        // Someone answers: not ours to take. Nobody does: a catalog that was
-        // killed left it.
-        QLocalSocket probe;
-        probe.connectToServer(QString::fromLocal8Bit(socket_.c_str()));
-        if (probe.waitForConnected(1000)) {
-            why = socket_.string() + " has a catalog listening already";
-            return false;
-        }
-        if (probe.error() != QLocalSocket::ConnectionRefusedError) {
-            why = socket_.string() + ": " + probe.errorString().toStdString();
-            return false;
-        }
-        ::unlink(socket_.c_str());
-    }
-    server_ = new QLocalServer(this);
-    server_->setObjectName(QStringLiteral("instanceServer"));
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(server_, &QLocalServer::newConnection, this, &InstanceChannel::accept);
-    if (!server_->listen(QString::fromLocal8Bit(socket_.c_str()))) {
-        why = socket_.string() + ": " + server_->errorString().toStdString();
-        delete server_;
-        server_ = nullptr;
-        return false;
-    }
+    acceptor_ = new QSocketNotifier(listening_.fd(), QSocketNotifier::Read, this);
+    acceptor_->setObjectName(QStringLiteral("instanceAcceptor"));
+    connect(acceptor_, &QSocketNotifier::activated, this, &InstanceChannel::acceptWaiting);
+    backOff_ = new QTimer(this);
+    backOff_->setObjectName(QStringLiteral("instanceBackOff"));
+    backOff_->setSingleShot(true);
+    connect(backOff_, &QTimer::timeout, this, [this] {
+        acceptor_->setEnabled(true);
+        acceptWaiting();
+    });
     return true;
 }
 
-void InstanceChannel::accept()
+void InstanceChannel::acceptWaiting()
 {
-    while (QLocalSocket* peer = server_->nextPendingConnection()) {
-        connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
-        if (!sameUser(*peer)) {
-            peer->abort();
-            continue;
+    for (int turn = 0; turn < kAcceptsATurn; ++turn) {
+        int error = 0;
+        InstanceSocket socket = listening_.accept(error);
+        if (!socket.valid()) {
+            if (error == EAGAIN || error == EWOULDBLOCK)
+                return;
+            // Out of descriptors: the oldest peer makes room for the newest.
+            if ((error == EMFILE || error == ENFILE) && !peers_.empty()) {
+                drop(peers_.front().get());
+                continue;
+            }
+            // The listening socket stays; it is tried again a moment later.
+            acceptor_->setEnabled(false);
+            backOff_->start(backOffFor_);
+            backOffFor_ = std::min(backOffFor_ * 2, kLongestBackOff);
+            return;
         }
-        connect(peer, &QLocalSocket::readyRead, this, [this, peer] { readFrom(peer); });
-        readFrom(peer);
+        backOffFor_ = kFirstBackOff;
+        if (peers_.size() >= kPeers)
+            drop(peers_.front().get());
+        auto peer = std::make_unique<Peer>();
+        Peer* raw = peer.get();
+        peer->socket = std::move(socket);
+        peer->notifier = new QSocketNotifier(peer->socket.fd(), QSocketNotifier::Read, this);
+        connect(peer->notifier, &QSocketNotifier::activated, this, [this, raw] { readFrom(raw); });
+        peer->deadline = new QTimer(this);
+        peer->deadline->setSingleShot(true);
+        connect(peer->deadline, &QTimer::timeout, this, [this, raw] { drop(raw); });
+        peer->deadline->start(kPeerTime);
+        peers_.push_back(std::move(peer));
+        readFrom(raw);
     }
 }
 
-void InstanceChannel::readFrom(QLocalSocket* peer)
+void InstanceChannel::readFrom(Peer* peer)
 {
-    QDataStream in(peer);
-    in.startTransaction();
-    QByteArray request;
-    in >> request;
-    if (!in.commitTransaction())
-        return;  // the rest has not come yet
-    peer->putChar(kAnswer);
-    peer->flush();
-    // Told from the event loop, not from inside the socket's own signals: a
-    // taker that waits on events (a message box) would see the later start
-    // end and its socket deleted while the socket is still being notified.
-    QMetaObject::invokeMethod(
-        this, [this, request] { emit requested(request); }, Qt::QueuedConnection);
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = peer->socket.read(buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return;  // the rest has not come yet
+        if (n <= 0) {
+            drop(peer);  // gone, or failed, before its request was whole
+            return;
+        }
+        peer->bytes.append(buffer, static_cast<std::size_t>(n));
+        if (peer->bytes.size() < 4)
+            continue;
+        std::size_t size = 0;
+        for (int i = 0; i < 4; ++i)
+            size = (size << 8) | static_cast<unsigned char>(peer->bytes[static_cast<std::size_t>(i)]);
+        if (size > InstanceSocket::kMaxRequest) {
+            peer->socket.answer(InstanceSocket::kRefused);
+            drop(peer);
+            return;
+        }
+        if (peer->bytes.size() < 4 + size)
+            continue;
+        const QByteArray request(peer->bytes.data() + 4, static_cast<qsizetype>(size));
+        peer->socket.answer(InstanceSocket::kTaken);
+        drop(peer);
+        // Told from the event loop, not from inside the notifier's signal: a
+        // taker that waits on events (a message box) must not find this peer
+        // still being read.
+        QMetaObject::invokeMethod(
+            this, [this, request] { emit requested(request); }, Qt::QueuedConnection);
+        return;
+    }
+}
+
+void InstanceChannel::drop(Peer* peer)
+{
+    const auto found =
+        std::find_if(peers_.begin(), peers_.end(), [peer](const std::unique_ptr<Peer>& p) { return p.get() == peer; });
+    if (found == peers_.end())
+        return;
+    // Either may be the sender just now: deleted once it has returned.
+    peer->notifier->setEnabled(false);
+    peer->notifier->deleteLater();
+    peer->deadline->stop();
+    peer->deadline->deleteLater();
+    peers_.erase(found);
 }
 
 }  // namespace vdz

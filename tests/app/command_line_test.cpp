@@ -62,6 +62,36 @@ TEST(CommandLine, AskFor)
     }
 }
 
+// A game named in bytes that are no UTF-8 (a Latin-1 name) is kept as those
+// bytes, as the list holds it, and so handed over.
+TEST(CommandLine, AGamesBytesAreKeptWhateverTheirEncoding)
+{
+    const struct {
+        const char* what;
+        QList<QByteArray> arguments;
+        bool play;
+    } rows[] = {
+        {"a game", {"/g/\xe9t\xe9.gcs"}, true},
+        {"--select", {"--select", "/g/\xe9t\xe9.gcs"}, false},
+        {"--select=", {"--select=/g/\xe9t\xe9.gcs"}, false},
+        {"after other options", {"--new-instance", "-platform", "offscreen", "/g/\xe9t\xe9.gcs"}, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const CommandLine::Request request = CommandLine::parseBytes(QList<QByteArray>{"vadodozav"} + row.arguments);
+        ASSERT_EQ(request.action, Action::Run);
+        ASSERT_TRUE(request.game);
+        EXPECT_EQ(request.game->string(), "/g/\xe9t\xe9.gcs");
+        EXPECT_EQ(request.play, row.play);
+        const CommandLine::Request handed = CommandLine::fromHandOver(CommandLine::handOverMessage(request));
+        ASSERT_TRUE(handed.game);
+        EXPECT_EQ(handed.game->string(), "/g/\xe9t\xe9.gcs");
+    }
+    // Two games are still two, whatever their bytes.
+    EXPECT_EQ(CommandLine::parseBytes(QList<QByteArray>{"vadodozav", "\xe9.gcs", "\xe8.gcs"}).action,
+              Action::UsageError);
+}
+
 TEST(CommandLine, PlatformArgumentIsKeptForTheNoDisplayLine)
 {
     EXPECT_EQ(CommandLine::parse({"vadodozav", "-platform", "foo"}).platform, QStringLiteral("foo"));

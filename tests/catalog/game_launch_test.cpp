@@ -12,6 +12,7 @@
 #include "catalog/launch_banner.h"
 #include "options/detached_program_starter.h"
 #include "platform/os/ascii.h"
+#include "platform/os/run_log.h"
 #include "platform/qt/bounded_call.h"
 
 #include <signal.h>
@@ -207,6 +208,68 @@ TEST_F(GameLaunchTest, PlayWorksAsBeforeOnceTheStartIsOver)
     ASSERT_EQ(messages_.texts.size(), 2);
     EXPECT_TRUE(messages_.texts.last().startsWith(
         QStringLiteral("The game Alpha.gcs was killed by signal 15 (Terminated) soon after it started.")));
+}
+
+// The size of the one run's log.
+std::uintmax_t logSize(const fs::path& logs)
+{
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(logs, ec))
+        if (entry.path().extension() == ".log")
+            return fs::file_size(entry.path(), ec);
+    return 0;
+}
+
+// An emulator that writes without end does not fill the disk: its log is cut
+// while it still runs.
+TEST_F(GameLaunchTest, AGrowingLogIsCutWhileTheEmulatorRuns)
+{
+    writeEmulator(
+        "head -c 4718592 /dev/zero | tr '\\0' x\n"
+        "while [ ! -e go ]; do sleep 0.05; done\n");
+    const Services services{messages_, fileDialog_, realStarter_, programDir_};
+    openWindow(services);
+    clickRow(0);
+    QSignalSpy endedSpy(&window_->launch(), &GameLaunch::gameEnded);
+    QTest::mouseClick(&button("cmdPlay"), Qt::LeftButton);
+    const fs::path logs = root_ / "state/vadodozav";
+    ASSERT_TRUE(eventually([&] { return logSize(logs) >= 4718592; }, 10000));
+    EXPECT_TRUE(eventually([&] { return logSize(logs) < 4718592; }, 15000));
+    std::ofstream(gameDir_ / "go") << "";
+    EXPECT_TRUE(eventually([&] { return endedSpy.size() == 1; }, 15000));
+}
+
+// A big output of a run that fails at once: its log is cut to its tail,
+// beginning with the program and arguments as started; the message shows the
+// last lines, each short.
+TEST_F(GameLaunchTest, AFailedRunsBigOutputIsCutAndItsLastLinesShownShort)
+{
+    writeEmulator(
+        "seq 1000000 3000000 | head -c 3145728\n"
+        "head -c 61440 /dev/zero | tr '\\0' z\n"
+        "exit 3\n");
+    const Services services{messages_, fileDialog_, realStarter_, programDir_};
+    openWindow(services);
+    clickRow(0);
+    QTest::mouseClick(&button("cmdPlay"), Qt::LeftButton);
+    ASSERT_TRUE(eventually([&] { return messages_.texts.size() == 1; }, 15000));
+    EXPECT_LE(logSize(root_ / "state/vadodozav"), static_cast<std::uintmax_t>(RunLog::kMaxBytes) + 400);
+
+    const QString text = messages_.texts.first();
+    const QString log = text.section(QStringLiteral("The whole output is in "), 1);
+    std::ifstream in(log.toStdString());
+    std::string first;
+    std::getline(in, first);
+    EXPECT_EQ(first,
+              "vadodozav: started " + (gameDir_ / "arvoline.exe").string()
+                  + " Alpha.gcs -NOJOY -RX 320 -RY 240 -REGSPEED 15000 -r 22050");
+    const QStringList shown = text.section(QStringLiteral("Its last lines:\n"), 1)
+                                  .section(QStringLiteral("\n\nThe whole output is in "), 0, 0)
+                                  .split(QLatin1Char('\n'));
+    EXPECT_EQ(shown.size(), static_cast<qsizetype>(GameLaunch::kShownLines));
+    EXPECT_EQ(shown.last(), QString(200, QLatin1Char('z')) + QStringLiteral("..."));
+    for (const QString& line : shown)
+        EXPECT_LE(line.size(), 203);
 }
 
 // Starts for real, then takes longer than the bound to answer.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program without a session bus, as a user without a desktop session
 # starts it (libdbus then tries to launch a bus of its own): the first-start
-# message shows, Options leads to the catalog window, and Escape ends it.
+# message shows, Options leads to the catalog window, and Escape ends it;
+# no bus of D-Bus is launched for it and left behind.
 #   no_bus_e2e_test.sh <vadodozav-binary> <stand-in-emulator-binary>
 set -euo pipefail
 program="$1"
@@ -22,6 +23,10 @@ cp "$program" "$work/prog/vadodozav"
 cp "$stand_in" "$work/Games/arvoline.exe"
 chmod +x "$work/Games/arvoline.exe"
 printf 'game' > "$work/Games/Alpha.gcs"
+
+# What libdbus's auto-launch starts: dbus-launch, and the bus it forks.
+buses() { pgrep -f '^dbus-launch --autolaunch|^/usr/bin/dbus-daemon --syslog-only --fork' | sort || true; }
+buses_before="$(buses)"
 
 step "first start with no session bus: the message shows"
 env -u DBUS_SESSION_BUS_ADDRESS "$work/prog/vadodozav" >"$work/program.log" 2>&1 &
@@ -45,4 +50,7 @@ step "Escape ends the program"
 focus "Arvoline. The ultimate game collection"
 xdotool key Escape
 wait_ended "$app" "$work/program.log"
+sleep 0.5
+left="$(comm -13 <(echo "$buses_before") <(buses))"
+[ -z "$left" ] || fail "D-Bus launched for the program outlives it: $(for p in $left; do tr '\0' ' ' <"/proc/$p/cmdline"; echo; done)"
 echo "no-bus end-to-end ok"

@@ -4,6 +4,8 @@
 
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScreen>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -34,6 +36,38 @@ TEST(QtMessageBox, ShowsTheTextUnderTheCaptionWithOneOkAndNoIcon)
 
     EXPECT_TRUE(seen);
     EXPECT_TRUE(watcher.seen == QStringList{QStringLiteral("QMessageBox")});
+}
+
+// Twenty lines of 200 characters without a blank, as a failed run's message
+// may hold: the box, its text and its OK lie on the screen.
+TEST(QtMessageBox, ALongTextKeepsTheBoxOnTheScreen)
+{
+    QWidget parent;
+    parent.show();
+    QStringList lines{QStringLiteral("The game Alpha.gcs ended with status 3 soon after it started."), {}};
+    for (int i = 0; i < 20; ++i)
+        lines << QString(200, QLatin1Char('x'));
+    bool seen = false;
+    test::ModalDialogWatcher watcher([&](QDialog& dialog) {
+        auto* box = qobject_cast<QMessageBox*>(&dialog);
+        ASSERT_NE(box, nullptr);
+        seen = true;
+        EXPECT_EQ(box->text(), lines.join(QLatin1Char('\n')));
+        const QRect screen = box->screen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(box->frameGeometry()))
+            << box->frameGeometry().x() << "," << box->frameGeometry().y() << " " << box->frameGeometry().width() << "x"
+            << box->frameGeometry().height() << " on " << screen.width() << "x" << screen.height();
+        auto* shown = box->findChild<QPlainTextEdit*>(QStringLiteral("txtMessage"));
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->toPlainText(), lines.join(QLatin1Char('\n')));
+        EXPECT_TRUE(screen.contains(QRect(shown->mapToGlobal(QPoint(0, 0)), shown->size())));
+        QAbstractButton* ok = box->buttons().first();
+        EXPECT_TRUE(screen.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size())));
+        box->buttons().first()->click();
+    });
+
+    QtMessageBox().show(&parent, lines.join(QLatin1Char('\n')));
+    EXPECT_TRUE(seen);
 }
 
 }  // namespace
