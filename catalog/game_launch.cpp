@@ -240,10 +240,14 @@ void GameLaunch::showStage()
     if (wine_->busy()) {
         QString text = WinePreparation::stageText();
         if (pending_)
-            text += QLatin1Char('\n') + tr("Then %1 starts.").arg(startingGame_);
+            text += QLatin1Char('\n')
+                + (startingGame_.isEmpty() ? tr("Then the emulator starts.")
+                                           : tr("Then %1 starts.").arg(startingGame_));
         emit stageChanged(text, true);
     } else if (lookingUp_ || starting_) {
-        emit stageChanged(tr("Starting %1...").arg(startingGame_), false);
+        // Played with no game selected: the emulator alone.
+        emit stageChanged(
+            startingGame_.isEmpty() ? tr("Starting the emulator...") : tr("Starting %1...").arg(startingGame_), false);
     } else {
         emit stageChanged(QString(), false);
     }

@@ -350,6 +350,14 @@ Der Katalog zeigt die Spiele in %2.</translation>
         <source>Starting %1...</source>
         <translation>%1 wird gestartet...</translation>
     </message>
+    <message>
+        <source>Starting the emulator...</source>
+        <translation>Der Emulator wird gestartet...</translation>
+    </message>
+    <message>
+        <source>Then the emulator starts.</source>
+        <translation>Danach startet der Emulator.</translation>
+    </message>
 </context>
 <context>
     <name>vdz::GameOrderModel</name>
