@@ -71,13 +71,13 @@ struct SortChoice {
     const char* text;
 };
 constexpr SortChoice kSortChoices[] = {
-    {GameOrderModel::Order::Name, "name", "mnuSortName", QT_TRANSLATE_NOOP("frmMain", "Sort by &Name")},
+    {GameOrderModel::Order::Name, "name", "mnuSortName", QT_TRANSLATE_NOOP("vdz::frmMain", "Sort by &Name")},
     {GameOrderModel::Order::LastPlayed, "last-played", "mnuSortLastPlayed",
-     QT_TRANSLATE_NOOP("frmMain", "Sort by &Last Played")},
+     QT_TRANSLATE_NOOP("vdz::frmMain", "Sort by &Last Played")},
     {GameOrderModel::Order::MostPlayed, "most-played", "mnuSortMostPlayed",
-     QT_TRANSLATE_NOOP("frmMain", "Sort by &Most Played")},
+     QT_TRANSLATE_NOOP("vdz::frmMain", "Sort by &Most Played")},
     {GameOrderModel::Order::FavouritesFirst, "favourites-first", "mnuSortFavourites",
-     QT_TRANSLATE_NOOP("frmMain", "&Favourites First")},
+     QT_TRANSLATE_NOOP("vdz::frmMain", "&Favourites First")},
 };
 constexpr const char* kSortSetting = "sort";
 constexpr const char* kFavouritesOnlySetting = "favourites-only";

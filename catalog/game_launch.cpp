@@ -1,5 +1,6 @@
 #include "catalog/game_launch.h"
 
+#include "catalog/end_text.h"
 #include "catalog/wine_preparation.h"
 #include "options/launch_command.h"
 #include "options/program_starter.h"
@@ -227,7 +228,7 @@ void GameLaunch::ended(Run* run, const ChildEnd& end)
         for (const std::string& line : RunLog::lastLines(over->logPath, 10))
             lines << DisplayText::of(line);
     }
-    QString text = tr("The game %1 %2 soon after it started.").arg(over->game, DisplayText::of(how));
+    QString text = tr("The game %1 %2 soon after it started.").arg(over->game, EndText::of(end));
     text += QStringLiteral("\n\n")
         + (lines.isEmpty() ? tr("It wrote nothing.") : tr("Its last lines:\n%1").arg(lines.join(QLatin1Char('\n'))));
     if (!over->logPath.empty())

@@ -94,6 +94,21 @@ Die Handbuchseite vadodozav(6) sagt mehr.
     </message>
 </context>
 <context>
+    <name>EndText</name>
+    <message>
+        <source>ended with status %1</source>
+        <translation>endete mit dem Status %1</translation>
+    </message>
+    <message>
+        <source>was killed by signal %1</source>
+        <translation>wurde durch das Signal %1 beendet</translation>
+    </message>
+    <message>
+        <source>was killed by signal %1 (%2)</source>
+        <translation>wurde durch das Signal %1 (%2) beendet</translation>
+    </message>
+</context>
+<context>
     <name>HintText</name>
     <message>
         <source>No emulator chosen yet.
@@ -241,25 +256,6 @@ Legen Sie die Spiele neben arvoline.exe.</translation>
     </message>
 </context>
 <context>
-    <name>frmMain</name>
-    <message>
-        <source>Sort by &amp;Name</source>
-        <translation>Nach &amp;Name sortieren</translation>
-    </message>
-    <message>
-        <source>Sort by &amp;Last Played</source>
-        <translation>Nach &amp;zuletzt gespielt sortieren</translation>
-    </message>
-    <message>
-        <source>Sort by &amp;Most Played</source>
-        <translation>Nach &amp;meistgespielt sortieren</translation>
-    </message>
-    <message>
-        <source>&amp;Favourites First</source>
-        <translation>&amp;Favoriten zuerst</translation>
-    </message>
-</context>
-<context>
     <name>main</name>
     <message>
         <source>vadodozav: %1; this catalog runs on its own.
@@ -404,7 +400,7 @@ Die ganze Ausgabe steht in %4</translation>
     <name>vdz::frmAbout</name>
     <message>
         <source>About Vadodozav Games ...</source>
-        <translation>Über Vadodozav Games ...</translation>
+        <translation>Über Vadodozav Games...</translation>
     </message>
     <message>
         <source>Vadodozav logo</source>
@@ -471,11 +467,11 @@ Die ganze Ausgabe steht in %4</translation>
     </message>
     <message>
         <source>&amp;Find Game...</source>
-        <translation>Spiel &amp;suchen ...</translation>
+        <translation>Spiel &amp;suchen...</translation>
     </message>
     <message>
         <source>&amp;Options...</source>
-        <translation>&amp;Optionen ...</translation>
+        <translation>&amp;Optionen...</translation>
     </message>
     <message>
         <source>Help</source>
@@ -483,7 +479,7 @@ Die ganze Ausgabe steht in %4</translation>
     </message>
     <message>
         <source>About...</source>
-        <translation>Über ...</translation>
+        <translation>Über...</translation>
     </message>
     <message>
         <source>F&amp;avourite</source>
@@ -516,6 +512,22 @@ Die ganze Ausgabe steht in %4</translation>
     <message>
         <source>Clear the favourites too</source>
         <translation>Auch die Favoriten entfernen</translation>
+    </message>
+    <message>
+        <source>Sort by &amp;Name</source>
+        <translation>Nach &amp;Name sortieren</translation>
+    </message>
+    <message>
+        <source>Sort by &amp;Last Played</source>
+        <translation>Nach &amp;zuletzt gespielt sortieren</translation>
+    </message>
+    <message>
+        <source>Sort by &amp;Most Played</source>
+        <translation>Nach &amp;meistgespielt sortieren</translation>
+    </message>
+    <message>
+        <source>&amp;Favourites First</source>
+        <translation>&amp;Favoriten zuerst</translation>
     </message>
 </context>
 <context>
