@@ -47,7 +47,8 @@ Files:
 Environment:
   WINE               the Wine that starts a Windows emulator (a path or a
                      command); wine on PATH when unset
-  WINEPREFIX         the Wine prefix; ~/.wine when unset
+  WINEPREFIX         the Wine prefix; when unset the catalog&apos;s own,
+                     $XDG_DATA_HOME/vadodozav/wine (~/.local/share/vadodozav/wine)
   XDG_CONFIG_HOME    where the options live; ~/.config when unset
   XDG_DATA_HOME      the user&apos;s data folder (~/.local/share), where a desktop
                      finds the program&apos;s entry and the *.gcs file type
@@ -82,7 +83,8 @@ Dateien:
 Umgebung:
   WINE                das Wine, das einen Windows-Emulator startet (ein Pfad oder
                       ein Befehl); sonst wine aus PATH
-  WINEPREFIX          das Wine-Präfix; sonst ~/.wine
+  WINEPREFIX          das Wine-Präfix; sonst das eigene des Katalogs,
+                      $XDG_DATA_HOME/vadodozav/wine (~/.local/share/vadodozav/wine)
   XDG_CONFIG_HOME     wo die Optionen liegen; sonst ~/.config
   XDG_DATA_HOME       der Datenordner des Benutzers (~/.local/share), in dem eine
                       Arbeitsumgebung den Eintrag des Programms und den Dateityp
@@ -91,6 +93,10 @@ Umgebung:
 
 Die Handbuchseite vadodozav(6) sagt mehr.
 </translation>
+    </message>
+    <message>
+        <source>Unknown option &apos;%1&apos;.</source>
+        <translation>Unbekannte Option &apos;%1&apos;.</translation>
     </message>
 </context>
 <context>
