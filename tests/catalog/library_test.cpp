@@ -248,8 +248,17 @@ TEST_F(Remembering, APlayOrAKeyBeforeTheLastGameIsRestoredIsNeverOverruled)
     trigger("mnuExit");
     closeWindow();
 
-    loadWindow();
-    ASSERT_TRUE(shownGames().isEmpty()) << "the listing came inside the load";
+    // A load that took the listing in already shows nothing of the case: again.
+    const auto loadBeforeTheListing = [this] {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            closeWindow();
+            loadWindow();
+            if (shownGames().isEmpty())
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(loadBeforeTheListing());
     trigger("mnuPlay");
     ASSERT_TRUE(eventually([&] { return window_->library().isLoaded() && !window_->awaitingAnswers(); }));
     settle();
@@ -259,9 +268,7 @@ TEST_F(Remembering, APlayOrAKeyBeforeTheLastGameIsRestoredIsNeverOverruled)
     switchesOnly.erase(switchesOnly.begin());
     EXPECT_EQ(starter_.commands[0].arguments, switchesOnly);
 
-    closeWindow();
-    loadWindow();
-    ASSERT_TRUE(shownGames().isEmpty()) << "the listing came inside the load";
+    ASSERT_TRUE(loadBeforeTheListing());
     QTest::keyClick(&list(), Qt::Key_Down);
     ASSERT_TRUE(eventually([&] { return window_->library().isLoaded() && !shownGames().isEmpty(); }));
     settle();
