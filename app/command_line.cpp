@@ -74,6 +74,11 @@ CommandLine::Request CommandLine::parse(const QStringList& arguments)
     if (!parser.parse(ours)) {
         request.action = Action::UsageError;
         request.error = parser.errorText();
+        // The option named as typed, dashes and all.
+        if (const QStringList unknown = parser.unknownOptionNames(); !unknown.isEmpty())
+            request.error =
+                tr("Unknown option '%1'.")
+                    .arg((unknown.first().size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + unknown.first());
         return request;
     }
     if (parser.isSet(help)) {
@@ -192,7 +197,8 @@ QString CommandLine::help()
              "Environment:\n"
              "  WINE               the Wine that starts a Windows emulator (a path or a\n"
              "                     command); wine on PATH when unset\n"
-             "  WINEPREFIX         the Wine prefix; ~/.wine when unset\n"
+             "  WINEPREFIX         the Wine prefix; when unset the catalog's own,\n"
+             "                     $XDG_DATA_HOME/vadodozav/wine (~/.local/share/vadodozav/wine)\n"
              "  XDG_CONFIG_HOME    where the options live; ~/.config when unset\n"
              "  XDG_DATA_HOME      the user's data folder (~/.local/share), where a desktop\n"
              "                     finds the program's entry and the *.gcs file type\n"

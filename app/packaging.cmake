@@ -17,7 +17,12 @@ foreach(file vadodozav.6 changelog)
 endforeach()
 add_custom_target(package_files ALL DEPENDS ${vdz_gzipped})
 
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/org.vadodozav.vadodozav.metainfo.xml
+# The project's web address, for the metainfo (its screenshots lie below it,
+# as in the source tree's docs/) and the package: a packager sets the real one.
+set(VADODOZAV_HOMEPAGE "https://vadodozav.example.org" CACHE STRING "The project's web address")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/org.vadodozav.vadodozav.metainfo.xml.in
+               ${VADODOZAV_PACKAGE_FILES}/org.vadodozav.vadodozav.metainfo.xml @ONLY)
+install(FILES ${VADODOZAV_PACKAGE_FILES}/org.vadodozav.vadodozav.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${VADODOZAV_PACKAGE_FILES}/vadodozav.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${VADODOZAV_PACKAGE_FILES}/changelog.gz
@@ -40,8 +45,8 @@ set(CPACK_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# Not "games": that section is for games themselves, installed in /usr/games.
-set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${VADODOZAV_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Dependencies from the libraries the programs link, not a hand-written list.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

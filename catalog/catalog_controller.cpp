@@ -181,12 +181,19 @@ void CatalogController::fillList()
     stopPreview();
     view_.showNoPreview();
     showHint();
+    // A reset inside the filling may have selected a game again (the last
+    // game, one kept across the listing): it is previewed like any other.
+    if (!view_.selectedGame().empty())
+        Preview();
 }
 
 void CatalogController::listed()
 {
+    const bool wasAwaiting = session_->awaitingListing();
     if (session_->listed())
         fillList();
+    else if (wasAwaiting && !session_->awaitingListing() && !view_.selectedGame().empty())
+        Preview();  // selected while the folder was still being tested: its picture now
     showHint();
     if (!session_->awaitingListing()) {
         playWait_->stop();
@@ -237,6 +244,11 @@ void CatalogController::Preview()
 {
     const std::string game = view_.selectedGame();
     if (game.empty()) {
+        selectionLost();
+        return;
+    }
+    // Where the pictures lie is known with the listing; previewed then.
+    if (session_->awaitingListing()) {
         stopPreview();
         return;
     }

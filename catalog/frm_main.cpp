@@ -45,6 +45,7 @@
 #include <chrono>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace vdz {
 
@@ -70,13 +71,13 @@ struct SortChoice {
     const char* text;
 };
 constexpr SortChoice kSortChoices[] = {
-    {GameOrderModel::Order::Name, "name", "mnuSortName", QT_TRANSLATE_NOOP("frmMain", "Sort by &Name")},
+    {GameOrderModel::Order::Name, "name", "mnuSortName", QT_TRANSLATE_NOOP("vdz::frmMain", "Sort by &Name")},
     {GameOrderModel::Order::LastPlayed, "last-played", "mnuSortLastPlayed",
-     QT_TRANSLATE_NOOP("frmMain", "Sort by &Last Played")},
+     QT_TRANSLATE_NOOP("vdz::frmMain", "Sort by &Last Played")},
     {GameOrderModel::Order::MostPlayed, "most-played", "mnuSortMostPlayed",
-     QT_TRANSLATE_NOOP("frmMain", "Sort by &Most Played")},
+     QT_TRANSLATE_NOOP("vdz::frmMain", "Sort by &Most Played")},
     {GameOrderModel::Order::FavouritesFirst, "favourites-first", "mnuSortFavourites",
-     QT_TRANSLATE_NOOP("frmMain", "&Favourites First")},
+     QT_TRANSLATE_NOOP("vdz::frmMain", "&Favourites First")},
 };
 constexpr const char* kSortSetting = "sort";
 constexpr const char* kFavouritesOnlySetting = "favourites-only";
@@ -217,6 +218,8 @@ void frmMain::buildControls()
     GameListModel& games = filGames_->games();
     controller_ = new CatalogController(services_, games, *this, this);
     connect(filGames_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &frmMain::Preview);
+    filGames_->installEventFilter(this);
+    filGames_->viewport()->installEventFilter(this);
     // Nothing found: no game selected, so none previewed.
     connect(txtFind_, &FindField::selectionLost, controller_, &CatalogController::selectionLost);
 
@@ -375,6 +378,17 @@ void frmMain::applyView()
 void frmMain::viewChosen()
 {
     GameOrderModel& ordered = filGames_->ordered();
+    // The games as shown before, so a game the filter hides leaves the
+    // selection on its nearest neighbour still shown.
+    const std::optional<int> selected = filGames_->selectedGame();
+    std::vector<int> before;
+    int at = -1;
+    if (selected) {
+        at = filGames_->currentIndex().row();
+        before.reserve(static_cast<std::size_t>(ordered.rowCount()));
+        for (int row = 0; row < ordered.rowCount(); ++row)
+            before.push_back(filGames_->gameAt(row));
+    }
     const auto order = static_cast<GameOrderModel::Order>(sortOrders_->checkedAction()->data().toInt());
     ordered.setOrder(order);
     ordered.setFavouritesOnly(mnuFavouritesOnly_->isChecked());
@@ -383,6 +397,18 @@ void frmMain::viewChosen()
             controller_->library().setSetting(kSortSetting, choice.setting);
     }
     controller_->library().setSetting(kFavouritesOnlySetting, mnuFavouritesOnly_->isChecked() ? "1" : "0");
+    if (selected && filGames_->selectedGame() != selected) {
+        const int count = static_cast<int>(before.size());
+        bool moved = false;
+        for (int step = 1; !moved && (at + step < count || at - step >= 0); ++step) {
+            moved = (at + step < count && filGames_->selectGame(before[static_cast<std::size_t>(at + step)]))
+                || (at - step >= 0 && filGames_->selectGame(before[static_cast<std::size_t>(at - step)]));
+        }
+        if (!moved) {
+            filGames_->selectionModel()->clear();
+            controller_->selectionLost();
+        }
+    }
     // The selected game stays in view wherever it went.
     if (filGames_->currentIndex().isValid())
         filGames_->scrollTo(filGames_->currentIndex());
@@ -440,6 +466,20 @@ Library& frmMain::library() const
 GameLaunch& frmMain::launch() const
 {
     return controller_->launch();
+}
+
+void frmMain::userActed()
+{
+    // The user's own move or Play comes before a last game restored later.
+    lastGamePending_ = false;
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress || type == QEvent::MouseButtonPress || type == QEvent::ShortcutOverride)
+        userActed();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void frmMain::selectLastGame()
@@ -512,6 +552,7 @@ void frmMain::Preview()
 
 void frmMain::Play()
 {
+    userActed();
     controller_->Play();
 }
 

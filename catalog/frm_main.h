@@ -113,8 +113,11 @@ private:
     void viewChosen();
     // The favourite command follows the selected game.
     void showFavourite();
-    // At start, once both the list and the library are in: the last game.
+    // At start, once both the list and the library are in: the last game,
+    // unless the user has moved, clicked or played meanwhile.
     void selectLastGame();
+    void userActed();
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     // What the controller asks and tells.
     std::string selectedGame() const override;

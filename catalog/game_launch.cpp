@@ -1,5 +1,6 @@
 #include "catalog/game_launch.h"
 
+#include "catalog/end_text.h"
 #include "catalog/wine_preparation.h"
 #include "options/launch_command.h"
 #include "options/program_starter.h"
@@ -227,7 +228,7 @@ void GameLaunch::ended(Run* run, const ChildEnd& end)
         for (const std::string& line : RunLog::lastLines(over->logPath, kShownLines))
             lines << DisplayText::of(line);
     }
-    QString text = tr("The game %1 %2 soon after it started.").arg(over->game, DisplayText::of(how));
+    QString text = tr("The game %1 %2 soon after it started.").arg(over->game, EndText::of(end));
     text += QStringLiteral("\n\n")
         + (lines.isEmpty() ? tr("It wrote nothing.") : tr("Its last lines:\n%1").arg(lines.join(QLatin1Char('\n'))));
     if (!over->logPath.empty())
@@ -240,10 +241,14 @@ void GameLaunch::showStage()
     if (wine_->busy()) {
         QString text = WinePreparation::stageText();
         if (pending_)
-            text += QLatin1Char('\n') + tr("Then %1 starts.").arg(startingGame_);
+            text += QLatin1Char('\n')
+                + (startingGame_.isEmpty() ? tr("Then the emulator starts.")
+                                           : tr("Then %1 starts.").arg(startingGame_));
         emit stageChanged(text, true);
     } else if (lookingUp_ || starting_) {
-        emit stageChanged(tr("Starting %1...").arg(startingGame_), false);
+        // Played with no game selected: the emulator alone.
+        emit stageChanged(
+            startingGame_.isEmpty() ? tr("Starting the emulator...") : tr("Starting %1...").arg(startingGame_), false);
     } else {
         emit stageChanged(QString(), false);
     }

@@ -218,7 +218,12 @@ std::optional<int> GameListView::firstShownGame() const
 {
     if (ordered_->rowCount() == 0)
         return std::nullopt;
-    return shown_->sourceRow(ordered_->foundRow(0));
+    return gameAt(0);
+}
+
+int GameListView::gameAt(int shownRow) const
+{
+    return shown_->sourceRow(ordered_->foundRow(shownRow));
 }
 
 bool GameListView::selectGame(int gameRow)

@@ -49,6 +49,8 @@ public:
     bool selectGame(int gameRow);
     // The game in the list's first row; nothing when it shows none.
     std::optional<int> firstShownGame() const;
+    // The row in games() of the game the list shows in that row.
+    int gameAt(int shownRow) const;
 
     // Keeps that many pixels at the bottom free for something laid over the list.
     void reserveBottom(int pixels) { setViewportMargins(0, 0, 0, pixels); }

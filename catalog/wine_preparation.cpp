@@ -1,5 +1,6 @@
 #include "catalog/wine_preparation.h"
 
+#include "catalog/end_text.h"
 #include "options/emulator_place.h"
 #include "options/launch_command.h"
 #include "platform/os/process_launcher.h"
@@ -134,7 +135,7 @@ void WinePreparation::ended(const ChildEnd& end)
         for (const std::string& line : RunLog::lastLines(logPath_, 8))
             lines << DisplayText::of(line);
         tell_(tr("Wine could not prepare %1: wineboot %2.\n\n%3\n\nThe whole output is in %4")
-                  .arg(DisplayText::of(prefix_), DisplayText::of(ProcessLauncher::describe(end)),
+                  .arg(DisplayText::of(prefix_), EndText::of(end),
                        lines.isEmpty() ? tr("It wrote nothing.") : lines.join(QLatin1Char('\n')),
                        DisplayText::of(logPath_)));
     }

@@ -443,9 +443,10 @@ void frmOptions::txtRegSpeedLostFocus()
 
 void frmOptions::Browse()
 {
-    const QString chosen = services_.fileDialog.run(
-        this,
-        {QStringLiteral("Arvoline.exe |arvoline.exe"), FileOpenDialog::kPathMustExist | FileOpenDialog::kExplorer});
+    const QString chosen =
+        services_.fileDialog.run(this,
+                                 {QStringLiteral("Arvoline.exe |arvoline.exe"),
+                                  FileOpenDialog::kPathMustExist | FileOpenDialog::kExplorer, txtPath_->text()});
     if (!chosen.isEmpty())
         txtPath_->setText(chosen);
 }

@@ -17,9 +17,31 @@ build() {
   cmake --preset "$preset" -DVADODOZAV_WERROR=ON "$@" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
 }
+# The suite leaves the user's home as it found it: what lies there (names,
+# sizes, times) before a run is what lies there after it.
+home_listing() { find "$HOME" -xdev -printf '%P %y %s %T@\n' 2>/dev/null | LC_ALL=C sort; }
 run_suite() {
   build "$@"
+  local before
+  before="$(mktemp)"
+  home_listing >"$before"
   ctest --preset "$1" -j "$jobs"
+  if ! home_listing | diff "$before" - >"$before.diff"; then
+    echo "the $1 suite changed $HOME:" >&2
+    cat "$before.diff" >&2
+    rm -f "$before" "$before.diff"
+    exit 1
+  fi
+  rm -f "$before" "$before.diff"
+}
+# Every generator builds the program: once with CMake's default one too.
+default_generator_build() {
+  local dir
+  dir="$(mktemp -d)"
+  env -u CMAKE_GENERATOR cmake -S "$root" -B "$dir" -DVADODOZAV_WERROR=ON -DVADODOZAV_TESTS=OFF \
+    -DVADODOZAV_BENCH=OFF >/dev/null
+  cmake --build "$dir" -j "$jobs"
+  rm -rf "$dir"
 }
 
 run_suite default
@@ -28,3 +50,4 @@ run_suite fuzz -DVADODOZAV_FUZZ_SECONDS="${VADODOZAV_FUZZ_SECONDS:-60}"
 build release
 cpack --preset release
 build release-clang
+default_generator_build

@@ -47,7 +47,8 @@ Files:
 Environment:
   WINE               the Wine that starts a Windows emulator (a path or a
                      command); wine on PATH when unset
-  WINEPREFIX         the Wine prefix; ~/.wine when unset
+  WINEPREFIX         the Wine prefix; when unset the catalog&apos;s own,
+                     $XDG_DATA_HOME/vadodozav/wine (~/.local/share/vadodozav/wine)
   XDG_CONFIG_HOME    where the options live; ~/.config when unset
   XDG_DATA_HOME      the user&apos;s data folder (~/.local/share), where a desktop
                      finds the program&apos;s entry and the *.gcs file type
@@ -82,7 +83,8 @@ Dateien:
 Umgebung:
   WINE                das Wine, das einen Windows-Emulator startet (ein Pfad oder
                       ein Befehl); sonst wine aus PATH
-  WINEPREFIX          das Wine-Präfix; sonst ~/.wine
+  WINEPREFIX          das Wine-Präfix; sonst das eigene des Katalogs,
+                      $XDG_DATA_HOME/vadodozav/wine (~/.local/share/vadodozav/wine)
   XDG_CONFIG_HOME     wo die Optionen liegen; sonst ~/.config
   XDG_DATA_HOME       der Datenordner des Benutzers (~/.local/share), in dem eine
                       Arbeitsumgebung den Eintrag des Programms und den Dateityp
@@ -91,6 +93,25 @@ Umgebung:
 
 Die Handbuchseite vadodozav(6) sagt mehr.
 </translation>
+    </message>
+    <message>
+        <source>Unknown option &apos;%1&apos;.</source>
+        <translation>Unbekannte Option &apos;%1&apos;.</translation>
+    </message>
+</context>
+<context>
+    <name>EndText</name>
+    <message>
+        <source>ended with status %1</source>
+        <translation>endete mit dem Status %1</translation>
+    </message>
+    <message>
+        <source>was killed by signal %1</source>
+        <translation>wurde durch das Signal %1 beendet</translation>
+    </message>
+    <message>
+        <source>was killed by signal %1 (%2)</source>
+        <translation>wurde durch das Signal %1 (%2) beendet</translation>
     </message>
 </context>
 <context>
@@ -261,25 +282,6 @@ Legen Sie die Spiele neben arvoline.exe.</translation>
     </message>
 </context>
 <context>
-    <name>frmMain</name>
-    <message>
-        <source>Sort by &amp;Name</source>
-        <translation>Nach &amp;Name sortieren</translation>
-    </message>
-    <message>
-        <source>Sort by &amp;Last Played</source>
-        <translation>Nach &amp;zuletzt gespielt sortieren</translation>
-    </message>
-    <message>
-        <source>Sort by &amp;Most Played</source>
-        <translation>Nach &amp;meistgespielt sortieren</translation>
-    </message>
-    <message>
-        <source>&amp;Favourites First</source>
-        <translation>&amp;Favoriten zuerst</translation>
-    </message>
-</context>
-<context>
     <name>main</name>
     <message>
         <source>vadodozav: %1; this catalog runs on its own.
@@ -370,6 +372,14 @@ Der Katalog zeigt die Spiele in %2.</translation>
         <source>Starting %1...</source>
         <translation>%1 wird gestartet...</translation>
     </message>
+    <message>
+        <source>Starting the emulator...</source>
+        <translation>Der Emulator wird gestartet...</translation>
+    </message>
+    <message>
+        <source>Then the emulator starts.</source>
+        <translation>Danach startet der Emulator.</translation>
+    </message>
 </context>
 <context>
     <name>vdz::GameOrderModel</name>
@@ -416,7 +426,7 @@ Die ganze Ausgabe steht in %4</translation>
     <name>vdz::frmAbout</name>
     <message>
         <source>About Vadodozav Games ...</source>
-        <translation>Über Vadodozav Games ...</translation>
+        <translation>Über Vadodozav Games...</translation>
     </message>
     <message>
         <source>Vadodozav logo</source>
@@ -483,11 +493,11 @@ Die ganze Ausgabe steht in %4</translation>
     </message>
     <message>
         <source>&amp;Find Game...</source>
-        <translation>Spiel &amp;suchen ...</translation>
+        <translation>Spiel &amp;suchen...</translation>
     </message>
     <message>
         <source>&amp;Options...</source>
-        <translation>&amp;Optionen ...</translation>
+        <translation>&amp;Optionen...</translation>
     </message>
     <message>
         <source>Help</source>
@@ -495,7 +505,7 @@ Die ganze Ausgabe steht in %4</translation>
     </message>
     <message>
         <source>About...</source>
-        <translation>Über ...</translation>
+        <translation>Über...</translation>
     </message>
     <message>
         <source>F&amp;avourite</source>
@@ -528,6 +538,22 @@ Die ganze Ausgabe steht in %4</translation>
     <message>
         <source>Clear the favourites too</source>
         <translation>Auch die Favoriten entfernen</translation>
+    </message>
+    <message>
+        <source>Sort by &amp;Name</source>
+        <translation>Nach &amp;Name sortieren</translation>
+    </message>
+    <message>
+        <source>Sort by &amp;Last Played</source>
+        <translation>Nach &amp;zuletzt gespielt sortieren</translation>
+    </message>
+    <message>
+        <source>Sort by &amp;Most Played</source>
+        <translation>Nach &amp;meistgespielt sortieren</translation>
+    </message>
+    <message>
+        <source>&amp;Favourites First</source>
+        <translation>&amp;Favoriten zuerst</translation>
     </message>
 </context>
 <context>

@@ -16,6 +16,9 @@ public:
     struct Request {
         QString filter;  // "description|pattern", e.g. "Arvoline.exe |arvoline.exe"
         int flags = 0;
+        // The dialog opens in this file's folder (found in any letter case)
+        // where there is one, else in the user's home.
+        QString startAt = {};
     };
 
     virtual ~FileOpenDialog();

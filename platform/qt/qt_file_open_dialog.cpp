@@ -30,6 +30,26 @@ std::optional<bool> folderExists(const QString& file)
     });
 }
 
+// The folder of that file as it is spelt on disk, asked off the window's
+// thread; nothing when there is none or it does not answer.
+std::optional<QString> folderOf(const QString& file)
+{
+    if (file.trimmed().isEmpty())
+        return std::nullopt;
+    const std::filesystem::path folder = DisplayText::bytesOf(QFileInfo(file).absolutePath());
+    const std::optional<std::optional<std::filesystem::path>> found =
+        BoundedCall::wait<std::optional<std::filesystem::path>>([folder]() -> std::optional<std::filesystem::path> {
+            const auto resolved = PathResolver::resolve(folder);
+            std::error_code ec;
+            if (!resolved || !std::filesystem::is_directory(*resolved, ec))
+                return std::nullopt;
+            return resolved;
+        });
+    if (!found || !*found)
+        return std::nullopt;
+    return DisplayText::ofPath(**found);
+}
+
 }  // namespace
 
 QStringList QtFileOpenDialog::nameFilters(const QString& filter)
@@ -62,6 +82,8 @@ QString QtFileOpenDialog::run(QWidget* parent, const Request& request)
         dialog.setNameFilters(filters);
     // Patterns match in any letter case, whatever the default of the Qt at hand.
     dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+    // Never the folder the program happened to be started from.
+    dialog.setDirectory(folderOf(request.startAt).value_or(QDir::homePath()));
 
     while (dialog.exec() == QDialog::Accepted) {
         const QStringList files = dialog.selectedFiles();

@@ -39,11 +39,18 @@ check "--help" 0 out "XDG_CONFIG_HOME" env -u DISPLAY "$exe" --help
 for word in options.arv WINE WINEPREFIX XDG_DATA_HOME "vadodozav(6)"; do
   grep -qF "$word" "$work/out" || fail "--help does not name $word"
 done
+# The Wine prefix really used when WINEPREFIX is unset, in the help and the manual page.
+man_page="$(dirname "${BASH_SOURCE[0]}")/../../app/vadodozav.6"
+grep -qF "~/.local/share/vadodozav/wine" "$work/out" || fail "--help does not name the catalog's own Wine prefix"
+grep -qF "~/.local/share/vadodozav/wine" "$man_page" || fail "the manual page does not name the catalog's own Wine prefix"
+if grep -qF "~/.wine" "$work/out" "$man_page"; then fail "the help or the manual page still names ~/.wine"; fi
 check "--help-all is --help" 0 out "XDG_CONFIG_HOME" env -u DISPLAY "$exe" --help-all
 check "-h" 0 out "Usage: vadodozav" env -u DISPLAY "$exe" -h
 check "--version" 0 out "vadodozav " env -u DISPLAY "$exe" --version
 check "an unknown option" 2 err "Usage: vadodozav" "$exe" --bogus
-grep -qF "Unknown option 'bogus'" "$work/err" || fail "the unknown option is not named: $(cat "$work/err")"
+grep -qF "Unknown option '--bogus'." "$work/err" || fail "the unknown option is not named as typed: $(cat "$work/err")"
+check "an unknown short option" 2 err "Usage: vadodozav" "$exe" -q
+grep -qF "Unknown option '-q'." "$work/err" || fail "the unknown short option is not named as typed: $(cat "$work/err")"
 check "two games" 2 err "Usage: vadodozav" "$exe" a.gcs b.gcs
 check "no display" 1 err "no usable display: DISPLAY is not set." env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$exe"
 one_line "no display"

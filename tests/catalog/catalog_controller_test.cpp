@@ -151,5 +151,27 @@ TEST_F(CatalogControllerTest, AGameNamedBeforeTheListingIsSelectedAndPlayedWhenI
     EXPECT_TRUE(messages_.texts.isEmpty());
 }
 
+// A game selected while the folder is still being tested for the emulator
+// (the last game, restored inside the listing's reset) gets its picture once
+// the listing is in, not "not available" from a folder not known yet.
+TEST_F(CatalogControllerTest, AGameSelectedBeforeTheListingIsInIsPreviewedWhenItComes)
+{
+    addFiles({"ALPHAGAME.GCS", "BETA.GCS"});
+    root_.write("Games/ALPHAG00.BMP", pictureBytes(80, 60, Qt::red));
+    storeOptions(installEmulator(gameDir_));
+    CatalogController& controller = makeController();
+    ScriptedView& view = view_;
+
+    controller.load();
+    view.take();
+    view.selected = "ALPHAGAME.GCS";
+    controller.Preview();
+    ASSERT_TRUE(eventually([&] { return !controller.awaitingAnswers() && games_->rowCount() == 2; }));
+    const Shown shown = view.take();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "not available"), 0);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), "picture 80x60");
+}
+
 }  // namespace
 }  // namespace vdz::test

@@ -4,6 +4,7 @@
 // under faults through real SQLite: a file another connection holds at start
 // and while writing, a full file system, the end's one bounded wait.
 #include "catalog_fixture.h"
+#include "picture_bytes.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -177,7 +178,7 @@ TEST_F(Remembering, TheOrdersAndFavouritesOnlyWithFindInsideThem)
     EXPECT_EQ(selectedGame(), QStringLiteral("Delta.gcs"));  // the first match as shown
     only->trigger();
     EXPECT_EQ(shownGames(), QStringList({"echo.gcs"}));
-    EXPECT_TRUE(selectedGame().isEmpty());  // Delta is no favourite
+    EXPECT_EQ(selectedGame(), QStringLiteral("echo.gcs"));  // Delta is no favourite: the nearest shown
     // A new play reorders what is found, the selection kept.
     only->trigger();
     select("Delta.gcs");
@@ -227,6 +228,98 @@ TEST_F(Remembering, TheGamePlayedLastIsSelectedAndShownAtTheNextStart)
     open();
     EXPECT_TRUE(selectedGame().isEmpty());
     EXPECT_FALSE(label("lblNotAvailable").isVisible());
+}
+
+TEST_F(Remembering, TheLastGameRestoredShowsItsPictureAtEveryStart)
+{
+    root_.write("Games/CHARLI00.BMP", pictureBytes(16, 12, Qt::red));
+    start();
+    window_->library().setFavourite("Alpha.gcs", true);
+    select("charlie.gcs");
+    for (int run = 0; run < 5; ++run) {
+        SCOPED_TRACE(run);
+        restart();
+        ASSERT_EQ(selectedGame(), QStringLiteral("charlie.gcs"));
+        EXPECT_TRUE(eventually([&] { return !label("imgPreview").pixmap().isNull(); }));
+        EXPECT_FALSE(label("lblNotAvailable").isVisible());
+    }
+}
+
+// Enter before the last game is restored plays what is shown selected then
+// (nothing), and a restore that comes after the user's Play or key leaves
+// the selection alone. A folder larger than one read is listed after the
+// window's load, so the restore comes late, as under load.
+TEST_F(Remembering, APlayOrAKeyBeforeTheLastGameIsRestoredIsNeverOverruled)
+{
+    std::vector<std::string> games{"echo.gcs"};
+    for (int i = 0; i < 3000; ++i)
+        games.push_back("game " + std::to_string(i) + " with a name of some length.gcs");
+    start(games);
+    select("echo.gcs");
+    trigger("mnuExit");
+    closeWindow();
+
+    // A load that took the listing in already shows nothing of the case: again.
+    const auto loadBeforeTheListing = [this] {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            closeWindow();
+            loadWindow();
+            if (shownGames().isEmpty())
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(loadBeforeTheListing());
+    trigger("mnuPlay");
+    ASSERT_TRUE(eventually([&] { return window_->library().isLoaded() && !window_->awaitingAnswers(); }));
+    settle();
+    EXPECT_TRUE(selectedGame().isEmpty());
+    ASSERT_EQ(starter_.commands.size(), 1u);
+    std::vector<std::string> switchesOnly = playArguments("");
+    switchesOnly.erase(switchesOnly.begin());
+    EXPECT_EQ(starter_.commands[0].arguments, switchesOnly);
+
+    ASSERT_TRUE(loadBeforeTheListing());
+    QTest::keyClick(&list(), Qt::Key_Down);
+    ASSERT_TRUE(eventually([&] { return window_->library().isLoaded() && !shownGames().isEmpty(); }));
+    settle();
+    EXPECT_TRUE(selectedGame().isEmpty());
+}
+
+// A filter that hides the selected game moves the selection to the nearest
+// game still shown; with none shown the preview is cleared, and Play says it
+// starts the emulator alone.
+TEST_F(Remembering, FavouritesOnlyHidingTheSelectedGameMovesToTheNearestOrClearsThePreview)
+{
+    root_.write("Games/CHARLI00.BMP", pictureBytes(16, 12, Qt::red));
+    root_.write("Games/ECHO00.BMP", pictureBytes(16, 12, Qt::blue));
+    start();
+    window_->library().setFavourite("Alpha.gcs", true);
+    window_->library().setFavourite("echo.gcs", true);
+    select("charlie.gcs");
+    ASSERT_TRUE(eventually([&] { return !label("imgPreview").pixmap().isNull(); }));
+    const QImage charlie = label("imgPreview").pixmap().toImage();
+    trigger("mnuFavouritesOnly");
+    settle();
+    ASSERT_EQ(shownGames(), QStringList({"Alpha.gcs", "echo.gcs"}));
+    // charlie was third of five: Delta (fourth) is hidden too, echo (fifth) and
+    // BRAVO (second) are as near; the one after it comes first.
+    EXPECT_EQ(selectedGame(), QStringLiteral("echo.gcs"));
+    EXPECT_TRUE(eventually([&] { return label("imgPreview").pixmap().toImage() != charlie; }));
+
+    trigger("mnuFavouritesOnly");
+    window_->library().setFavourite("Alpha.gcs", false);
+    window_->library().setFavourite("echo.gcs", false);
+    select("charlie.gcs");
+    trigger("mnuFavouritesOnly");
+    settle();
+    EXPECT_TRUE(shownGames().isEmpty());
+    EXPECT_TRUE(selectedGame().isEmpty());
+    EXPECT_TRUE(label("imgPreview").pixmap().isNull());
+    EXPECT_FALSE(label("lblNotAvailable").isVisible());
+    trigger("mnuPlay");
+    EXPECT_EQ(label("lblLaunch").text(), QStringLiteral("Starting the emulator..."));
+    settle();
 }
 
 TEST_F(Remembering, AMovedCollectionAndAGameRemovedAndBackKeepTheirRecords)

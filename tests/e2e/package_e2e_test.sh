@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Debian package for real: installs it with apt (its dependencies from the
 # archive), checks the desktop entry and the game files' type it registers,
-# starts the installed /usr/bin/vadodozav once as root (who can write /usr/bin)
+# starts the installed /usr/games/vadodozav once as root (who can write /usr/games)
 # and then drives it in a real X server as an ordinary user, each with a HOME of
 # their own (first start, each user's options file under their own .config,
 # nothing new in /usr, Play through the installed demo emulator), then purges
@@ -9,7 +9,7 @@
 #   package_e2e_test.sh <vadodozav_*.deb>
 set -euo pipefail
 deb="$(realpath "$1")"
-program=/usr/bin/vadodozav
+program=/usr/games/vadodozav
 demo=/usr/lib/vadodozav/demo/Arvoline
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -40,12 +40,12 @@ dpkg -L vadodozav >"$work/package.files"
 
 step "the desktop entry opens game files, whose type the system now knows"
 entry=/usr/share/applications/vadodozav.desktop
-grep -qx 'Exec="/usr/bin/vadodozav" %f' "$entry" || fail "the entry's Exec: $(grep Exec "$entry")"
+grep -qx 'Exec="/usr/games/vadodozav" %f' "$entry" || fail "the entry's Exec: $(grep Exec "$entry")"
 grep -qx 'MimeType=application/x-arvoline-game;' "$entry" || fail "the entry handles no game files"
 grep -q '^50:application/x-arvoline-game:\*\.gcs$' /usr/share/mime/globs2 || fail "*.gcs is not registered"
 case ", $(dpkg-deb -f "$deb" Recommends)," in *", wine,"*) ;; *) fail "wine is not recommended: $(dpkg-deb -f "$deb" Recommends)";; esac
 
-# An ordinary user, as users run it: root could write /usr/bin.
+# An ordinary user, as users run it: root could write /usr/games.
 as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 home="$work/home"
 mkdir -p "$home" "$work/elsewhere"
@@ -84,7 +84,7 @@ focus "Arvoline. The ultimate game collection"
 xdotool key ctrl+q
 wait_ended "$app" "$work/root.log"
 [ "$(stat -c %U "$root_options")" = root ] || fail "root's options file is not root's"
-[ ! -e /usr/bin/options.arv ] || fail "root's start made /usr/bin/options.arv"
+[ ! -e /usr/games/options.arv ] || fail "root's start made /usr/games/options.arv"
 changed="$(find /usr -newer "$marker" -print 2>/dev/null | head -n 20)"
 [ -z "$changed" ] || fail "root's start changed /usr: $changed"
 echo "root's options: $root_options ($(stat -c '%U %a %s bytes' "$root_options")); nothing new in /usr"
@@ -99,7 +99,7 @@ wait_until "the first-start message" has_window "Arvoline Catalog"
 [ -e "$options" ] || fail "no options file at $options"
 [ ! -s "$options" ] || fail "the new options file is not empty"
 [ "$(stat -c %U "$options")" = nobody ] || fail "the options file does not belong to the user"
-[ ! -e /usr/bin/options.arv ] || fail "an options file was made beside the system's executable"
+[ ! -e /usr/games/options.arv ] || fail "an options file was made beside the system's executable"
 [ "$(stat -c %s "$root_options")" -eq 0 ] || fail "root's options file changed"
 focus "Arvoline Catalog"
 xdotool key Return

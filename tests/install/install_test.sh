@@ -12,7 +12,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
-[ -x "$prefix/bin/vadodozav" ] || fail "no executable in bin"
+[ -x "$prefix/games/vadodozav" ] || fail "no executable in games"
 demo="$prefix/lib/vadodozav/demo/Arvoline"
 [ -x "$demo/arvoline.exe" ] || fail "no demo emulator"
 ls "$demo"/*.gcs "$demo"/*.GCS >/dev/null 2>&1 || fail "no demo games"
@@ -21,14 +21,14 @@ ls "$demo"/*.gcs "$demo"/*.GCS >/dev/null 2>&1 || fail "no demo games"
 shared="$(cd "$demo" && ls | grep -i '\.gcs$' | cut -c1-6 | tr 'a-z' 'A-Z' | sort | uniq -d | tr '\n' ' ')"
 [ "$shared" = "ROCKET " ] || fail "demo games that share a picture: $shared"
 grep -q "ROCKET00.BMP on purpose" "$demo/readme.txt" || fail "the demo's readme does not say why two games share a picture"
-for exe in "$prefix/bin/vadodozav" "$demo/arvoline.exe"; do
+for exe in "$prefix/games/vadodozav" "$demo/arvoline.exe"; do
   if readelf -d "$exe" | grep -q -E "RPATH|RUNPATH"; then fail "$exe keeps a library search path"; fi
 done
 
 entry="$prefix/share/applications/vadodozav.desktop"
 [ -f "$entry" ] || fail "no desktop entry"
 desktop-file-validate "$entry" || fail "desktop-file-validate rejects the entry"
-grep -qx "Exec=\"$prefix/bin/vadodozav\" %f" "$entry" || fail "Exec does not name the installed program and a file: $(grep Exec "$entry")"
+grep -qx "Exec=\"$prefix/games/vadodozav\" %f" "$entry" || fail "Exec does not name the installed program and a file: $(grep Exec "$entry")"
 grep -qx 'MimeType=application/x-arvoline-game;' "$entry" || fail "the entry does not handle the game files"
 grep -qx 'Icon=vadodozav' "$entry" || fail "Icon is not the theme name"
 
@@ -53,6 +53,13 @@ rm -rf "$mime"/{globs,globs2,magic,aliases,subclasses,icons,generic-icons,types,
 
 metainfo="$prefix/share/metainfo/org.vadodozav.vadodozav.metainfo.xml"
 appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects the metainfo"
+# What a software centre shows: the screenshots, who makes it, where it lives.
+[ "$(grep -c '<image>https://.*/docs/.*\.png</image>' "$metainfo")" -ge 3 ] || fail "the metainfo has no screenshots"
+for file in $(sed -n 's|.*<image>https://[^<]*/\(docs/[^<]*\.png\)</image>.*|\1|p' "$metainfo"); do
+  [ -f "$(dirname "${BASH_SOURCE[0]}")/../../$file" ] || fail "the metainfo shows $file, which the project does not have"
+done
+grep -q '<developer_name>[^<]' "$metainfo" || fail "the metainfo names no developer"
+grep -q '<url type="homepage">https://' "$metainfo" || fail "the metainfo gives no web address"
 gzip -t "$prefix/share/man/man6/vadodozav.6.gz" || fail "no compressed manual page"
 warnings="$(gzip -dc "$prefix/share/man/man6/vadodozav.6.gz" | LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 - 2>&1 >/dev/null)"
 [ -z "$warnings" ] || fail "the manual page has faults: $warnings"
@@ -61,7 +68,7 @@ warnings="$(gzip -dc "$prefix/share/man/man6/vadodozav.6.gz" | LC_ALL=C.UTF-8 MA
 # Nothing but the files named above and the demo collection.
 expected_files() {
   cat <<'LIST'
-./bin/vadodozav
+./games/vadodozav
 ./share/applications/vadodozav.desktop
 ./share/doc/vadodozav/changelog.gz
 ./share/doc/vadodozav/copyright
@@ -89,13 +96,15 @@ packaged="$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | LC_ALL=C so
 [ "$packaged" = "$(cd "$prefix" && find . -type f | sed 's|^\./|./usr/|' | LC_ALL=C sort)" ] \
   || fail "the package's files differ from an install into /usr:
 $packaged"
+[ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "the package's section is $(dpkg-deb -f "$deb" Section)"
+[ -n "$(dpkg-deb -f "$deb" Homepage)" ] || fail "the package gives no web address"
 depends="$(dpkg-deb -f "$deb" Depends)"
 case "$depends" in *libqt6widgets6*libstdc++6*) ;; *) fail "dependencies not taken from the libraries: $depends";; esac
 [ "$(dpkg-deb -f "$deb" Recommends)" = "wine, libsdl2-2.0-0" ] \
   || fail "wine and SDL are not recommended: $(dpkg-deb -f "$deb" Recommends)"
 # SDL is loaded at run time for game controllers: recommended, never linked.
 case "$depends" in *libsdl2*) fail "SDL among the dependencies: $depends";; esac
-if readelf -d "$prefix/bin/vadodozav" | grep -qi 'NEEDED.*libSDL'; then fail "the program links SDL"; fi
+if readelf -d "$prefix/games/vadodozav" | grep -qi 'NEEDED.*libSDL'; then fail "the program links SDL"; fi
 status=0
 lintian --fail-on error --display-info "$deb" >"$work/lintian.log" 2>&1 || status=$?
 grep -v 'running with root privileges' "$work/lintian.log" || true

@@ -679,7 +679,9 @@ TEST_F(FrmOptionsTest, FailedPathCheckSelectsThePathWhenBrowsingIsCancelled)
     QTest::mouseClick(&button(*dialog, "cmdOK"), Qt::LeftButton);
 
     EXPECT_EQ(messages.texts, QStringList{kFindPath});
-    EXPECT_EQ(fileDialog.requests.size(), 1);
+    ASSERT_EQ(fileDialog.requests.size(), 1);
+    // The browse dialog starts from the path in the box.
+    EXPECT_EQ(fileDialog.requests[0].startAt, QStringLiteral("/no/such/arvoline.exe"));
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(path.hasFocus());
     EXPECT_EQ(path.selectedText(), "/no/such/arvoline.exe");

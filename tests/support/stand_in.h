@@ -10,7 +10,8 @@ namespace vdz::test {
 
 // The stand-in emulator: a program of ours that, started as ".../arvoline.exe",
 // writes the arguments it got into "arvoline.args" beside itself (each argument
-// followed by a NUL byte) and its working directory into "arvoline.cwd".
+// followed by a NUL byte) and its working directory into "arvoline.cwd" -- in
+// the tests' temporary folders only (VDZ_STAND_IN_RECORD, which CTest sets).
 class StandIn {
 public:
     // Copies the stand-in into dir under fileName (executable). Returns its path.
@@ -25,7 +26,8 @@ public:
     // The working directory the last start in dir ran in (read after waitForArguments).
     static std::string recordedWorkingDirectory(const std::filesystem::path& dir);
 
-    // The value of environment variable `name` in the last start in dir; none when unset.
+    // The value of environment variable `name` in the last start in dir; none
+    // when unset. Only the values of the names VDZ_STAND_IN_VALUES lists are kept.
     static std::optional<std::string> recordedVariable(const std::filesystem::path& dir, const std::string& name);
 
     // The descriptors above 2 that the last start in dir inherited, one a line.

@@ -1,7 +1,5 @@
-// The demo collection's emulator: records its start like the test stand-in, then
-// shows a small window telling which game and switches it was given.
-#include "start_record.h"
-
+// The demo collection's emulator: a small window telling which game and
+// switches it was given. It writes nothing, wherever it is installed.
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -11,7 +9,6 @@
 
 int main(int argc, char** argv)
 {
-    StartRecord::write(argc, argv);
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);

@@ -3,6 +3,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListView>
@@ -183,6 +184,42 @@ TEST_F(QtFileOpenDialogTest, RefusesANameInAMissingFolderOnlyWhenThePathMustExis
     ModalScript taken({typeAndOpen(inFolder("missing/arvoline.exe"))});
     EXPECT_EQ(chooser.run(nullptr, {request.filter, FileOpenDialog::kExplorer}), inFolder("missing/arvoline.exe"));
     EXPECT_TRUE(taken.finished());
+}
+
+// The dialog opens in the folder of the path it is given, found in any letter
+// case, else in the user's home; never in the folder the program was started from.
+TEST_F(QtFileOpenDialogTest, OpensInTheFolderOfThePathGivenElseInTheHome)
+{
+    const QString home = QDir::homePath();
+    ASSERT_NE(QDir::currentPath(), home);
+    const QString spelt = QString::fromStdString(folder.path().string());
+    const struct {
+        const char* what;
+        QString startAt;
+        QString opensIn;
+    } cases[] = {
+        {"the emulator's path", inFolder("ARVOLINE.EXE"), spelt},
+        {"the path in other letters", spelt.toUpper() + QStringLiteral("/arvoline.exe"), spelt},
+        {"a path whose folder is gone", inFolder("Gone/arvoline.exe"), home},
+        {"no path", QString(), home},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString opened;
+        ModalScript script({[&opened](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog)
+                return false;
+            opened = dialog->directory().absolutePath();
+            dialog->reject();
+            return true;
+        }});
+        FileOpenDialog::Request asked = request;
+        asked.startAt = c.startAt;
+        EXPECT_EQ(chooser.run(nullptr, asked), QString());
+        ASSERT_TRUE(script.finished());
+        EXPECT_EQ(opened, c.opensIn);
+    }
 }
 
 }  // namespace
