@@ -19,7 +19,11 @@ build() {
 }
 # The suite leaves the user's home as it found it: what lies there (names,
 # sizes, times) before a run is what lies there after it.
-home_listing() { find "$HOME" -xdev -printf '%P %y %s %T@\n' 2>/dev/null | LC_ALL=C sort; }
+# The project's own folder is left out where it lies in the home: the builds and
+# CTest's logs are written there.
+home_listing() {
+  find "$HOME" -xdev -path "$root" -prune -o -printf '%P %y %s %T@\n' 2>/dev/null | LC_ALL=C sort
+}
 run_suite() {
   build "$@"
   local before
