@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <map>
+#include <cstring>
+#include <functional>
 #include <optional>
 
 namespace vdz {
@@ -30,14 +31,6 @@ constexpr std::array<Field, 8> kFields = {{
     {"description", &GameInfo::description},
 }};
 
-const Field* fieldOf(std::string_view key)
-{
-    for (const Field& field : kFields)
-        if (field.key == key)
-            return &field;
-    return nullptr;
-}
-
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t';
@@ -52,19 +45,19 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
-std::string lowered(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 bool validUtf8(std::string_view text)
 {
     std::size_t i = 0;
     while (i < text.size()) {
+        // Most text is ASCII: eight bytes at a time while it is.
+        if (i + 8 <= text.size()) {
+            std::uint64_t eight = 0;
+            std::memcpy(&eight, text.data() + i, 8);
+            if ((eight & 0x8080808080808080ULL) == 0) {
+                i += 8;
+                continue;
+            }
+        }
         const auto c = static_cast<unsigned char>(text[i]);
         std::size_t more = 0;
         std::uint32_t code = 0;
@@ -101,33 +94,6 @@ bool validUtf8(std::string_view text)
     return true;
 }
 
-// The file taken apart into lines, records and their keys' lines, with the
-// problems met on the way.
-struct Layout {
-    struct Line {
-        std::string_view body;  // without the line end
-        std::size_t start;
-        std::size_t end;  // past the line end
-        bool ended;       // has a line end
-    };
-    struct Entry {
-        std::string key;  // lower-cased
-        std::size_t first;
-        std::size_t last;  // the value's last line
-        std::string value;
-    };
-    struct Record {
-        std::string upperName;
-        std::size_t line;      // the "file:" line
-        std::size_t fileLast;  // with the lines that go on from it, which mean nothing
-        std::vector<Entry> entries;
-        std::size_t lastLine() const { return entries.empty() ? fileLast : entries.back().last; }
-    };
-    std::vector<Line> lines;
-    std::vector<Record> records;
-    std::vector<GameInfoFile::Problem> problems;
-};
-
 // The value's lines joined, with the empty lines at either end dropped.
 std::string joined(const std::vector<std::string_view>& parts)
 {
@@ -146,82 +112,110 @@ std::string joined(const std::vector<std::string_view>& parts)
     return value;
 }
 
-Layout scan(std::string_view text)
+// One line of the file: its text without the line end, and where it lies.
+struct Line {
+    std::string_view body;
+    std::size_t start;
+    std::size_t end;  // past the line end
+};
+
+// What a line is, as the reader sees it.
+struct Shape {
+    enum class Kind { Blank, Comment, GoesOn, Key, Bad };
+    Kind kind;
+    std::string_view key;    // as written
+    std::string_view value;  // trimmed; a goes-on line's content ("." already made empty)
+};
+
+Shape shapeOf(std::string_view body)
 {
-    Layout layout;
+    if (trimmed(body).empty())
+        return {Shape::Kind::Blank, {}, {}};
+    if (body.front() == '#')
+        return {Shape::Kind::Comment, {}, {}};
+    if (isBlank(body.front())) {
+        const std::string_view content = trimmed(body);
+        return {Shape::Kind::GoesOn, {}, content == "." ? std::string_view() : content};
+    }
+    const std::size_t colon = body.find(':');
+    const std::string_view key = colon == std::string_view::npos ? std::string_view() : trimmed(body.substr(0, colon));
+    if (key.empty() || std::any_of(key.begin(), key.end(), isBlank))
+        return {Shape::Kind::Bad, {}, {}};
+    return {Shape::Kind::Key, key, trimmed(body.substr(colon + 1))};
+}
+
+bool sameKey(std::string_view written, std::string_view lowerName)
+{
+    if (written.size() != lowerName.size())
+        return false;
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        char c = written[i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != lowerName[i])
+            return false;
+    }
+    return true;
+}
+
+const Field* fieldNamed(std::string_view written)
+{
+    for (const Field& field : kFields)
+        if (sameKey(written, field.key))
+            return &field;
+    return nullptr;
+}
+
+// A value built line by line as the reader reads it: empty lines at either
+// end dropped, those between kept.
+class ValueBuilder {
+public:
+    void start(std::string* value, std::string_view first)
+    {
+        value_ = value;
+        pendingEmpty_ = 0;
+        if (value_)
+            value_->assign(first);
+    }
+    void goOn(std::string_view line)
+    {
+        if (!value_)
+            return;
+        if (line.empty()) {
+            ++pendingEmpty_;
+            return;
+        }
+        if (!value_->empty())
+            value_->append(pendingEmpty_ + 1, '\n');
+        value_->append(line);
+        pendingEmpty_ = 0;
+    }
+
+private:
+    std::string* value_ = nullptr;
+    std::size_t pendingEmpty_ = 0;
+};
+
+// Walks the file a line at a time, telling `visit` each line with its shape;
+// `visit(line, number, shape)`.
+template <class Visit>
+void walk(std::string_view text, Visit&& visit)
+{
     std::size_t at = 0;
+    std::size_t number = 0;
     while (at < text.size()) {
         const std::size_t newline = text.find('\n', at);
-        const std::size_t end = newline == std::string_view::npos ? text.size() : newline + 1;
-        std::string_view body = text.substr(at, (newline == std::string_view::npos ? text.size() : newline) - at);
+        const std::size_t stop = newline == std::string_view::npos ? text.size() : newline;
+        std::string_view body = text.substr(at, stop - at);
         if (!body.empty() && body.back() == '\r')
             body.remove_suffix(1);
-        layout.lines.push_back({body, at, end, newline != std::string_view::npos});
-        at = end;
+        if (number == 0 && body.starts_with("\xEF\xBB\xBF"))
+            body.remove_prefix(3);
+        ++number;
+        const Line line{body, at, newline == std::string_view::npos ? text.size() : newline + 1};
+        visit(line, number, shapeOf(body));
+        at = line.end;
     }
-    if (!layout.lines.empty() && layout.lines[0].body.starts_with("\xEF\xBB\xBF"))
-        layout.lines[0].body.remove_prefix(3);
-
-    Layout::Entry* open = nullptr;  // the entry whose value may go on
-    bool fileOpen = false;          // or the "file:" line of the last record
-    std::vector<std::string_view> parts;
-    const auto close = [&] {
-        if (open)
-            open->value = joined(parts);
-        open = nullptr;
-        fileOpen = false;
-        parts.clear();
-    };
-    for (std::size_t n = 0; n < layout.lines.size(); ++n) {
-        const std::string_view body = layout.lines[n].body;
-        const std::size_t lineNumber = n + 1;
-        if (!validUtf8(body))
-            layout.problems.push_back({lineNumber, Kind::NotUtf8, std::string(body)});
-        if (trimmed(body).empty() || body.front() == '#') {
-            close();
-            continue;
-        }
-        if (isBlank(body.front())) {
-            if (!open) {
-                layout.problems.push_back({lineNumber, Kind::NoKey, std::string(body)});
-                // Keys added to the record go after these lines, not between.
-                if (fileOpen)
-                    layout.records.back().fileLast = n;
-                continue;
-            }
-            const std::string_view content = trimmed(body);
-            parts.push_back(content == "." ? std::string_view() : content);
-            open->last = n;
-            continue;
-        }
-        close();
-        const std::size_t colon = body.find(':');
-        const std::string key =
-            colon == std::string_view::npos ? std::string() : lowered(trimmed(body.substr(0, colon)));
-        if (key.empty() || std::any_of(key.begin(), key.end(), isBlank)) {
-            layout.problems.push_back({lineNumber, Kind::NoColon, std::string(body)});
-            continue;
-        }
-        const std::string_view value = trimmed(body.substr(colon + 1));
-        if (key == "file") {
-            if (value.empty()) {
-                layout.problems.push_back({lineNumber, Kind::EmptyFileName, std::string(body)});
-                continue;
-            }
-            layout.records.push_back({ascii::toUpper(value), n, n, {}});
-            fileOpen = true;
-            continue;
-        }
-        if (layout.records.empty()) {
-            layout.problems.push_back({lineNumber, Kind::NoRecord, std::string(body)});
-            continue;
-        }
-        layout.records.back().entries.push_back({key, n, n, {}});
-        open = &layout.records.back().entries.back();
-        parts.push_back(value);
-    }
-    close();
-    return layout;
 }
 
 // What a value written by withRecord() reads back as.
@@ -262,70 +256,198 @@ std::string formatted(std::string_view key, const std::string& value, std::strin
 
 GameInfoFile GameInfoFile::parse(std::string_view text)
 {
-    Layout layout = scan(text);
     GameInfoFile file;
-    file.problems_ = std::move(layout.problems);
-    for (Layout::Record& record : layout.records) {
-        GameInfo& info = file.games_[record.upperName];
-        for (Layout::Entry& entry : record.entries) {
-            const Field* field = fieldOf(entry.key);
-            if (!field)
-                continue;  // kept in the file, unread
-            if (field->key == "year" && !entry.value.empty() && !GameInfo::validYear(entry.value))
-                file.problems_.push_back({entry.first + 1, Kind::BadYear, entry.value});
-            if (field->key == "players" && !entry.value.empty() && !GameInfo::validPlayers(entry.value))
-                file.problems_.push_back({entry.first + 1, Kind::BadPlayers, entry.value});
-            info.*field->member = std::move(entry.value);
+    // Room for every record at once: growing as they come costs more than the reading.
+    std::size_t records = 1;
+    for (std::size_t at = text.find("\nfile:"); at != std::string_view::npos; at = text.find("\nfile:", at + 1))
+        ++records;
+    file.games_.reserve(records);
+    std::size_t slots = 16;
+    while (slots < records * 2)
+        slots *= 2;
+    file.slots_.assign(slots, 0);
+    GameInfo* game = nullptr;  // the record being read
+    const Field* field = nullptr;
+    bool open = false;  // a key's value may go on
+    std::size_t keyLine = 0;
+    ValueBuilder value;
+    const auto close = [&] {
+        if (open && field && game) {
+            const std::string& read = game->*field->member;
+            if (field->member == &GameInfo::year && !read.empty() && !GameInfo::validYear(read))
+                file.problems_.push_back({keyLine, Kind::BadYear, read});
+            if (field->member == &GameInfo::players && !read.empty() && !GameInfo::validPlayers(read))
+                file.problems_.push_back({keyLine, Kind::BadPlayers, read});
         }
-    }
+        open = false;
+        field = nullptr;
+        value.start(nullptr, {});
+    };
+    walk(text, [&](const Line& line, std::size_t number, const Shape& shape) {
+        if (!validUtf8(line.body))
+            file.problems_.push_back({number, Kind::NotUtf8, std::string(line.body)});
+        switch (shape.kind) {
+        case Shape::Kind::Blank:
+        case Shape::Kind::Comment:
+            close();
+            return;
+        case Shape::Kind::GoesOn:
+            if (open)
+                value.goOn(shape.value);
+            else
+                file.problems_.push_back({number, Kind::NoKey, std::string(line.body)});
+            return;
+        case Shape::Kind::Bad:
+            close();
+            file.problems_.push_back({number, Kind::NoColon, std::string(line.body)});
+            return;
+        case Shape::Kind::Key:
+            break;
+        }
+        close();
+        if (sameKey(shape.key, "file")) {
+            if (shape.value.empty()) {
+                file.problems_.push_back({number, Kind::EmptyFileName, std::string(line.body)});
+                return;
+            }
+            game = &file.game(ascii::toUpper(shape.value));
+            return;
+        }
+        if (!game) {
+            file.problems_.push_back({number, Kind::NoRecord, std::string(line.body)});
+            return;
+        }
+        // Unknown keys are kept in the file, unread; their values go on all the same.
+        field = fieldNamed(shape.key);
+        open = true;
+        keyLine = number;
+        value.start(field ? &(game->*field->member) : nullptr, shape.value);
+    });
+    close();
     std::stable_sort(file.problems_.begin(), file.problems_.end(),
                      [](const Problem& a, const Problem& b) { return a.line < b.line; });
     return file;
 }
 
+std::size_t GameInfoFile::slotOf(std::string_view upperName) const
+{
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t slot = std::hash<std::string_view>{}(upperName)&mask;; slot = (slot + 1) & mask) {
+        const std::uint32_t n = slots_[slot];
+        if (n == 0 || games_[n - 1].upperName == upperName)
+            return slot;
+    }
+}
+
+GameInfo& GameInfoFile::game(std::string upperName)
+{
+    std::size_t slot = slotOf(upperName);
+    if (slots_[slot] != 0)
+        return games_[slots_[slot] - 1].info;
+    if ((games_.size() + 1) * 2 > slots_.size()) {
+        slots_.assign(slots_.size() * 2, 0);
+        for (std::size_t n = 0; n < games_.size(); ++n)
+            slots_[slotOf(games_[n].upperName)] = static_cast<std::uint32_t>(n + 1);
+        slot = slotOf(upperName);
+    }
+    games_.push_back({std::move(upperName), {}});
+    slots_[slot] = static_cast<std::uint32_t>(games_.size());
+    return games_.back().info;
+}
+
 const GameInfo* GameInfoFile::find(std::string_view fileName) const
 {
-    const auto found = games_.find(ascii::toUpper(fileName));
-    return found == games_.end() ? nullptr : &found->second;
+    if (slots_.empty())
+        return nullptr;
+    const std::uint32_t n = slots_[slotOf(ascii::toUpper(fileName))];
+    return n == 0 ? nullptr : &games_[n - 1].info;
 }
 
 std::string GameInfoFile::withRecord(std::string_view text, std::string_view fileName, const GameInfo& info)
 {
-    const Layout layout = scan(text);
     std::string_view eol = "\n";
-    for (const Layout::Line& line : layout.lines) {
-        if (line.ended) {
-            if (line.end >= 2 && text[line.end - 2] == '\r')
-                eol = "\r\n";
+    if (const std::size_t newline = text.find('\n');
+        newline != std::string_view::npos && newline > 0 && text[newline - 1] == '\r')
+        eol = "\r\n";
+    const std::string upperName = ascii::toUpper(fileName);
+
+    // The game's records, with the bytes each key's lines take.
+    struct Entry {
+        const Field* field;
+        std::size_t start;
+        std::size_t end;
+        std::string value;
+    };
+    struct Record {
+        std::size_t end;  // past its last key's lines (or its "file:" line's)
+        std::vector<Entry> entries;
+    };
+    std::vector<Record> records;
+    bool inGame = false;  // the lines read belong to one of the game's records
+    bool open = false;
+    bool opened = false;
+    ValueBuilder value;
+    bool lastBlank = true;
+    const auto close = [&] {
+        open = false;
+        opened = false;
+        value.start(nullptr, {});
+    };
+    walk(text, [&](const Line& line, std::size_t, const Shape& shape) {
+        lastBlank = shape.kind == Shape::Kind::Blank;
+        switch (shape.kind) {
+        case Shape::Kind::Blank:
+        case Shape::Kind::Comment:
+        case Shape::Kind::Bad:
+            close();
+            return;
+        case Shape::Kind::GoesOn:
+            if (inGame && open) {
+                value.goOn(shape.value);
+                records.back().entries.back().end = line.end;
+                records.back().end = line.end;
+            } else if (inGame && opened) {
+                // Keys added to the record go after these lines, not between.
+                records.back().end = line.end;
+            }
+            return;
+        case Shape::Kind::Key:
             break;
         }
-    }
-    const std::string upperName = ascii::toUpper(fileName);
-    std::vector<const Layout::Record*> records;
-    GameInfo old;
-    for (const Layout::Record& record : layout.records) {
-        if (record.upperName != upperName)
-            continue;
-        records.push_back(&record);
-        for (const Layout::Entry& entry : record.entries)
-            if (const Field* field = fieldOf(entry.key))
-                old.*field->member = entry.value;
-    }
+        close();
+        if (sameKey(shape.key, "file")) {
+            if (shape.value.empty())
+                return;
+            inGame = ascii::iequals(shape.value, upperName);
+            if (inGame) {
+                records.push_back({line.end, {}});
+                opened = true;
+            }
+            return;
+        }
+        if (!inGame)
+            return;
+        Record& record = records.back();
+        record.entries.push_back({fieldNamed(shape.key), line.start, line.end, {}});
+        record.end = line.end;
+        open = true;
+        value.start(&record.entries.back().value, shape.value);
+    });
 
     if (records.empty()) {
         std::string added;
         for (const Field& field : kFields) {
-            const std::string value = normalised(info.*field.member);
-            if (!value.empty())
-                added += formatted(field.key, value, eol);
+            const std::string written = normalised(info.*field.member);
+            if (!written.empty())
+                added += formatted(field.key, written, eol);
         }
         if (added.empty())
             return std::string(text);
         std::string out(text);
-        if (!layout.lines.empty()) {
-            if (!layout.lines.back().ended)
+        if (!text.empty()) {
+            if (text.back() != '\n')
                 out += eol;
-            if (!trimmed(layout.lines.back().body).empty())
+            if (!lastBlank)
                 out += eol;
         }
         out += "file: ";
@@ -335,48 +457,57 @@ std::string GameInfoFile::withRecord(std::string_view text, std::string_view fil
         return out;
     }
 
-    // Per line: dropped, or replaced by a key's new lines; and what goes after it.
-    std::vector<bool> dropped(layout.lines.size(), false);
-    std::map<std::size_t, std::string> replaced;
-    std::map<std::size_t, std::string> after;
+    GameInfo old;
+    for (const Record& record : records)
+        for (const Entry& entry : record.entries)
+            if (entry.field)
+                old.*entry.field->member = entry.value;
+
+    // Byte ranges of the text replaced, in order: a key's lines by its new
+    // ones (or nothing), and the keys the record lacks after its last.
+    struct Edit {
+        std::size_t start;
+        std::size_t end;
+        std::string text;
+    };
+    std::vector<Edit> edits;
+    std::string added;
     for (const Field& field : kFields) {
-        const std::string value = normalised(info.*field.member);
-        if (value == old.*field.member)
+        const std::string written = normalised(info.*field.member);
+        if (written == old.*field.member)
             continue;
-        const Layout::Entry* lastEntry = nullptr;
-        for (const Layout::Record* record : records) {
-            for (const Layout::Entry& entry : record->entries) {
-                if (entry.key != field.key)
+        const Entry* last = nullptr;
+        for (const Record& record : records) {
+            for (const Entry& entry : record.entries) {
+                if (entry.field != &field)
                     continue;
-                for (std::size_t n = entry.first; n <= entry.last; ++n)
-                    dropped[n] = true;
-                lastEntry = &entry;
+                if (last)
+                    edits.push_back({last->start, last->end, {}});
+                last = &entry;
             }
         }
-        if (value.empty())
-            continue;
-        if (lastEntry) {
-            dropped[lastEntry->first] = false;
-            replaced[lastEntry->first] = formatted(field.key, value, eol);
-        } else {
-            after[records.front()->lastLine()] += formatted(field.key, value, eol);
-        }
+        if (last)
+            edits.push_back(
+                {last->start, last->end, written.empty() ? std::string() : formatted(field.key, written, eol)});
+        else if (!written.empty())
+            added += formatted(field.key, written, eol);
     }
-
+    if (!added.empty()) {
+        const std::size_t at = records.front().end;
+        if (at == text.size() && !text.empty() && text.back() != '\n')
+            added.insert(0, eol);
+        edits.push_back({at, at, std::move(added)});
+    }
+    std::stable_sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.start < b.start; });
     std::string out;
     out.reserve(text.size() + 256);
-    for (std::size_t n = 0; n < layout.lines.size(); ++n) {
-        const Layout::Line& line = layout.lines[n];
-        if (const auto replacement = replaced.find(n); replacement != replaced.end()) {
-            out += replacement->second;
-        } else if (!dropped[n]) {
-            out += text.substr(line.start, line.end - line.start);
-            if (!line.ended && after.contains(n))
-                out += eol;
-        }
-        if (const auto added = after.find(n); added != after.end())
-            out += added->second;
+    std::size_t copied = 0;
+    for (const Edit& edit : edits) {
+        out.append(text.substr(copied, edit.start - copied));
+        out += edit.text;
+        copied = edit.end;
     }
+    out.append(text.substr(copied));
     return out;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "catalog/collection/game_info.h"
@@ -52,7 +52,20 @@ public:
     static std::string withRecord(std::string_view text, std::string_view fileName, const GameInfo& info);
 
 private:
-    std::unordered_map<std::string, GameInfo> games_;  // by upper-cased file name
+    struct Game {
+        std::string upperName;
+        GameInfo info;
+    };
+    // The slot of that upper-cased name: where it is, or the free one it would take.
+    std::size_t slotOf(std::string_view upperName) const;
+    // The game of that upper-cased name, added when new.
+    GameInfo& game(std::string upperName);
+
+    // The games in the order they first came, found by an open-addressed
+    // table of their numbers (plus one; 0 is free), a power of two at least
+    // twice as large: a hundred thousand records are read without a node each.
+    std::vector<Game> games_;
+    std::vector<std::uint32_t> slots_;
     std::vector<Problem> problems_;
 };
 
