@@ -57,9 +57,9 @@ void GameInfoBench::run(BenchTable& table, const fs::path& workDir, std::size_t 
     std::vector<double> ours;
     std::vector<double> floors;
     std::size_t found = 0;
-    for (int run = 0; run < runs; ++run) {
-        // The floor: the file's lines read, nothing made of them.
-        auto start = Clock::now();
+    const auto floor = [&] {
+        // The file's lines read, nothing made of them.
+        const auto start = Clock::now();
         {
             std::ifstream in(file, std::ios::binary);
             std::vector<std::string> lines;
@@ -68,12 +68,26 @@ void GameInfoBench::run(BenchTable& table, const fs::path& workDir, std::size_t 
             found += lines.size() > 0;
         }
         floors.push_back(since(start));
-        start = Clock::now();
-        int error = 0;
-        const std::optional<std::string> bytes = vdz::FolderFile::read(file, error);
-        const vdz::GameInfoFile parsed = vdz::GameInfoFile::parse(bytes.value_or(std::string()));
+    };
+    const auto read = [&] {
+        const auto start = Clock::now();
+        {
+            int error = 0;
+            const std::optional<std::string> bytes = vdz::FolderFile::read(file, error);
+            const vdz::GameInfoFile parsed = vdz::GameInfoFile::parse(bytes ? *bytes : std::string_view());
+            found += parsed.size() == records;
+        }
         ours.push_back(since(start));
-        found += parsed.size() == records;
+    };
+    // Each pair in turn the other way round, so neither inherits the other's heap.
+    for (int run = 0; run < runs; ++run) {
+        if (run % 2 == 0) {
+            floor();
+            read();
+        } else {
+            read();
+            floor();
+        }
     }
     table.addPaired("game information read, " + std::to_string(records) + " records (ms)", ours, floors, 1.5,
                     "the file's lines read");
@@ -87,8 +101,9 @@ void GameInfoBench::run(BenchTable& table, const fs::path& workDir, std::size_t 
     for (int run = 0; run < runs; ++run) {
         info.title = "Edited " + std::to_string(run);
         const auto start = Clock::now();
-        const std::string old = vdz::FolderFile::read(file, error).value_or(std::string());
-        const std::string updated = vdz::GameInfoFile::withRecord(old, gameName(records / 2), info);
+        const std::optional<std::string> old = vdz::FolderFile::read(file, error);
+        const std::string updated =
+            vdz::GameInfoFile::withRecord(old ? *old : std::string_view(), gameName(records / 2), info);
         const int saved = vdz::FolderFile::replace(folder, std::string(vdz::GameInfoFile::kFileName), updated);
         saves.push_back(since(start));
         found += saved == 0;

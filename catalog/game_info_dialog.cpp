@@ -137,7 +137,8 @@ void GameInfoDialog::save()
             *error = readError;
             return;
         }
-        const std::string updated = GameInfoFile::withRecord(old.value_or(std::string()), game, info);
+        const std::string updated =
+            GameInfoFile::withRecord(old ? std::string_view(*old) : std::string_view(), game, info);
         if (old && updated == *old)
             return;
         *error = FolderFile::replace(folder, std::string(GameInfoFile::kFileName), updated);

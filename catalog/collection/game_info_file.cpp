@@ -175,7 +175,7 @@ public:
         value_ = value;
         pendingEmpty_ = 0;
         if (value_)
-            value_->assign(first);
+            scratch_.assign(first);
     }
     void goOn(std::string_view line)
     {
@@ -185,17 +185,24 @@ public:
             ++pendingEmpty_;
             return;
         }
-        if (!value_->empty())
-            value_->append(pendingEmpty_ + 1, '\n');
-        value_->append(line);
+        if (!scratch_.empty())
+            scratch_.append(pendingEmpty_ + 1, '\n');
+        scratch_.append(line);
         pendingEmpty_ = 0;
+    }
+    // The value is whole: it goes where start() was told, in one allocation.
+    void finish()
+    {
+        if (value_)
+            value_->assign(scratch_);
+        value_ = nullptr;
     }
 
 private:
     std::string* value_ = nullptr;
     std::size_t pendingEmpty_ = 0;
+    std::string scratch_;  // kept from value to value, so it seldom grows
 };
-
 // Walks the file a line at a time, telling `visit` each line with its shape;
 // `visit(line, number, shape)`.
 template <class Visit>
@@ -272,6 +279,7 @@ GameInfoFile GameInfoFile::parse(std::string_view text)
     std::size_t keyLine = 0;
     ValueBuilder value;
     const auto close = [&] {
+        value.finish();
         if (open && field && game) {
             const std::string& read = game->*field->member;
             if (field->member == &GameInfo::year && !read.empty() && !GameInfo::validYear(read))
@@ -281,7 +289,6 @@ GameInfoFile GameInfoFile::parse(std::string_view text)
         }
         open = false;
         field = nullptr;
-        value.start(nullptr, {});
     };
     walk(text, [&](const Line& line, std::size_t number, const Shape& shape) {
         if (!validUtf8(line.body))
@@ -389,9 +396,9 @@ std::string GameInfoFile::withRecord(std::string_view text, std::string_view fil
     ValueBuilder value;
     bool lastBlank = true;
     const auto close = [&] {
+        value.finish();
         open = false;
         opened = false;
-        value.start(nullptr, {});
     };
     walk(text, [&](const Line& line, std::size_t, const Shape& shape) {
         lastBlank = shape.kind == Shape::Kind::Blank;
@@ -433,6 +440,7 @@ std::string GameInfoFile::withRecord(std::string_view text, std::string_view fil
         open = true;
         value.start(&record.entries.back().value, shape.value);
     });
+    close();
 
     if (records.empty()) {
         std::string added;
