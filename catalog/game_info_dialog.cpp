@@ -104,6 +104,12 @@ GameInfoDialog::~GameInfoDialog()
     saving_.drop();
 }
 
+void GameInfoDialog::reject()
+{
+    if (!saving_)
+        QDialog::reject();
+}
+
 GameInfo GameInfoDialog::edited() const
 {
     GameInfo info;

@@ -31,6 +31,10 @@ public:
     // What the fields hold now.
     GameInfo edited() const;
 
+public slots:
+    // Not while a save is on its way: it may be written already.
+    void reject() override;
+
 private:
     void save();
     void saved(int error);
