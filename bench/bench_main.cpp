@@ -1,10 +1,11 @@
 // Measures the catalog against the floors it is judged by, side by side in one
 // run, and prints one table of medians and ratios.
 //   catalog_bench [--sizes 1000,10000,100000] [--find-sizes 100000,1000000]
-//                 [--library-sizes 1000000] [--runs 5] [--dir FOLDER]
+//                 [--library-sizes 1000000] [--info-sizes 100000] [--runs 5] [--dir FOLDER]
 #include "bench_table.h"
 #include "collection_maker.h"
 #include "find_bench.h"
+#include "game_info_bench.h"
 #include "gamepad_idle_bench.h"
 #include "held_key_bench.h"
 #include "library_bench.h"
@@ -54,6 +55,7 @@ struct Options {
     std::vector<std::size_t> sizes{1000, 10000, 100000};
     std::vector<std::size_t> findSizes{100000, 1000000};
     std::vector<std::size_t> librarySizes{1000000};
+    std::vector<std::size_t> infoSizes{100000};
     int runs = 5;
     fs::path dir = fs::temp_directory_path() / "vadodozav-bench";
 };
@@ -68,9 +70,10 @@ Options parse(int argc, char** argv)
             options.runs = std::max(1, std::stoi(value));
         } else if (flag == "--dir") {
             options.dir = value;
-        } else if (flag == "--sizes" || flag == "--find-sizes" || flag == "--library-sizes") {
+        } else if (flag == "--sizes" || flag == "--find-sizes" || flag == "--library-sizes" || flag == "--info-sizes") {
             std::vector<std::size_t>& sizes = flag == "--sizes" ? options.sizes
                 : flag == "--find-sizes"                        ? options.findSizes
+                : flag == "--info-sizes"                        ? options.infoSizes
                                                                 : options.librarySizes;
             sizes.clear();
             std::stringstream list(value);
@@ -240,6 +243,8 @@ int main(int argc, char** argv)
         FindBench::run(table, games, options.runs);
     for (std::size_t games : options.librarySizes)
         LibraryBench::run(table, options.dir, games, options.runs);
+    for (std::size_t records : options.infoSizes)
+        GameInfoBench::run(table, options.dir, records, options.runs);
     for (std::size_t i = 0; i < options.sizes.size(); ++i) {
         if (options.sizes[i] >= 100000)
             FindBench::runRenames(table, folders[i], options.sizes[i]);

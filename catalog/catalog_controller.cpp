@@ -4,6 +4,7 @@
 #include "catalog/collection/catalog_session.h"
 #include "catalog/collection/game_names.h"
 #include "catalog/game_folder.h"
+#include "catalog/game_information.h"
 #include "catalog/game_launch.h"
 #include "catalog/game_list_model.h"
 #include "catalog/hint_text.h"
@@ -64,6 +65,8 @@ CatalogController::CatalogController(const Services& services, GameListModel& ga
         return passed;
     });
     connect(folder_, &GameFolder::listed, this, &CatalogController::listed);
+    information_ = new GameInformation(this);
+    information_->setObjectName(QStringLiteral("gameInformation"));
 
     // The records are read on the library's thread.
     library_ = new Library(services_.programDir, this);
@@ -189,6 +192,7 @@ void CatalogController::fillList()
 
 void CatalogController::listed()
 {
+    information_->follow(folder_->listing().directory());
     const bool wasAwaiting = session_->awaitingListing();
     if (session_->listed())
         fillList();

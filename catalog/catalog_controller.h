@@ -20,6 +20,7 @@ namespace vdz {
 class CatalogSession;
 class CatalogView;
 class GameFolder;
+class GameInformation;
 class GameLaunch;
 class GameListModel;
 class Library;
@@ -29,6 +30,7 @@ class PreviewLoader;
 //
 //   options file -> CatalogSession -> game directory, switches, the list's hint
 //   game folder -> GameFolder (worker) -> GameListModel -> listed() -> session
+//   listed folder -> GameInformation (worker) -> the game information file
 //   selected game -> PreviewLoader (thread) -> picture, or none in time
 //   Play -> waits for the listing (bounded) -> GameLaunch -> emulator -> Library
 //
@@ -82,6 +84,8 @@ public:
     bool awaitingAnswers() const;
 
     Library& library() const { return *library_; }
+    // The listed folder's game information file, followed.
+    GameInformation& information() const { return *information_; }
     GameLaunch& launch() const { return *launch_; }
     bool recordPlay(const std::string& game, std::chrono::system_clock::time_point startedAt,
                     std::chrono::seconds runTime);
@@ -115,6 +119,7 @@ private:
     QTimer* previewClear_ = nullptr;  // the last game's picture goes if the new one is slow
     QTimer* previewBound_ = nullptr;  // no answer: told as not available
     Library* library_ = nullptr;
+    GameInformation* information_ = nullptr;
     GameLaunch* launch_ = nullptr;
     int playsAwaitingListing_ = 0;
     QTimer* playWait_ = nullptr;  // a listing that does not come: Play told so

@@ -6,6 +6,9 @@
 #include "catalog/catalog_controller.h"
 #include "catalog/collection/game_names.h"
 #include "catalog/find_field.h"
+#include "catalog/game_info_dialog.h"
+#include "catalog/game_info_problems_dialog.h"
+#include "catalog/game_information.h"
 #include "catalog/game_launch.h"
 #include "catalog/game_list_model.h"
 #include "catalog/game_list_view.h"
@@ -78,9 +81,11 @@ constexpr SortChoice kSortChoices[] = {
      QT_TRANSLATE_NOOP("vdz::frmMain", "Sort by &Most Played")},
     {GameOrderModel::Order::FavouritesFirst, "favourites-first", "mnuSortFavourites",
      QT_TRANSLATE_NOOP("vdz::frmMain", "&Favourites First")},
+    {GameOrderModel::Order::Year, "year", "mnuSortYear", QT_TRANSLATE_NOOP("vdz::frmMain", "Sort by &Year")},
 };
 constexpr const char* kSortSetting = "sort";
 constexpr const char* kFavouritesOnlySetting = "favourites-only";
+constexpr const char* kShowTitlesSetting = "show-titles";
 
 }  // namespace
 
@@ -240,6 +245,7 @@ void frmMain::buildControls()
         selectLastGame();
     });
     connect(filGames_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &frmMain::showFavourite);
+    connect(&controller_->information(), &GameInformation::changed, this, &frmMain::showInformation);
     GameLaunch& launch = controller_->launch();
     connect(&launch, &GameLaunch::stageChanged, this, [this](const QString& text, bool cancellable) {
         banner_->showStage(text, cancellable);
@@ -296,6 +302,12 @@ void frmMain::buildMenu()
     find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     connect(find, &QAction::triggered, txtFind_, &FindField::open);
 
+    mnuGameInfo_ = file->addAction(tr("Game &Information..."));
+    mnuGameInfo_->setObjectName(QStringLiteral("mnuGameInfo"));
+    mnuGameInfo_->setEnabled(false);
+    mnuGameInfo_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    connect(mnuGameInfo_, &QAction::triggered, this, &frmMain::EditGameInformation);
+
     mnuFavourite_ = file->addAction(tr("F&avourite"));
     mnuFavourite_->setObjectName(QStringLiteral("mnuFavourite"));
     mnuFavourite_->setCheckable(true);
@@ -332,6 +344,10 @@ void frmMain::buildMenu()
     QMenu* help = menuBar()->addMenu(tr("Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
 
+    QAction* problems = help->addAction(tr("Game Information Problems"));
+    problems->setObjectName(QStringLiteral("mnuGameInfoProblems"));
+    connect(problems, &QAction::triggered, this, &frmMain::ShowGameInformationProblems);
+
     QAction* about = help->addAction(tr("About..."));
     about->setObjectName(QStringLiteral("mnuAbout"));
     about->setShortcut(QKeySequence(Qt::Key_F1));
@@ -358,6 +374,12 @@ void frmMain::buildViewMenu()
     mnuFavouritesOnly_->setObjectName(QStringLiteral("mnuFavouritesOnly"));
     mnuFavouritesOnly_->setCheckable(true);
     connect(mnuFavouritesOnly_, &QAction::triggered, this, &frmMain::viewChosen);
+    view->addSeparator()->setObjectName(QStringLiteral("mnuSep5"));
+    mnuShowTitles_ = view->addAction(tr("Show &Titles"));
+    mnuShowTitles_->setObjectName(QStringLiteral("mnuShowTitles"));
+    mnuShowTitles_->setCheckable(true);
+    mnuShowTitles_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    connect(mnuShowTitles_, &QAction::triggered, this, &frmMain::viewChosen);
 }
 
 void frmMain::applyView()
@@ -373,6 +395,15 @@ void frmMain::applyView()
     const bool only = controller_->library().setting(kFavouritesOnlySetting) == "1";
     mnuFavouritesOnly_->setChecked(only);
     filGames_->ordered().setFavouritesOnly(only);
+    mnuShowTitles_->setChecked(controller_->library().setting(kShowTitlesSetting) == "1");
+    showInformation();
+}
+
+void frmMain::showInformation()
+{
+    const bool titles = mnuShowTitles_->isChecked();
+    filGames_->games().setInformation(controller_->information().file(), titles);
+    filGames_->ordered().setTitleOrder(titles);
 }
 
 void frmMain::viewChosen()
@@ -397,6 +428,10 @@ void frmMain::viewChosen()
             controller_->library().setSetting(kSortSetting, choice.setting);
     }
     controller_->library().setSetting(kFavouritesOnlySetting, mnuFavouritesOnly_->isChecked() ? "1" : "0");
+    if (mnuShowTitles_->isChecked() != filGames_->games().showsTitles()) {
+        controller_->library().setSetting(kShowTitlesSetting, mnuShowTitles_->isChecked() ? "1" : "0");
+        showInformation();
+    }
     if (selected && filGames_->selectedGame() != selected) {
         const int count = static_cast<int>(before.size());
         bool moved = false;
@@ -421,6 +456,7 @@ void frmMain::showFavourite()
     mnuFavourite_->setEnabled(!game.empty());
     mnuFavourite_->setChecked(record && record->favourite);
     mnuForget_->setEnabled(!game.empty());
+    mnuGameInfo_->setEnabled(!game.empty());
 }
 
 void frmMain::Favourite()
@@ -737,6 +773,33 @@ void frmMain::closeEvent(QCloseEvent* event)
         emit exitRequested();
     }
     event->accept();
+}
+
+void frmMain::EditGameInformation()
+{
+    const std::string game = filGames_->selectedName();
+    GameInformation& information = controller_->information();
+    if (game.empty() || information.folder().empty())
+        return;
+    completeWindow();
+    const std::shared_ptr<const GameInfoFile> file = information.file();
+    const GameInfo* known = file->find(game);
+    GameInfoDialog dialog(services_, information.folder(), game, known ? *known : GameInfo(), this);
+    const QSize size = outerSize(*this, dialog);
+    WindowPlacement::place(dialog, centredOver(size), size);
+    // Saved: shown at once, not at the file's next look.
+    if (dialog.exec() == QDialog::Accepted)
+        information.reread();
+}
+
+void frmMain::ShowGameInformationProblems()
+{
+    completeWindow();
+    const GameInformation& information = controller_->information();
+    GameInfoProblemsDialog dialog(*information.file(), information.folder(), information.readError(), this);
+    const QSize size = outerSize(*this, dialog);
+    WindowPlacement::place(dialog, centredOver(size), size);
+    dialog.exec();
 }
 
 }  // namespace vdz

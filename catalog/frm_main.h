@@ -101,6 +101,10 @@ private:
     void Favourite();
     void ForgetHistory();
     void ForgetAllHistory();
+    void EditGameInformation();
+    void ShowGameInformationProblems();
+    // The rows follow the game information file and the Show Titles choice.
+    void showInformation();
 
     // What needs the fonts and pictures loaded beside the building: the
     // pictures, the sizes that follow the fonts. Once, before the window shows.
@@ -143,6 +147,8 @@ private:
     QAction* mnuForget_ = nullptr;
     QActionGroup* sortOrders_ = nullptr;
     QAction* mnuFavouritesOnly_ = nullptr;
+    QAction* mnuShowTitles_ = nullptr;
+    QAction* mnuGameInfo_ = nullptr;
     LaunchBanner* banner_ = nullptr;
 
     QLabel* imgArvoline_ = nullptr;

@@ -3,6 +3,7 @@
 #include "catalog/game_list_model.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace vdz {
 
@@ -17,6 +18,12 @@ GameFilterModel::GameFilterModel(GameListModel& games, QObject* parent) : QAbstr
     connect(&games, &QAbstractItemModel::rowsAboutToBeMoved, this, &GameFilterModel::sourceAboutToMove);
     connect(&games, &QAbstractItemModel::rowsMoved, this, &GameFilterModel::sourceMoved);
     connect(&games, &QAbstractItemModel::dataChanged, this, &GameFilterModel::sourceDataChanged);
+    // The titles' folded forms are made again at the next new text after any change.
+    connect(&games, &QAbstractItemModel::modelReset, this, [this] { titlesFolded_ = false; });
+    connect(&games, &QAbstractItemModel::dataChanged, this, [this] { titlesFolded_ = false; });
+    connect(&games, &QAbstractItemModel::rowsInserted, this, [this] { titlesFolded_ = false; });
+    connect(&games, &QAbstractItemModel::rowsRemoved, this, [this] { titlesFolded_ = false; });
+    connect(&games, &QAbstractItemModel::rowsMoved, this, [this] { titlesFolded_ = false; });
 }
 
 std::optional<int> GameFilterModel::rowOf(int sourceRow) const
@@ -88,14 +95,36 @@ void GameFilterModel::refilter(const std::string& previousNeedle)
     // Text typed on to the end (or anywhere) narrows: only the games shown
     // can still match.
     if (!previousNeedle.empty() && needle_.find(previousNeedle) != std::string::npos)
-        rows_ = folded_.matching(needle_, rows_);
+        rows_ = withTitles(folded_.matching(needle_, rows_), &rows_);
     else
-        rows_ = folded_.matching(needle_);
+        rows_ = withTitles(folded_.matching(needle_), nullptr);
+}
+
+std::vector<int> GameFilterModel::withTitles(std::vector<int> byName, const std::vector<int>* candidates)
+{
+    if (!games_.showsTitles())
+        return byName;
+    if (!titlesFolded_) {
+        titles_.clear();
+        for (int row = 0; row < games_.rowCount(); ++row)
+            titles_.insert(static_cast<std::size_t>(row), games_.title(row));
+        titlesFolded_ = true;
+    }
+    const std::vector<int> byTitle = candidates ? titles_.matching(needle_, *candidates) : titles_.matching(needle_);
+    std::vector<int> both;
+    both.reserve(byName.size() + byTitle.size());
+    std::set_union(byName.begin(), byName.end(), byTitle.begin(), byTitle.end(), std::back_inserter(both));
+    return both;
 }
 
 bool GameFilterModel::matches(int sourceRow) const
 {
-    return folded_.contains(static_cast<std::size_t>(sourceRow), needle_);
+    if (folded_.contains(static_cast<std::size_t>(sourceRow), needle_))
+        return true;
+    const std::string_view title = games_.title(sourceRow);
+    return !title.empty()
+        && FoldedNames::fold(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size()))).find(needle_)
+        != std::string::npos;
 }
 
 void GameFilterModel::beginRelayout()
@@ -129,8 +158,10 @@ void GameFilterModel::sourceReset()
 {
     if (indexed_)
         folded_.assign(games_.listing());
-    if (filtering_)
-        rows_ = folded_.matching(needle_);
+    if (filtering_) {
+        titlesFolded_ = false;
+        rows_ = withTitles(folded_.matching(needle_), nullptr);
+    }
     endResetModel();
 }
 

@@ -16,8 +16,8 @@ namespace vdz {
 class GameListModel;
 
 // What the game list shows of its games: all of them, or while a find text is
-// set the games whose names contain it anywhere, ignoring case, in the list's
-// order. It follows the games as they come and go; a game keeps its row's
+// set the games whose names (or titles, while the list shows them) contain it
+// anywhere, ignoring case, in the list's order. It follows the games as they come and go; a game keeps its row's
 // identity (and so a selection) while the filter changes around it.
 //
 // A change of the games costs what it changes, filtering or not: a game added
@@ -55,6 +55,9 @@ private:
     void refilter(const std::string& previousNeedle);
     // Whether the game in that row of the list is shown while filtering.
     bool matches(int sourceRow) const;
+    // The rows found by name and those whose titles match (of `candidates`
+    // where given), ascending.
+    std::vector<int> withTitles(std::vector<int> byName, const std::vector<int>* candidates);
 
     void sourceAboutToBeReset();
     void sourceReset();
@@ -71,7 +74,9 @@ private:
     std::string needle_;  // the text case-folded
     bool filtering_ = false;
     bool indexed_ = false;
-    FoldedNames folded_;     // every game's, while prepared or filtering
+    FoldedNames folded_;  // every game's, while prepared or filtering
+    FoldedNames titles_;  // every game's title while titles are shown, made at a new text
+    bool titlesFolded_ = false;
     std::vector<int> rows_;  // the games shown, ascending, while filtering
     std::vector<std::pair<QPersistentModelIndex, QPersistentModelIndex>> kept_;  // ours, the game's
     bool moveShown_ = false;     // a source move under way moves one of our rows

@@ -90,6 +90,35 @@ void GameListModel::pictureIndexChanged(const std::string& upperName)
     emit pictureChanged(upperName);
 }
 
+void GameListModel::setInformation(std::shared_ptr<const GameInfoFile> information, bool showTitles)
+{
+    information_ = std::move(information);
+    showTitles_ = showTitles;
+    if (rowCount() > 0)
+        emit dataChanged(index(0), index(rowCount() - 1), {Qt::DisplayRole});
+}
+
+const GameInfo* GameListModel::info(int row) const
+{
+    return information_ ? information_->find(name(row)) : nullptr;
+}
+
+std::string_view GameListModel::title(int row) const
+{
+    const GameInfo* game = showTitles_ ? info(row) : nullptr;
+    return game ? std::string_view(game->title) : std::string_view();
+}
+
+std::string_view GameListModel::sortName(int row) const
+{
+    const GameInfo* game = showTitles_ ? info(row) : nullptr;
+    if (game && !game->sortTitle.empty())
+        return game->sortTitle;
+    if (game && !game->title.empty())
+        return game->title;
+    return name(row);
+}
+
 QModelIndex GameListModel::index(int row, int column, const QModelIndex& parent) const
 {
     if (row < 0 || column != 0 || parent.isValid() || static_cast<std::size_t>(row) >= listing_.gameCount())
@@ -107,6 +136,8 @@ QVariant GameListModel::data(const QModelIndex& index, int role) const
     // A screen reader reads the whole name, however the row is cut on screen.
     if ((role != Qt::DisplayRole && role != Qt::AccessibleTextRole) || !index.isValid() || index.row() >= rowCount())
         return {};
+    if (const std::string_view shown = title(index.row()); !shown.empty())
+        return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
     const std::string_view bytes = name(index.row());
     return DisplayText::of(bytes);
 }

@@ -2,10 +2,12 @@
 
 #include <QAbstractListModel>
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "catalog/collection/folder_changes.h"
+#include "catalog/collection/game_info_file.h"
 #include "catalog/collection/game_listing.h"
 
 namespace vdz {
@@ -23,6 +25,18 @@ public:
     void setListing(GameListing listing);
     const GameListing& listing() const { return listing_; }
     std::string_view name(int row) const { return listing_.game(static_cast<std::size_t>(row)); }
+
+    // The game information file's, and whether the rows show the titles
+    // (each game without one by its file name). Every row is told changed.
+    void setInformation(std::shared_ptr<const GameInfoFile> information, bool showTitles);
+    bool showsTitles() const { return showTitles_; }
+    // That row's game's information; null when the file has none for it.
+    const GameInfo* info(int row) const;
+    // Its title while titles are shown, else empty.
+    std::string_view title(int row) const;
+    // What the order by name sorts it by: while titles are shown its sort
+    // title, else its title, else its file name; otherwise its file name.
+    std::string_view sortName(int row) const;
 
     // Names appeared in the folder, left it, or were renamed within it: each
     // row's change is announced as it is made (a renamed game keeps its row's
@@ -55,6 +69,8 @@ private:
     void pictureIndexChanged(const std::string& upperName) override;
 
     GameListing listing_;
+    std::shared_ptr<const GameInfoFile> information_;
+    bool showTitles_ = false;
 };
 
 }  // namespace vdz

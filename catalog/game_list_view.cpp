@@ -2,6 +2,7 @@
 
 #include "catalog/favourite_mark.h"
 #include "catalog/game_filter_model.h"
+#include "catalog/game_info_summary.h"
 #include "catalog/game_list_model.h"
 #include "catalog/game_order_model.h"
 #include "catalog/play_summary.h"
@@ -258,6 +259,15 @@ QString GameListView::toolTipAt(const QPoint& viewportPoint) const
     if (const QString name = cutNameAt(viewportPoint); !name.isEmpty())
         lines.append(name);
     const QModelIndex index = indexAt(viewportPoint);
+    if (index.isValid()) {
+        const int gameRow = shown_->sourceRow(ordered_->foundRow(index.row()));
+        if (const GameInfo* info = games_->info(gameRow)) {
+            QStringList facts = GameInfoSummary::lines(games_->name(gameRow), *info);
+            if (!lines.isEmpty() && lines.front() == facts.front())
+                facts.removeFirst();
+            lines.append(facts);
+        }
+    }
     if (const PlayRecord* record = index.isValid() ? ordered_->record(index.row()) : nullptr) {
         const std::int64_t now =
             std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())

@@ -1,11 +1,15 @@
 #include "catalog/game_order_model.h"
 
+#include "catalog/collection/game_info.h"
 #include "catalog/collection/library_store.h"
+#include "catalog/collection/natural_order.h"
 #include "catalog/collection/play_history.h"
 #include "catalog/game_filter_model.h"
 #include "catalog/game_list_model.h"
 
 #include <algorithm>
+#include <limits>
+#include <string_view>
 
 namespace vdz {
 
@@ -73,6 +77,12 @@ void GameOrderModel::setFavouritesOnly(bool only)
 {
     if (only != favouritesOnly_)
         relayoutAround([this, only] { favouritesOnly_ = only; });
+}
+
+void GameOrderModel::setTitleOrder(bool byTitle)
+{
+    if (byTitle != byTitle_)
+        relayoutAround([this, byTitle] { byTitle_ = byTitle; });
 }
 
 void GameOrderModel::recordChanged(const std::string& key)
@@ -177,6 +187,32 @@ QVariant GameOrderModel::data(const QModelIndex& index, int role) const
     return value;
 }
 
+std::vector<int> GameOrderModel::nameOrder(int count) const
+{
+    std::vector<int> order(static_cast<std::size_t>(count));
+    for (int row = 0; row < count; ++row)
+        order[static_cast<std::size_t>(row)] = row;
+    if (!byTitle_)
+        return order;
+    // The keys hold the names' first bytes, so most comparisons look at no name.
+    std::vector<NaturalOrder::Key> keys(static_cast<std::size_t>(count));
+    std::vector<std::string_view> names(static_cast<std::size_t>(count));
+    for (int row = 0; row < count; ++row) {
+        names[static_cast<std::size_t>(row)] = games_.sortName(found_.sourceRow(row));
+        keys[static_cast<std::size_t>(row)] = NaturalOrder::key(names[static_cast<std::size_t>(row)], 0);
+    }
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        const auto ua = static_cast<std::size_t>(a);
+        const auto ub = static_cast<std::size_t>(b);
+        if (NaturalOrder::less(keys[ua], names[ua], keys[ub], names[ub]))
+            return true;
+        if (NaturalOrder::less(keys[ub], names[ub], keys[ua], names[ua]))
+            return false;
+        return a < b;
+    });
+    return order;
+}
+
 void GameOrderModel::rebuild()
 {
     rows_.clear();
@@ -185,12 +221,18 @@ void GameOrderModel::rebuild()
         return;
     const int count = found_.rowCount();
     where_.assign(static_cast<std::size_t>(count), -1);
+    // The order by name (or title) places the rest and breaks the others' ties.
+    const std::vector<int> byName = nameOrder(count);
+    std::vector<int> rank(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        rank[static_cast<std::size_t>(byName[static_cast<std::size_t>(i)])] = i;
     // The games whose records put them in front (or, favourites only, in at
     // all), sorted, then the rest. The sort keys are copied in: a million records sort without a look
-    // into each (larger first; ties by row, the order by name).
+    // into each (larger first; ties by the order by name).
     struct Placed {
         std::int64_t first;
         std::int64_t second;
+        int rank;
         int row;
         bool operator<(const Placed& other) const
         {
@@ -198,16 +240,17 @@ void GameOrderModel::rebuild()
                 return first > other.first;
             if (second != other.second)
                 return second > other.second;
-            return row < other.row;
+            return rank < other.rank;
         }
     };
     std::vector<Placed> placed;
-    const auto placedAs = [this](const PlayRecord& record, int row) -> Placed {
+    const auto placedAs = [this, &rank](const PlayRecord& record, int row) -> Placed {
+        const int at = rank[static_cast<std::size_t>(row)];
         if (order_ == Order::LastPlayed)
-            return {record.lastPlayed, 0, row};
+            return {record.lastPlayed, 0, at, row};
         if (order_ == Order::MostPlayed)
-            return {record.timesPlayed, record.secondsPlayed, row};
-        return {0, 0, row};
+            return {record.timesPlayed, record.secondsPlayed, at, row};
+        return {0, 0, at, row};
     };
     const auto wanted = [this](const PlayRecord& record) {
         if (favouritesOnly_)
@@ -228,16 +271,36 @@ void GameOrderModel::rebuild()
                 placed.push_back(placedAs(*game.record, *row));
         }
     }
+    const bool byYear = order_ == Order::Year;
+    if (byYear) {
+        // Every game (favourites only: those placed) by its year, the earliest
+        // first; those with none, or one not valid, last.
+        std::vector<bool> favourite;
+        if (favouritesOnly_) {
+            favourite.assign(static_cast<std::size_t>(count), false);
+            for (const Placed& game : placed)
+                favourite[static_cast<std::size_t>(game.row)] = true;
+        }
+        placed.clear();
+        for (int row = 0; row < count; ++row) {
+            if (favouritesOnly_ && !favourite[static_cast<std::size_t>(row)])
+                continue;
+            const GameInfo* info = games_.info(found_.sourceRow(row));
+            const int year = info ? GameInfo::yearKey(info->year) : 0;
+            placed.push_back({year > 0 ? -year : std::numeric_limits<std::int64_t>::min(), 0,
+                              rank[static_cast<std::size_t>(row)], row});
+        }
+    }
     std::sort(placed.begin(), placed.end());
     rows_.reserve(favouritesOnly_ ? placed.size() : static_cast<std::size_t>(count));
     for (const Placed& game : placed) {
         where_[static_cast<std::size_t>(game.row)] = static_cast<int>(rows_.size());
         rows_.push_back(game.row);
     }
-    if (favouritesOnly_)
+    if (favouritesOnly_ || byYear)
         return;
-    // The rest in the order below, the order by name.
-    for (int row = 0; row < count; ++row) {
+    // The rest in the order by name.
+    for (const int row : byName) {
         if (where_[static_cast<std::size_t>(row)] < 0) {
             where_[static_cast<std::size_t>(row)] = static_cast<int>(rows_.size());
             rows_.push_back(row);

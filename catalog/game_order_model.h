@@ -17,9 +17,9 @@ class PlayHistory;
 struct PlayRecord;
 
 // The last stage before the list: the games found, in the order the View menu
-// chose (by name as listed, last played first, most played first, favourites
-// first) and, when asked, the favourites alone. In the order by name with
-// every game shown it passes its source through; otherwise it keeps one row
+// chose (by name as listed or by title, last played first, most played first,
+// favourites first, by year) and, when asked, the favourites alone. In the
+// order by name as listed with every game shown it passes its source through; otherwise it keeps one row
 // number a game, rebuilt in one pass over the games with the few that have
 // records placed first. A game keeps its row's identity (and so a selection)
 // while the order changes around it.
@@ -27,7 +27,7 @@ class GameOrderModel : public QAbstractListModel {
     Q_OBJECT
 
 public:
-    enum class Order { Name, LastPlayed, MostPlayed, FavouritesFirst };
+    enum class Order { Name, LastPlayed, MostPlayed, FavouritesFirst, Year };
     static constexpr int kFavouriteRole = Qt::UserRole + 1;
 
     GameOrderModel(GameFilterModel& found, GameListModel& games, QObject* parent);
@@ -37,6 +37,10 @@ public:
     Order order() const { return order_; }
     void setFavouritesOnly(bool only);
     bool favouritesOnly() const { return favouritesOnly_; }
+    // Follows the titles the games' rows show: the order by name sorts by
+    // what GameListModel::sortName() gives, and so do the games the other
+    // orders put after those they place.
+    void setTitleOrder(bool byTitle);
     // The records changed: the order follows. One game's record (by its
     // key), or any of them.
     void recordChanged(const std::string& key);
@@ -53,7 +57,9 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 private:
-    bool passing() const { return order_ == Order::Name && !favouritesOnly_; }
+    bool passing() const { return order_ == Order::Name && !favouritesOnly_ && !byTitle_; }
+    // The found rows in the order by name (or by title).
+    std::vector<int> nameOrder(int count) const;
     void refresh();
     void rebuild();
     // Which game rows the records are on.
@@ -71,6 +77,7 @@ private:
     const PlayHistory* history_ = nullptr;
     Order order_ = Order::Name;
     bool favouritesOnly_ = false;
+    bool byTitle_ = false;
     std::vector<int> rows_;   // found rows in our order, while not passing
     std::vector<int> where_;  // our row of each found row, -1 when left out
     struct Resolved {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds Vadodozav and runs every test: first the layering and layout checks, then the suite
 # once as built, once under AddressSanitizer and UndefinedBehaviorSanitizer,
-# then the options-file fuzzers for a bounded time;
+# then the options-file and game information fuzzers for a bounded time;
 # then the Release program with GCC (and its Debian package) and with clang.
 # The configurations are the presets of CMakePresets.json; warnings are errors here.
 set -euo pipefail

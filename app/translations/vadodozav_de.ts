@@ -115,6 +115,29 @@ Die Handbuchseite vadodozav(6) sagt mehr.
     </message>
 </context>
 <context>
+    <name>GameInfoSummary</name>
+    <message>
+        <source>Year: %1</source>
+        <translation>Jahr: %1</translation>
+    </message>
+    <message>
+        <source>Developer: %1</source>
+        <translation>Entwickler: %1</translation>
+    </message>
+    <message>
+        <source>Publisher: %1</source>
+        <translation>Verlag: %1</translation>
+    </message>
+    <message>
+        <source>Genre: %1</source>
+        <translation>Genre: %1</translation>
+    </message>
+    <message>
+        <source>Players: %1</source>
+        <translation>Spieler: %1</translation>
+    </message>
+</context>
+<context>
     <name>HintText</name>
     <message>
         <source>No emulator chosen yet.
@@ -337,6 +360,132 @@ Der Katalog zeigt die Spiele in %2.</translation>
     </message>
 </context>
 <context>
+    <name>vdz::GameInfoDialog</name>
+    <message>
+        <source>Game Information: %1</source>
+        <translation>Spielinformationen: %1</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Sort Title</source>
+        <translation>Sortiertitel</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>Jahr</translation>
+    </message>
+    <message>
+        <source>1987, 1987-05 or 1987-05-14</source>
+        <translation>1987, 1987-05 oder 1987-05-14</translation>
+    </message>
+    <message>
+        <source>Developer</source>
+        <translation>Entwickler</translation>
+    </message>
+    <message>
+        <source>Publisher</source>
+        <translation>Verlag</translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation>Genre</translation>
+    </message>
+    <message>
+        <source>Players</source>
+        <translation>Spieler</translation>
+    </message>
+    <message>
+        <source>2 or 1-4</source>
+        <translation>2 oder 1-4</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>The game information file cannot name %1.</source>
+        <translation>Die Datei der Spielinformationen kann %1 nicht nennen.</translation>
+    </message>
+    <message>
+        <source>the game folder does not answer</source>
+        <translation>der Spielordner antwortet nicht</translation>
+    </message>
+    <message>
+        <source>The game information cannot be saved in %1: %2</source>
+        <translation>Die Spielinformationen können nicht in %1 gespeichert werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>vdz::GameInfoProblemsDialog</name>
+    <message>
+        <source>Game Information Problems</source>
+        <translation>Probleme mit den Spielinformationen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>The catalog lists no game folder yet.</source>
+        <translation>Der Katalog zeigt noch keinen Spielordner.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>%1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 describes no game.</source>
+        <translation>%1 beschreibt kein Spiel.</translation>
+    </message>
+    <message>
+        <source>%1 has no problems.</source>
+        <translation>%1 hat keine Probleme.</translation>
+    </message>
+    <message>
+        <source>%1:</source>
+        <translation>%1:</translation>
+    </message>
+    <message>
+        <source>Line %1 is no &quot;key: value&quot; line: %2</source>
+        <translation>Zeile %1 ist keine Zeile „Schlüssel: Wert“: %2</translation>
+    </message>
+    <message>
+        <source>Line %1 comes before the first &quot;file:&quot; line: %2</source>
+        <translation>Zeile %1 steht vor der ersten Zeile „file:“: %2</translation>
+    </message>
+    <message>
+        <source>Line %1 goes on a value, but no key comes before it: %2</source>
+        <translation>Zeile %1 setzt einen Wert fort, vor dem kein Schlüssel steht: %2</translation>
+    </message>
+    <message>
+        <source>Line %1 names no game file.</source>
+        <translation>Zeile %1 nennt keine Spieldatei.</translation>
+    </message>
+    <message>
+        <source>Line %1 is not UTF-8 text.</source>
+        <translation>Zeile %1 ist kein UTF-8-Text.</translation>
+    </message>
+    <message>
+        <source>Line %1: the year &quot;%2&quot; is none of 1987, 1987-05 or 1987-05-14.</source>
+        <translation>Zeile %1: Das Jahr „%2“ hat keine der Formen 1987, 1987-05 oder 1987-05-14.</translation>
+    </message>
+    <message>
+        <source>Line %1: the players &quot;%2&quot; are neither a number like 2 nor a range like 1-4.</source>
+        <translation>Zeile %1: Die Spieler „%2“ sind weder eine Zahl wie 2 noch ein Bereich wie 1-4.</translation>
+    </message>
+</context>
+<context>
     <name>vdz::GameLaunch</name>
     <message>
         <source>The game folder %1 does not answer.</source>
@@ -554,6 +703,22 @@ Die ganze Ausgabe steht in %4</translation>
     <message>
         <source>&amp;Favourites First</source>
         <translation>&amp;Favoriten zuerst</translation>
+    </message>
+    <message>
+        <source>Sort by &amp;Year</source>
+        <translation>Nach &amp;Jahr sortieren</translation>
+    </message>
+    <message>
+        <source>Game &amp;Information...</source>
+        <translation>Spiel&amp;informationen...</translation>
+    </message>
+    <message>
+        <source>Game Information Problems</source>
+        <translation>Probleme mit den Spielinformationen</translation>
+    </message>
+    <message>
+        <source>Show &amp;Titles</source>
+        <translation>&amp;Titel anzeigen</translation>
     </message>
 </context>
 <context>

@@ -536,12 +536,16 @@ TEST_F(CatalogWindow, MenusCarryTheirCaptionsAndShortcuts)
     } items[] = {
         {"mnuPlay", "&Play Game", QKeySequence(Qt::CTRL | Qt::Key_P)},
         {"mnuFind", "&Find Game...", QKeySequence(Qt::CTRL | Qt::Key_F)},
+        {"mnuGameInfo", "Game &Information...", QKeySequence(Qt::CTRL | Qt::Key_I)},
         {"mnuFavourite", "F&avourite", QKeySequence(Qt::CTRL | Qt::Key_D)},
         {"mnuForget", "Forget Play &History...", QKeySequence()},
         {"mnuForgetAll", "Forget All Play Histor&y...", QKeySequence()},
         {"mnuOptions", "&Options...", QKeySequence(Qt::CTRL | Qt::Key_O)},
         {"mnuExit", "E&xit", QKeySequence(Qt::CTRL | Qt::Key_Q)},  // the desktop's quit key
         {"mnuAbout", "About...", QKeySequence(Qt::Key_F1)},
+        {"mnuGameInfoProblems", "Game Information Problems", QKeySequence()},
+        {"mnuShowTitles", "Show &Titles", QKeySequence(Qt::CTRL | Qt::Key_T)},
+        {"mnuSortYear", "Sort by &Year", QKeySequence()},
     };
     for (const auto& item : items) {
         const QAction* action = window_->findChild<QAction*>(QLatin1String(item.name));
@@ -558,8 +562,8 @@ TEST_F(CatalogWindow, MenusCarryTheirCaptionsAndShortcuts)
     for (const QAction* action : file->actions())
         fileItems.append(action->objectName() + (action->isSeparator() ? QStringLiteral(" -") : QString()));
     EXPECT_EQ(fileItems,
-              QStringList({"mnuPlay", "mnuFind", "mnuFavourite", "mnuSep3 -", "mnuForget", "mnuForgetAll", "mnuSep2 -",
-                           "mnuOptions", "mnusep1 -", "mnuExit"}));
+              QStringList({"mnuPlay", "mnuFind", "mnuGameInfo", "mnuFavourite", "mnuSep3 -", "mnuForget",
+                           "mnuForgetAll", "mnuSep2 -", "mnuOptions", "mnusep1 -", "mnuExit"}));
     QStringList menus;
     for (const QAction* menu : window_->menuBar()->actions())
         menus.append(menu->text());
@@ -570,8 +574,8 @@ TEST_F(CatalogWindow, MenusCarryTheirCaptionsAndShortcuts)
     for (const QAction* action : view->actions())
         viewItems.append(action->text());
     EXPECT_EQ(viewItems,
-              QStringList({"Sort by &Name", "Sort by &Last Played", "Sort by &Most Played", "&Favourites First", "",
-                           "Favourites &Only"}));
+              QStringList({"Sort by &Name", "Sort by &Last Played", "Sort by &Most Played", "&Favourites First",
+                           "Sort by &Year", "", "Favourites &Only", "", "Show &Titles"}));
 }
 
 }  // namespace

@@ -32,6 +32,72 @@ constexpr DemoGame kGames[] = {
     {"SEA WOLF.GCS", "Sea Wolf", "SEA WO00.BMP", 0x1b5e9e, 0x0d2f4f},
 };
 
+// The games' information, as a person would write it; Orbiter has none, so
+// the list shows it by its file name.
+constexpr const char kGameInformation[] = R"(# Game information for the demo collection: titles, years and more.
+# A record begins with "file:"; a value goes on in lines that begin with a blank.
+
+file: ROCKET01.GCS
+title: Rocket Ride I
+year: 1986
+developer: Lumen Bay
+publisher: Northwind Soft
+genre: Action
+players: 1
+description: Steer the rocket through the canyon.
+  Mind the fuel.
+
+file: ROCKET02.GCS
+title: Rocket Ride II
+year: 1988-03
+developer: Lumen Bay
+publisher: Northwind Soft
+genre: Action
+players: 1-2
+description: The canyon again, now with a friend.
+
+file: CAVERNS.GCS
+title: The Caverns
+sort-title: Caverns
+year: 1987-05-14
+developer: Deepcut
+genre: Adventure
+players: 1
+description: Find the way out of the caverns.
+  .
+  Each cave has one key.
+
+file: TANKDUEL.GCS
+title: Tank Duel
+year: 1990
+developer: Kiln Works
+publisher: Kiln Works
+genre: Strategy
+players: 2
+x-demo-note: keys of one's own are kept
+
+file: PUZZLE2.GCS
+title: Puzzle 2
+year: 1991
+genre: Puzzle
+players: 1
+
+file: BLOCKS10.GCS
+title: Blocks 10
+year: 1989
+developer: Kiln Works
+genre: Puzzle
+players: 1-4
+description: Stack the falling blocks; clear the lines.
+
+file: SEA WOLF.GCS
+title: Sea Wolf
+year: 1985
+publisher: Northwind Soft
+genre: Simulation
+players: 1
+)";
+
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -76,11 +142,16 @@ int main(int argc, char** argv)
                 return 1;
         }
     }
+    if (!writeFile(folder + QStringLiteral("/vadodozav-games.txt"), QByteArray(kGameInformation)))
+        return 1;
     writeFile(folder + QStringLiteral("/readme.txt"),
               "A demo collection. Point the Options dialog's Game Path at arvoline.exe in this folder.\n"
               "\n"
               "A game shows the picture named after the first six letters of its file name\n"
               "and 00.BMP. Rocket Ride I (ROCKET01.GCS) and Rocket Ride II (rocket02.gcs)\n"
-              "share ROCKET00.BMP on purpose, to show that rule; Orbiter has no picture.\n");
+              "share ROCKET00.BMP on purpose, to show that rule; Orbiter has no picture.\n"
+              "\n"
+              "vadodozav-games.txt gives the games' titles, years and more (View, Show Titles,\n"
+              "Ctrl+T, shows them); Orbiter has no record there, so it shows its file name.\n");
     return 0;
 }
