@@ -31,9 +31,10 @@ std::string quoted(const std::string& word)
 // The program and its arguments exactly as they are started.
 std::string startedLine(const LaunchCommand& command)
 {
-    std::string line = "started " + quoted(command.program);
+    std::string line = "started ";
+    line.append(quoted(command.program));
     for (const std::string& argument : command.arguments)
-        line += " " + quoted(argument);
+        line.append(" ").append(quoted(argument));
     return line;
 }
 

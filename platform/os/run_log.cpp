@@ -141,7 +141,9 @@ void RunLog::append(const std::string& path, const std::string& line)
     char last = '\n';
     if (::fstat(fd, &st) == 0 && st.st_size > 0 && ::pread(fd, &last, 1, st.st_size - 1) != 1)
         last = '\n';
-    writeAll(fd, (last == '\n' ? "" : "\n") + std::string(kOurs) + line + "\n");
+    std::string text = last == '\n' ? "" : "\n";
+    text.append(kOurs).append(line).append("\n");
+    writeAll(fd, text);
     ::close(fd);
 }
 
