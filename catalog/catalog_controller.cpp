@@ -165,6 +165,16 @@ const std::string& CatalogController::switchString() const
     return session_->switchString();
 }
 
+std::string CatalogController::switchesFor(const std::string& game) const
+{
+    return session_->switchesFor(library_->ownSwitches(game));
+}
+
+const OptionsRecord& CatalogController::globalOptions() const
+{
+    return session_->options();
+}
+
 void CatalogController::optionsClosed()
 {
     if (session_->listIsStale())
@@ -323,7 +333,7 @@ void CatalogController::startGame()
     // is counted when its end is seen (recordPlay()).
     if (!game.empty() && !launch_->underWay())
         library_->setSetting(kLastGameSetting, game);
-    launch_->play(session_->place(), game, session_->switchString());
+    launch_->play(session_->place(), game, switchesFor(game));
 }
 
 bool CatalogController::recordPlay(const std::string& game, std::chrono::system_clock::time_point startedAt,

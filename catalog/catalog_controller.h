@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "options/options_record.h"
 #include "platform/qt/services.h"
 
 class QImage;
@@ -56,6 +57,10 @@ public:
     void GetOptions();
     const std::string& gameDirectory() const;
     const std::string& switchString() const;
+    // The switch string Play passes for that game: the global settings with
+    // the game's own values laid over them; the global string when it has none.
+    std::string switchesFor(const std::string& game) const;
+    const OptionsRecord& globalOptions() const;
 
     // The options dialog closed: the list follows a changed game directory,
     // so Play never joins the new directory with a name from the old list.
