@@ -1,0 +1,137 @@
+// Play of a game with options of its own, by every way that reaches the
+// catalog's controller: the global switches with the game's values laid over.
+#include "catalog_fixture.h"
+
+#include <QAction>
+#include <QTest>
+
+#include "catalog/gamepad_actions.h"
+#include "catalog/library.h"
+#include "options/options_file.h"
+#include "options/own_switches.h"
+#include "platform/os/gamepad.h"
+
+namespace vdz::test {
+namespace {
+
+using Args = std::vector<std::string>;
+using Field = OwnSwitches::Field;
+
+// A gamepad whose actions the test hands over.
+class HandedGamepad final : public Gamepad {
+public:
+    void start(Handler handler) override { handler_ = std::move(handler); }
+    void stop() override { handler_ = nullptr; }
+    void act(GamepadAction action) const
+    {
+        if (handler_)
+            handler_(action);
+    }
+
+private:
+    Handler handler_;
+};
+
+const Args kGlobalSwitches = {"-NOJOY", "-RX",        "320", "-RY",    "240", "-REGSPEED", "15000", "-r",
+                              "22050",  "-soundcard", "2",   "-frame", "1",   "-int",      "60"};
+const Args kBetaSwitches = {"-VSYNC", "-NOJOY", "-RX",        "640", "-RY",    "240", "-REGSPEED", "15000",
+                            "-r",     "22050",  "-soundcard", "2",   "-frame", "1",   "-int",      "60"};
+
+Args with(const std::string& game, const Args& switches)
+{
+    Args args{game};
+    args.insert(args.end(), switches.begin(), switches.end());
+    return args;
+}
+
+class GameOptionsPlay : public CatalogFixture {
+public:
+    GameOptionsPlay()
+    {
+        addFiles({"ALPHA.GCS", "Beta Game.gcs"});
+        OptionsFile file;
+        EXPECT_TRUE(file.open(programDir_ / "options.arv")) << file.error();
+        OptionsRecord record = OptionsRecord::defaults();
+        record.Path = installEmulator(gameDir_);
+        record.Switches = SwitchSettings::of(record).switchString();
+        EXPECT_TRUE(file.write(record)) << file.error();
+    }
+
+    void open()
+    {
+        starter_.commands.clear();
+        openWindow();
+        ASSERT_TRUE(eventually([&] { return window_->library().isLoaded(); }));
+        // Set under another spelling of the name: keyed like the favourites.
+        window_->library().setOwnSwitches("BETA GAME.GCS", OwnSwitches{{{Field::Rx, "640"}, {Field::Vsync, "1"}}});
+    }
+
+    HandedGamepad gamepad_;
+};
+
+TEST_F(GameOptionsPlay, EveryWayOfPlayGivesTheGameItsOwnVectorAndOthersTheGlobalOne)
+{
+    const struct {
+        const char* way;
+        std::function<void(GameOptionsPlay&, int row, const std::string& game)> act;
+    } cases[] = {
+        {"Play button",
+         [](GameOptionsPlay& t, int row, const std::string&) {
+             t.clickRow(row);
+             QTest::mouseClick(&t.button("cmdPlay"), Qt::LeftButton);
+         }},
+        {"Enter in the list",
+         [](GameOptionsPlay& t, int row, const std::string&) {
+             t.clickRow(row);
+             QTest::keyClick(&t.list(), Qt::Key_Return);
+         }},
+        {"double-click", [](GameOptionsPlay& t, int row, const std::string&) { t.doubleClickRow(row); }},
+        {"File, Play Game",
+         [](GameOptionsPlay& t, int row, const std::string&) {
+             t.clickRow(row);
+             t.window_->findChild<QAction*>("mnuPlay")->trigger();
+         }},
+        {"gamepad",
+         [](GameOptionsPlay& t, int row, const std::string&) {
+             t.clickRow(row);
+             GamepadActions pad(*t.window_, t.gamepad_);
+             pad.start();
+             t.gamepad_.act(GamepadAction::Accept);
+             t.settle();
+             QTest::qWait(50);
+         }},
+        // A game on the command line and a second start's hand-over both come this way.
+        {"a game named from outside",
+         [](GameOptionsPlay& t, int, const std::string& game) { t.window_->openGame(t.gameDir_ / game, true); }},
+    };
+    for (const auto& c : cases) {
+        for (const auto& [row, game, switches] :
+             {std::tuple{1, std::string("Beta Game.gcs"), kBetaSwitches}, {0, "ALPHA.GCS", kGlobalSwitches}}) {
+            open();
+            c.act(*this, row, game);
+            settle();
+            ASSERT_TRUE(eventually([&] { return !starter_.commands.empty(); })) << c.way << ", " << game;
+            ASSERT_EQ(starter_.commands.size(), 1u) << c.way << ", " << game;
+            EXPECT_EQ(starter_.commands[0].arguments, with(game, switches)) << c.way << ", " << game;
+            closeWindow();
+        }
+    }
+}
+
+TEST_F(GameOptionsPlay, TheGamesValuesAreKeptAcrossARestartAndOutliveForgettingItsPlays)
+{
+    open();
+    window_->library().forget("Beta Game.gcs");
+    window_->library().forgetAll(true);
+    closeWindow();
+
+    starter_.commands.clear();
+    openWindow();
+    ASSERT_TRUE(eventually([&] { return window_->library().isLoaded(); }));
+    window_->openGame(gameDir_ / "Beta Game.gcs", true);
+    ASSERT_TRUE(eventually([&] { return !starter_.commands.empty(); }));
+    EXPECT_EQ(starter_.commands[0].arguments, with("Beta Game.gcs", kBetaSwitches));
+}
+
+}  // namespace
+}  // namespace vdz::test
