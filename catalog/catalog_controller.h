@@ -61,6 +61,9 @@ public:
     // the game's own values laid over them; the global string when it has none.
     std::string switchesFor(const std::string& game) const;
     const OptionsRecord& globalOptions() const;
+    // The program and arguments Play starts for that game with that switch
+    // string, as one line to show; asks nothing of the file system.
+    QString commandLine(const std::string& game, const std::string& switches) const;
 
     // The options dialog closed: the list follows a changed game directory,
     // so Play never joins the new directory with a name from the old list.

@@ -13,6 +13,7 @@
 #include "catalog/launch_banner.h"
 #include "catalog/library.h"
 #include "catalog/window_look.h"
+#include "options_dialog/frm_game_options.h"
 #include "options_dialog/frm_options.h"
 #include "platform/qt/device_picture.h"
 #include "platform/qt/display_text.h"
@@ -315,6 +316,11 @@ void frmMain::buildMenu()
     options->setObjectName(QStringLiteral("mnuOptions"));
     options->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     connect(options, &QAction::triggered, this, &frmMain::Options);
+    mnuGameOptions_ = file->addAction(tr("&Game Options..."));
+    mnuGameOptions_->setObjectName(QStringLiteral("mnuGameOptions"));
+    mnuGameOptions_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    mnuGameOptions_->setEnabled(false);
+    connect(mnuGameOptions_, &QAction::triggered, this, &frmMain::GameOptions);
 
     file->addSeparator()->setObjectName(QStringLiteral("mnusep1"));
 
@@ -395,6 +401,7 @@ void frmMain::showFavourite()
     mnuFavourite_->setEnabled(!game.empty());
     mnuFavourite_->setChecked(record && record->favourite);
     mnuForget_->setEnabled(!game.empty());
+    mnuGameOptions_->setEnabled(!game.empty());
 }
 
 void frmMain::Favourite()
@@ -668,6 +675,23 @@ void frmMain::Options()
         dialog.exec();
     }
     controller_->optionsClosed();
+}
+
+void frmMain::GameOptions()
+{
+    const std::string game = filGames_->selectedName();
+    if (game.empty())
+        return;
+    completeWindow();
+    frmGameOptions dialog(
+        services_, DisplayText::of(game), controller_->globalOptions(), controller_->switchString(),
+        controller_->library().ownSwitches(game),
+        [this, game](const std::string& switches) { return controller_->commandLine(game, switches); }, this);
+    const QSize size = outerSize(*this, dialog);
+    WindowPlacement::place(dialog, centredOver(size), size);
+    // Only the game's own values are kept, in the library; the options file is not touched.
+    if (dialog.exec() == QDialog::Accepted)
+        controller_->library().setOwnSwitches(game, dialog.own());
 }
 
 void frmMain::About()

@@ -96,6 +96,7 @@ private:
     void Preview();
     void Play();
     void Options();
+    void GameOptions();
     void About();
     void Exit();
     void Favourite();
@@ -138,6 +139,7 @@ private:
     bool lastGamePending_ = true;
     QAction* mnuFavourite_ = nullptr;
     QAction* mnuForget_ = nullptr;
+    QAction* mnuGameOptions_ = nullptr;
     QActionGroup* sortOrders_ = nullptr;
     QAction* mnuFavouritesOnly_ = nullptr;
     LaunchBanner* banner_ = nullptr;

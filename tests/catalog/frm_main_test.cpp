@@ -540,6 +540,7 @@ TEST_F(CatalogWindow, MenusCarryTheirCaptionsAndShortcuts)
         {"mnuForget", "Forget Play &History...", QKeySequence()},
         {"mnuForgetAll", "Forget All Play Histor&y...", QKeySequence()},
         {"mnuOptions", "&Options...", QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {"mnuGameOptions", "&Game Options...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)},
         {"mnuExit", "E&xit", QKeySequence(Qt::CTRL | Qt::Key_Q)},  // the desktop's quit key
         {"mnuAbout", "About...", QKeySequence(Qt::Key_F1)},
     };
@@ -559,7 +560,7 @@ TEST_F(CatalogWindow, MenusCarryTheirCaptionsAndShortcuts)
         fileItems.append(action->objectName() + (action->isSeparator() ? QStringLiteral(" -") : QString()));
     EXPECT_EQ(fileItems,
               QStringList({"mnuPlay", "mnuFind", "mnuFavourite", "mnuSep3 -", "mnuForget", "mnuForgetAll", "mnuSep2 -",
-                           "mnuOptions", "mnusep1 -", "mnuExit"}));
+                           "mnuOptions", "mnuGameOptions", "mnusep1 -", "mnuExit"}));
     QStringList menus;
     for (const QAction* menu : window_->menuBar()->actions())
         menus.append(menu->text());
