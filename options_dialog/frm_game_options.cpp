@@ -132,7 +132,7 @@ void frmGameOptions::createControls()
     cmdUseGlobalAll_->setAutoDefault(false);
     connect(cmdUseGlobalAll_, &QPushButton::clicked, this, &frmGameOptions::useGlobalForAll);
 
-    controls_->label("lblCommandLine", tr("Command Line"), 120, 5070, 975, 255);
+    controls_->label("lblCommandLine", tr("Command Line"), 120, 4980, 975, 405);
     txtCommandLine_ = new QLineEdit(this);
     txtCommandLine_->setObjectName(QStringLiteral("txtCommandLine"));
     txtCommandLine_->setReadOnly(true);

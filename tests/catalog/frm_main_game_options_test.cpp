@@ -1,8 +1,12 @@
 // Play of a game with options of its own, by every way that reaches the
 // catalog's controller: the global switches with the game's values laid over.
 #include "catalog_fixture.h"
+#include "file_bytes.h"
+#include "modal_dialog_watcher.h"
 
 #include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include "catalog/gamepad_actions.h"
@@ -131,6 +135,43 @@ TEST_F(GameOptionsPlay, TheGamesValuesAreKeptAcrossARestartAndOutliveForgettingI
     window_->openGame(gameDir_ / "Beta Game.gcs", true);
     ASSERT_TRUE(eventually([&] { return !starter_.commands.empty(); }));
     EXPECT_EQ(starter_.commands[0].arguments, with("Beta Game.gcs", kBetaSwitches));
+}
+
+TEST_F(GameOptionsPlay, GameOptionsOpensForTheSelectedGameAndOkKeepsItsValuesInTheLibraryOnly)
+{
+    openWindow();
+    ASSERT_TRUE(eventually([&] { return window_->library().isLoaded(); }));
+    QAction& menu = *window_->findChild<QAction*>(QStringLiteral("mnuGameOptions"));
+    EXPECT_FALSE(menu.isEnabled());  // no game selected
+    const Bytes before = readBytes(programDir_ / "options.arv");
+
+    for (const bool ok : {false, true}) {
+        clickRow(0);
+        EXPECT_TRUE(menu.isEnabled());
+        QString title;
+        QString line;
+        ModalDialogWatcher watcher([&](QDialog& dialog) {
+            title = dialog.windowTitle();
+            auto& rx = *dialog.findChild<QLineEdit*>(QStringLiteral("txtRx"));
+            rx.selectAll();
+            QTest::keyClicks(&rx, QStringLiteral("800"));
+            line = dialog.findChild<QLineEdit*>(QStringLiteral("txtCommandLine"))->text();
+            if (ok)
+                QTest::keyClick(&dialog, Qt::Key_Return);
+        });
+        // The key itself is pressed in real X (the end-to-end test).
+        EXPECT_EQ(menu.shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+        menu.trigger();
+        EXPECT_EQ(watcher.seen, QStringList{"vdz::frmGameOptions"});
+        EXPECT_EQ(title, "Game Options - ALPHA.GCS");
+        EXPECT_TRUE(line.startsWith(QString::fromStdString((gameDir_ / "arvoline.exe").string())
+                                    + " ALPHA.GCS -NOJOY -RX 800 "))
+            << line.toStdString();
+        const OwnSwitches expected = ok ? OwnSwitches{{{Field::Rx, "800"}}} : OwnSwitches{};
+        EXPECT_EQ(window_->library().ownSwitches("ALPHA.GCS"), expected) << ok;
+    }
+    window_->library().drain();
+    EXPECT_EQ(readBytes(programDir_ / "options.arv"), before);
 }
 
 }  // namespace
