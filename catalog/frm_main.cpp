@@ -81,6 +81,7 @@ constexpr SortChoice kSortChoices[] = {
 };
 constexpr const char* kSortSetting = "sort";
 constexpr const char* kFavouritesOnlySetting = "favourites-only";
+constexpr const char* kOwnOptionsOnlySetting = "own-options-only";
 
 }  // namespace
 
@@ -225,6 +226,7 @@ void frmMain::buildControls()
     // when they come, and the last game is selected once both are in.
     Library& library = controller_->library();
     filGames_->setHistory(&library.history());
+    filGames_->ordered().setOwnOptions(&library.allOwnSwitches());
     connect(&library, &Library::changed, this, [this] {
         filGames_->ordered().historyChanged();
         showFavourite();
@@ -361,6 +363,10 @@ void frmMain::buildViewMenu()
     mnuFavouritesOnly_->setObjectName(QStringLiteral("mnuFavouritesOnly"));
     mnuFavouritesOnly_->setCheckable(true);
     connect(mnuFavouritesOnly_, &QAction::triggered, this, &frmMain::viewChosen);
+    mnuOwnOptionsOnly_ = view->addAction(tr("&Games With Own Options"));
+    mnuOwnOptionsOnly_->setObjectName(QStringLiteral("mnuOwnOptionsOnly"));
+    mnuOwnOptionsOnly_->setCheckable(true);
+    connect(mnuOwnOptionsOnly_, &QAction::triggered, this, &frmMain::viewChosen);
 }
 
 void frmMain::applyView()
@@ -376,6 +382,9 @@ void frmMain::applyView()
     const bool only = controller_->library().setting(kFavouritesOnlySetting) == "1";
     mnuFavouritesOnly_->setChecked(only);
     filGames_->ordered().setFavouritesOnly(only);
+    const bool ownOnly = controller_->library().setting(kOwnOptionsOnlySetting) == "1";
+    mnuOwnOptionsOnly_->setChecked(ownOnly);
+    filGames_->ordered().setOwnOptionsOnly(ownOnly);
 }
 
 void frmMain::viewChosen()
@@ -384,11 +393,13 @@ void frmMain::viewChosen()
     const auto order = static_cast<GameOrderModel::Order>(sortOrders_->checkedAction()->data().toInt());
     ordered.setOrder(order);
     ordered.setFavouritesOnly(mnuFavouritesOnly_->isChecked());
+    ordered.setOwnOptionsOnly(mnuOwnOptionsOnly_->isChecked());
     for (const SortChoice& choice : kSortChoices) {
         if (choice.order == order)
             controller_->library().setSetting(kSortSetting, choice.setting);
     }
     controller_->library().setSetting(kFavouritesOnlySetting, mnuFavouritesOnly_->isChecked() ? "1" : "0");
+    controller_->library().setSetting(kOwnOptionsOnlySetting, mnuOwnOptionsOnly_->isChecked() ? "1" : "0");
     // The selected game stays in view wherever it went.
     if (filGames_->currentIndex().isValid())
         filGames_->scrollTo(filGames_->currentIndex());

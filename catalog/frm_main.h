@@ -142,6 +142,7 @@ private:
     QAction* mnuGameOptions_ = nullptr;
     QActionGroup* sortOrders_ = nullptr;
     QAction* mnuFavouritesOnly_ = nullptr;
+    QAction* mnuOwnOptionsOnly_ = nullptr;
     LaunchBanner* banner_ = nullptr;
 
     QLabel* imgArvoline_ = nullptr;

@@ -352,10 +352,21 @@ Der Katalog zeigt die Spiele in %2.</translation>
     </message>
 </context>
 <context>
+    <name>vdz::GameListView</name>
+    <message>
+        <source>Own options: %1</source>
+        <translation>Eigene Optionen: %1</translation>
+    </message>
+</context>
+<context>
     <name>vdz::GameOrderModel</name>
     <message>
         <source>%1, favourite</source>
         <translation>%1, Favorit</translation>
+    </message>
+    <message>
+        <source>%1, own options</source>
+        <translation>%1, eigene Optionen</translation>
     </message>
 </context>
 <context>
@@ -503,6 +514,10 @@ Die ganze Ausgabe steht in %4</translation>
     <message>
         <source>&amp;Game Options...</source>
         <translation>&amp;Spieloptionen ...</translation>
+    </message>
+    <message>
+        <source>&amp;Games With Own Options</source>
+        <translation>Spiele mit &amp;eigenen Optionen</translation>
     </message>
     <message>
         <source>Help</source>

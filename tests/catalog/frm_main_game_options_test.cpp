@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "catalog/game_order_model.h"
 #include "catalog/gamepad_actions.h"
 #include "catalog/library.h"
 #include "options/options_file.h"
@@ -172,6 +173,32 @@ TEST_F(GameOptionsPlay, GameOptionsOpensForTheSelectedGameAndOkKeepsItsValuesInT
     }
     window_->library().drain();
     EXPECT_EQ(readBytes(programDir_ / "options.arv"), before);
+}
+
+TEST_F(GameOptionsPlay, TheListMarksAndNamesTheOwnOptionsAndTheViewFiltersToThem)
+{
+    open();
+    const QAbstractItemModel& model = *list().model();
+    EXPECT_TRUE(model.index(1, 0).data(GameOrderModel::kOwnOptionsRole).toBool());
+    EXPECT_FALSE(model.index(0, 0).data(GameOrderModel::kOwnOptionsRole).toBool());
+    EXPECT_EQ(model.index(1, 0).data(Qt::AccessibleTextRole).toString(), "Beta Game.gcs, own options");
+    const QPoint beta = list().visualRect(model.index(1, 0)).center();
+    EXPECT_EQ(list().toolTipAt(beta), "Own options: VSync, Horizontal Resolution");
+    EXPECT_EQ(list().toolTipAt(list().visualRect(model.index(0, 0)).center()), "");
+
+    window_->findChild<QAction*>(QStringLiteral("mnuOwnOptionsOnly"))->trigger();
+    EXPECT_EQ(shownGames(), QStringList{"Beta Game.gcs"});
+    window_->library().setOwnSwitches("ALPHA.GCS", OwnSwitches{{{Field::Int, "0"}}});
+    EXPECT_EQ(shownGames(), (QStringList{"ALPHA.GCS", "Beta Game.gcs"}));
+    // All given back: the game leaves the filtered list, its plays and the other game stay.
+    window_->library().setOwnSwitches("Beta Game.gcs", OwnSwitches{});
+    EXPECT_EQ(shownGames(), QStringList{"ALPHA.GCS"});
+    closeWindow();
+
+    openWindow();
+    ASSERT_TRUE(eventually([&] { return window_->library().isLoaded(); }));
+    EXPECT_TRUE(window_->findChild<QAction*>(QStringLiteral("mnuOwnOptionsOnly"))->isChecked());
+    EXPECT_EQ(shownGames(), QStringList{"ALPHA.GCS"});
 }
 
 }  // namespace

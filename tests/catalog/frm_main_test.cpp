@@ -572,7 +572,7 @@ TEST_F(CatalogWindow, MenusCarryTheirCaptionsAndShortcuts)
         viewItems.append(action->text());
     EXPECT_EQ(viewItems,
               QStringList({"Sort by &Name", "Sort by &Last Played", "Sort by &Most Played", "&Favourites First", "",
-                           "Favourites &Only"}));
+                           "Favourites &Only", "&Games With Own Options"}));
 }
 
 }  // namespace
