@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "app/production_services.h"
+#include "app/translation.h"
 #include "options/launch_command.h"
 #include "options/options_file.h"
 #include "options_dialog/frm_game_options.h"
@@ -50,6 +51,8 @@ bool storeOptions(const std::filesystem::path& folder, bool greyed)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // In the user's language, as the program is: LANGUAGE=de shows the German texts.
+    vdz::Translation::install(app);
     vdz::FocusStyle::install();
     if (argc < 3) {
         std::fprintf(stderr, "usage: screenshot_options <program-folder> <output.png> [defaults|greyed|game]\n");
