@@ -102,8 +102,8 @@ TEST_F(GameOptionsPlay, EveryWayOfPlayGivesTheGameItsOwnVectorAndOthersTheGlobal
              GamepadActions pad(*t.window_, t.gamepad_);
              pad.start();
              t.gamepad_.act(GamepadAction::Accept);
-             t.settle();
-             QTest::qWait(50);
+             // The action comes through the event loop, while the pad is there.
+             eventually([&t] { return !t.starter_.commands.empty(); });
          }},
         // A game on the command line and a second start's hand-over both come this way.
         {"a game named from outside",
@@ -114,7 +114,6 @@ TEST_F(GameOptionsPlay, EveryWayOfPlayGivesTheGameItsOwnVectorAndOthersTheGlobal
              {std::tuple{1, std::string("Beta Game.gcs"), kBetaSwitches}, {0, "ALPHA.GCS", kGlobalSwitches}}) {
             open();
             c.act(*this, row, game);
-            settle();
             ASSERT_TRUE(eventually([&] { return !starter_.commands.empty(); })) << c.way << ", " << game;
             ASSERT_EQ(starter_.commands.size(), 1u) << c.way << ", " << game;
             EXPECT_EQ(starter_.commands[0].arguments, with(game, switches)) << c.way << ", " << game;
