@@ -11,12 +11,14 @@
 #include "catalog/library.h"
 #include "catalog/preview_loader.h"
 #include "options/emulator.h"
+#include "options/launch_command.h"
 #include "platform/os/ascii.h"
 #include "platform/qt/bounded_call.h"
 #include "platform/qt/display_text.h"
 
 #include <QDateTime>
 #include <QImage>
+#include <QStringList>
 #include <QTimer>
 
 #include <utility>
@@ -166,6 +168,32 @@ const std::string& CatalogController::gameDirectory() const
 const std::string& CatalogController::switchString() const
 {
     return session_->switchString();
+}
+
+std::string CatalogController::switchesFor(const std::string& game) const
+{
+    return session_->switchesFor(library_->ownSwitches(game));
+}
+
+const OptionsRecord& CatalogController::globalOptions() const
+{
+    return session_->options();
+}
+
+QString CatalogController::commandLine(const std::string& game, const std::string& switches) const
+{
+    const EmulatorPlace place = session_->place();
+    std::string program;
+    if (place.found() && place.program)
+        program = (place.spelt / *place.program).string();
+    else
+        program = place.folder + std::string(place.folder.empty() ? Emulator::kBaseName : Emulator::kFileName);
+    QStringList words{DisplayText::of(program)};
+    for (const std::string& argument : LaunchCommand::argumentsOf(game, switches)) {
+        const QString word = DisplayText::of(argument);
+        words.append(word.contains(QLatin1Char(' ')) ? QLatin1Char('"') + word + QLatin1Char('"') : word);
+    }
+    return words.join(QLatin1Char(' '));
 }
 
 void CatalogController::optionsClosed()
@@ -339,7 +367,7 @@ void CatalogController::startGame()
     // is counted when its end is seen (recordPlay()).
     if (!game.empty() && !launch_->underWay())
         library_->setSetting(kLastGameSetting, game);
-    launch_->play(session_->place(), game, session_->switchString());
+    launch_->play(session_->place(), game, switchesFor(game));
 }
 
 bool CatalogController::recordPlay(const std::string& game, std::chrono::system_clock::time_point startedAt,

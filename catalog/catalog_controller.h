@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "options/options_record.h"
 #include "platform/qt/services.h"
 
 class QImage;
@@ -58,6 +59,13 @@ public:
     void GetOptions();
     const std::string& gameDirectory() const;
     const std::string& switchString() const;
+    // The switch string Play passes for that game: the global settings with
+    // the game's own values laid over them; the global string when it has none.
+    std::string switchesFor(const std::string& game) const;
+    const OptionsRecord& globalOptions() const;
+    // The program and arguments Play starts for that game with that switch
+    // string, as one line to show; asks nothing of the file system.
+    QString commandLine(const std::string& game, const std::string& switches) const;
 
     // The options dialog closed: the list follows a changed game directory,
     // so Play never joins the new directory with a name from the old list.

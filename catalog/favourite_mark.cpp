@@ -11,13 +11,18 @@ FavouriteMark::FavouriteMark(QObject* parent) : QStyledItemDelegate(parent) {}
 
 void FavouriteMark::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    if (!index.data(GameOrderModel::kFavouriteRole).toBool()) {
+    QString marks;
+    if (index.data(GameOrderModel::kFavouriteRole).toBool())
+        marks += mark();
+    if (index.data(GameOrderModel::kOwnOptionsRole).toBool())
+        marks += ownOptionsMark();
+    if (marks.isEmpty()) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
     QStyleOptionViewItem row(option);
     initStyleOption(&row, index);
-    const int width = row.fontMetrics.horizontalAdvance(mark()) + row.fontMetrics.averageCharWidth();
+    const int width = row.fontMetrics.horizontalAdvance(marks) + row.fontMetrics.averageCharWidth();
     // The whole row's background (the selection too), then the name short of the mark.
     const QWidget* widget = option.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();
@@ -37,7 +42,7 @@ void FavouriteMark::paint(QPainter* painter, const QStyleOptionViewItem& option,
     painter->setPen(row.palette.color(row.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive,
                                       selected ? QPalette::HighlightedText : QPalette::Text));
     painter->drawText(QRect(row.rect.right() - width + 1, row.rect.top(), width, row.rect.height()), Qt::AlignCenter,
-                      mark());
+                      marks);
     painter->restore();
 }
 

@@ -16,6 +16,7 @@
 #include "catalog/launch_banner.h"
 #include "catalog/library.h"
 #include "catalog/window_look.h"
+#include "options_dialog/frm_game_options.h"
 #include "options_dialog/frm_options.h"
 #include "platform/qt/device_picture.h"
 #include "platform/qt/display_text.h"
@@ -86,6 +87,7 @@ constexpr SortChoice kSortChoices[] = {
 constexpr const char* kSortSetting = "sort";
 constexpr const char* kFavouritesOnlySetting = "favourites-only";
 constexpr const char* kShowTitlesSetting = "show-titles";
+constexpr const char* kOwnOptionsOnlySetting = "own-options-only";
 
 }  // namespace
 
@@ -232,6 +234,7 @@ void frmMain::buildControls()
     // when they come, and the last game is selected once both are in.
     Library& library = controller_->library();
     filGames_->setHistory(&library.history());
+    filGames_->ordered().setOwnOptions(&library.allOwnSwitches());
     connect(&library, &Library::changed, this, [this] {
         filGames_->ordered().historyChanged();
         showFavourite();
@@ -330,6 +333,11 @@ void frmMain::buildMenu()
     options->setObjectName(QStringLiteral("mnuOptions"));
     options->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     connect(options, &QAction::triggered, this, &frmMain::Options);
+    mnuGameOptions_ = file->addAction(tr("&Game Options..."));
+    mnuGameOptions_->setObjectName(QStringLiteral("mnuGameOptions"));
+    mnuGameOptions_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    mnuGameOptions_->setEnabled(false);
+    connect(mnuGameOptions_, &QAction::triggered, this, &frmMain::GameOptions);
 
     file->addSeparator()->setObjectName(QStringLiteral("mnusep1"));
 
@@ -374,6 +382,10 @@ void frmMain::buildViewMenu()
     mnuFavouritesOnly_->setObjectName(QStringLiteral("mnuFavouritesOnly"));
     mnuFavouritesOnly_->setCheckable(true);
     connect(mnuFavouritesOnly_, &QAction::triggered, this, &frmMain::viewChosen);
+    mnuOwnOptionsOnly_ = view->addAction(tr("&Games With Own Options"));
+    mnuOwnOptionsOnly_->setObjectName(QStringLiteral("mnuOwnOptionsOnly"));
+    mnuOwnOptionsOnly_->setCheckable(true);
+    connect(mnuOwnOptionsOnly_, &QAction::triggered, this, &frmMain::viewChosen);
     view->addSeparator()->setObjectName(QStringLiteral("mnuSep5"));
     mnuShowTitles_ = view->addAction(tr("Show &Titles"));
     mnuShowTitles_->setObjectName(QStringLiteral("mnuShowTitles"));
@@ -395,6 +407,9 @@ void frmMain::applyView()
     const bool only = controller_->library().setting(kFavouritesOnlySetting) == "1";
     mnuFavouritesOnly_->setChecked(only);
     filGames_->ordered().setFavouritesOnly(only);
+    const bool ownOnly = controller_->library().setting(kOwnOptionsOnlySetting) == "1";
+    mnuOwnOptionsOnly_->setChecked(ownOnly);
+    filGames_->ordered().setOwnOptionsOnly(ownOnly);
     mnuShowTitles_->setChecked(controller_->library().setting(kShowTitlesSetting) == "1");
     showInformation();
 }
@@ -423,11 +438,13 @@ void frmMain::viewChosen()
     const auto order = static_cast<GameOrderModel::Order>(sortOrders_->checkedAction()->data().toInt());
     ordered.setOrder(order);
     ordered.setFavouritesOnly(mnuFavouritesOnly_->isChecked());
+    ordered.setOwnOptionsOnly(mnuOwnOptionsOnly_->isChecked());
     for (const SortChoice& choice : kSortChoices) {
         if (choice.order == order)
             controller_->library().setSetting(kSortSetting, choice.setting);
     }
     controller_->library().setSetting(kFavouritesOnlySetting, mnuFavouritesOnly_->isChecked() ? "1" : "0");
+    controller_->library().setSetting(kOwnOptionsOnlySetting, mnuOwnOptionsOnly_->isChecked() ? "1" : "0");
     if (mnuShowTitles_->isChecked() != filGames_->games().showsTitles()) {
         controller_->library().setSetting(kShowTitlesSetting, mnuShowTitles_->isChecked() ? "1" : "0");
         showInformation();
@@ -457,6 +474,7 @@ void frmMain::showFavourite()
     mnuFavourite_->setChecked(record && record->favourite);
     mnuForget_->setEnabled(!game.empty());
     mnuGameInfo_->setEnabled(!game.empty());
+    mnuGameOptions_->setEnabled(!game.empty());
 }
 
 void frmMain::Favourite()
@@ -745,6 +763,23 @@ void frmMain::Options()
         dialog.exec();
     }
     controller_->optionsClosed();
+}
+
+void frmMain::GameOptions()
+{
+    const std::string game = filGames_->selectedName();
+    if (game.empty())
+        return;
+    completeWindow();
+    frmGameOptions dialog(
+        services_, DisplayText::of(game), controller_->globalOptions(), controller_->switchString(),
+        controller_->library().ownSwitches(game),
+        [this, game](const std::string& switches) { return controller_->commandLine(game, switches); }, this);
+    const QSize size = outerSize(*this, dialog);
+    WindowPlacement::place(dialog, centredOver(size), size);
+    // Only the game's own values are kept, in the library; the options file is not touched.
+    if (dialog.exec() == QDialog::Accepted)
+        controller_->library().setOwnSwitches(game, dialog.own());
 }
 
 void frmMain::About()

@@ -96,6 +96,7 @@ private:
     void Preview();
     void Play();
     void Options();
+    void GameOptions();
     void About();
     void Exit();
     void Favourite();
@@ -145,10 +146,12 @@ private:
     bool lastGamePending_ = true;
     QAction* mnuFavourite_ = nullptr;
     QAction* mnuForget_ = nullptr;
+    QAction* mnuGameOptions_ = nullptr;
     QActionGroup* sortOrders_ = nullptr;
     QAction* mnuFavouritesOnly_ = nullptr;
     QAction* mnuShowTitles_ = nullptr;
     QAction* mnuGameInfo_ = nullptr;
+    QAction* mnuOwnOptionsOnly_ = nullptr;
     LaunchBanner* banner_ = nullptr;
 
     QLabel* imgArvoline_ = nullptr;

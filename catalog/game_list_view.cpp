@@ -6,6 +6,7 @@
 #include "catalog/game_list_model.h"
 #include "catalog/game_order_model.h"
 #include "catalog/play_summary.h"
+#include "options_dialog/switch_controls.h"
 
 #include <QCursor>
 #include <QFocusEvent>
@@ -274,6 +275,12 @@ QString GameListView::toolTipAt(const QPoint& viewportPoint) const
                 .count();
         if (const QString plays = PlaySummary::text(*record, now); !plays.isEmpty())
             lines.append(plays);
+    }
+    if (const OwnSwitches* own = index.isValid() ? ordered_->ownSwitches(index.row()) : nullptr) {
+        QStringList fields;
+        for (const auto& [field, value] : own->values)
+            fields.append(SwitchControls::nameOf(field));
+        lines.append(tr("Own options: %1").arg(fields.join(QStringLiteral(", "))));
     }
     return lines.join(QLatin1Char('\n'));
 }

@@ -85,6 +85,26 @@ void GameOrderModel::setTitleOrder(bool byTitle)
         relayoutAround([this, byTitle] { byTitle_ = byTitle; });
 }
 
+void GameOrderModel::setOwnOptions(const OwnOptions* own)
+{
+    ownOptions_ = own;
+    refresh();
+}
+
+void GameOrderModel::setOwnOptionsOnly(bool only)
+{
+    if (only != ownOptionsOnly_)
+        relayoutAround([this, only] { ownOptionsOnly_ = only; });
+}
+
+const OwnSwitches* GameOrderModel::ownSwitches(int row) const
+{
+    if (!ownOptions_ || ownOptions_->empty() || row < 0 || row >= rowCount())
+        return nullptr;
+    const auto found = ownOptions_->find(LibraryStore::key(games_.name(found_.sourceRow(foundRow(row)))));
+    return found == ownOptions_->end() ? nullptr : &found->second;
+}
+
 void GameOrderModel::recordChanged(const std::string& key)
 {
     if (resolved_ && history_) {
@@ -112,7 +132,7 @@ void GameOrderModel::refresh()
     if (passing()) {
         // The marks only.
         if (rowCount() > 0)
-            emit dataChanged(index(0), index(rowCount() - 1), {kFavouriteRole});
+            emit dataChanged(index(0), index(rowCount() - 1), {kFavouriteRole, kOwnOptionsRole});
         return;
     }
     relayoutAround([] {});
@@ -178,11 +198,15 @@ QVariant GameOrderModel::data(const QModelIndex& index, int role) const
         const PlayRecord* played = record(index.row());
         return played && played->favourite;
     }
+    if (role == kOwnOptionsRole)
+        return ownSwitches(index.row()) != nullptr;
     QVariant value = found_.data(found_.index(foundRow(index.row())), role);
     // A screen reader says the mark the row shows.
     if (role == Qt::AccessibleTextRole) {
         if (const PlayRecord* played = record(index.row()); played && played->favourite)
-            return tr("%1, favourite").arg(value.toString());
+            value = tr("%1, favourite").arg(value.toString());
+        if (ownSwitches(index.row()))
+            value = tr("%1, own options").arg(value.toString());
     }
     return value;
 }
@@ -297,15 +321,27 @@ void GameOrderModel::rebuild()
         where_[static_cast<std::size_t>(game.row)] = static_cast<int>(rows_.size());
         rows_.push_back(game.row);
     }
-    if (favouritesOnly_ || byYear)
-        return;
-    // The rest in the order by name.
-    for (const int row : byName) {
-        if (where_[static_cast<std::size_t>(row)] < 0) {
-            where_[static_cast<std::size_t>(row)] = static_cast<int>(rows_.size());
-            rows_.push_back(row);
+    if (!favouritesOnly_ && !byYear) {
+        // The rest in the order by name.
+        for (const int row : byName) {
+            if (where_[static_cast<std::size_t>(row)] < 0) {
+                where_[static_cast<std::size_t>(row)] = static_cast<int>(rows_.size());
+                rows_.push_back(row);
+            }
         }
     }
+    if (ownOptionsOnly_)
+        keepOwnOptionsOnly();
+}
+
+void GameOrderModel::keepOwnOptionsOnly()
+{
+    std::erase_if(rows_, [this](int row) {
+        return !ownOptions_ || !ownOptions_->contains(LibraryStore::key(games_.name(found_.sourceRow(row))));
+    });
+    std::fill(where_.begin(), where_.end(), -1);
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        where_[static_cast<std::size_t>(rows_[i])] = static_cast<int>(i);
 }
 
 void GameOrderModel::resolve()

@@ -6,8 +6,11 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "options/own_switches.h"
 
 namespace vdz {
 
@@ -29,6 +32,9 @@ class GameOrderModel : public QAbstractListModel {
 public:
     enum class Order { Name, LastPlayed, MostPlayed, FavouritesFirst, Year };
     static constexpr int kFavouriteRole = Qt::UserRole + 1;
+    // True for a game with switch values of its own (Game Options).
+    static constexpr int kOwnOptionsRole = Qt::UserRole + 2;
+    using OwnOptions = std::unordered_map<std::string, OwnSwitches>;
 
     GameOrderModel(GameFilterModel& found, GameListModel& games, QObject* parent);
 
@@ -41,6 +47,12 @@ public:
     // what GameListModel::sortName() gives, and so do the games the other
     // orders put after those they place.
     void setTitleOrder(bool byTitle);
+    // The games' own options, by key, and whether only those games show.
+    void setOwnOptions(const OwnOptions* own);
+    void setOwnOptionsOnly(bool only);
+    bool ownOptionsOnly() const { return ownOptionsOnly_; }
+    // The own options of the game in that row; nothing when it has none.
+    const OwnSwitches* ownSwitches(int row) const;
     // The records changed: the order follows. One game's record (by its
     // key), or any of them.
     void recordChanged(const std::string& key);
@@ -57,11 +69,12 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 private:
-    bool passing() const { return order_ == Order::Name && !favouritesOnly_ && !byTitle_; }
+    bool passing() const { return order_ == Order::Name && !favouritesOnly_ && !ownOptionsOnly_ && !byTitle_; }
     // The found rows in the order by name (or by title).
     std::vector<int> nameOrder(int count) const;
     void refresh();
     void rebuild();
+    void keepOwnOptionsOnly();
     // Which game rows the records are on.
     void resolve();
     void beginRelayout();
@@ -78,6 +91,8 @@ private:
     Order order_ = Order::Name;
     bool favouritesOnly_ = false;
     bool byTitle_ = false;
+    const OwnOptions* ownOptions_ = nullptr;
+    bool ownOptionsOnly_ = false;
     std::vector<int> rows_;   // found rows in our order, while not passing
     std::vector<int> where_;  // our row of each found row, -1 when left out
     struct Resolved {

@@ -30,6 +30,12 @@ Library::Library(std::filesystem::path folder, QObject* parent, std::chrono::mil
                 history_.assign(std::move(contents.records));
                 for (const auto& [name, value] : contents.settings)
                     settings_.try_emplace(name, value);  // one set already this run wins
+                for (const auto& [key, values] : contents.gameOptions) {
+                    OwnSwitches own = OwnSwitches::fromStored(values);
+                    if (!own.empty())
+                        ownSwitches_.try_emplace(key, std::move(own));
+                }
+                std::erase_if(ownSwitches_, [](const auto& entry) { return entry.second.empty(); });
                 for (const auto& early : early_)
                     early(history_);
                 early_.clear();
@@ -214,6 +220,27 @@ void Library::forgetAll(bool favouritesToo)
     change(
         {}, [favouritesToo](PlayHistory& history) { history.forgetAll(favouritesToo); },
         [favouritesToo](LibraryStore& store) { return store.forgetAll(favouritesToo); });
+}
+
+const OwnSwitches& Library::ownSwitches(std::string_view game) const
+{
+    static const OwnSwitches none;
+    const auto found = ownSwitches_.find(LibraryStore::key(game));
+    return found == ownSwitches_.end() ? none : found->second;
+}
+
+void Library::setOwnSwitches(std::string_view game, OwnSwitches own)
+{
+    std::string key = LibraryStore::key(game);
+    std::map<std::string, std::string> stored = own.stored();
+    // An empty entry stays too until the file is in, so the stored one does not come back.
+    if (own.empty() && loaded_)
+        ownSwitches_.erase(key);
+    else
+        ownSwitches_[key] = std::move(own);
+    write([key, stored = std::move(stored)](LibraryStore& store) { store.setGameOptions(key, stored); });
+    if (loaded_)
+        emit recordChanged(key);
 }
 
 }  // namespace vdz

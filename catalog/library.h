@@ -9,11 +9,13 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "catalog/collection/library_store.h"
 #include "catalog/collection/library_writer.h"
 #include "catalog/collection/play_history.h"
+#include "options/own_switches.h"
 
 namespace vdz {
 
@@ -49,6 +51,12 @@ public:
     void forget(std::string_view game);
     void forgetAll(bool favouritesToo);
 
+    // The game's own switch values (Game Options), kept apart from its plays:
+    // forgetting those keeps these. Keyed like the favourites.
+    const OwnSwitches& ownSwitches(std::string_view game) const;
+    const std::unordered_map<std::string, OwnSwitches>& allOwnSwitches() const { return ownSwitches_; }
+    void setOwnSwitches(std::string_view game, OwnSwitches own);
+
     // Returns once everything handed to the writer is on disk (or refused).
     void drain() { writer_.drain(); }
     // At the end: waits at most `bound` for what is not saved yet, then gives
@@ -80,6 +88,7 @@ private:
 
     PlayHistory history_;
     std::map<std::string, std::string> settings_;
+    std::unordered_map<std::string, OwnSwitches> ownSwitches_;  // by key, none empty
     bool loaded_ = false;
     std::vector<std::function<void(PlayHistory&)>> early_;  // changes made before the file was in
     // On the writer's thread: what the user heard.

@@ -67,17 +67,24 @@ LaunchCommand LaunchCommand::build(const EmulatorPlace& place, std::string_view 
         command.workingDirectory = dir ? dir->string() : std::string(gameDirectory);
         command.program = findProgram(gameDirectory, dir);
     }
+    command.arguments = argumentsOf(gameName, switches);
+    return command;
+}
+
+std::vector<std::string> LaunchCommand::argumentsOf(std::string_view gameName, std::string_view switches)
+{
+    std::vector<std::string> arguments;
     if (!gameName.empty())
-        command.arguments.emplace_back(gameName);
+        arguments.emplace_back(gameName);
     while (!switches.empty()) {
         const std::size_t blank = switches.find(' ');
         if (blank != 0)
-            command.arguments.emplace_back(switches.substr(0, blank));
+            arguments.emplace_back(switches.substr(0, blank));
         if (blank == std::string_view::npos)
             break;
         switches.remove_prefix(blank + 1);
     }
-    return command;
+    return arguments;
 }
 
 }  // namespace vdz

@@ -23,6 +23,7 @@
 #include "options_dialog/reg_speed_box.h"
 #include "options_dialog/select_all_line_edit.h"
 #include "options_dialog/stored_state_check_box.h"
+#include "options_dialog/switch_controls.h"
 #include "platform/os/ascii.h"
 #include "platform/qt/bounded_call.h"
 #include "platform/qt/display_text.h"
@@ -34,40 +35,9 @@ namespace vdz {
 
 namespace {
 
-// Translated where they are shown.
-constexpr const char* kVsyncOn = QT_TRANSLATE_NOOP("vdz::frmOptions", "Screen Synchronization Enabled");
-constexpr const char* kVsyncOff = QT_TRANSLATE_NOOP("vdz::frmOptions", "Screen Synchronization Disabled");
-constexpr const char* kJoyOn = QT_TRANSLATE_NOOP("vdz::frmOptions", "Joystic Enabled");
-constexpr const char* kJoyOff = QT_TRANSLATE_NOOP("vdz::frmOptions", "Joystic Disabled");
-
-// A resolution text read as a number (the point is the decimal separator
-// whatever the user's locale), rounded half to even, within 16 bits.
-std::optional<std::int16_t> resolutionOf(const QString& text)
-{
-    QLocale c = QLocale::c();
-    c.setNumberOptions(QLocale::RejectGroupSeparator);
-    bool ok = false;
-    const double value = c.toDouble(text.trimmed(), &ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    const double rounded = std::nearbyint(value);
-    if (rounded < -32768.0 || rounded > 32767.0)
-        return std::nullopt;
-    return static_cast<std::int16_t>(rounded);
-}
-
 std::string bytesOf(const QString& text)
 {
     return DisplayText::bytesOf(text);
-}
-
-// Selects a stored list position; one the list does not hold is a load fault.
-bool selectPosition(QComboBox* list, int position)
-{
-    if (position < -1 || position >= list->count())
-        return false;
-    list->setCurrentIndex(position);
-    return true;
 }
 
 }  // namespace
@@ -116,12 +86,7 @@ void frmOptions::createControls()
         widget->setObjectName(QLatin1String(name));
         widget->setGeometry(rect);
     };
-    auto label = [this, &place](const char* name, const QString& text, int l, int t, int w, int h) {
-        auto* lbl = new QLabel(text, this);
-        lbl->setAlignment(Qt::AlignRight | Qt::AlignTop);
-        lbl->setWordWrap(true);
-        place(lbl, name, Twips::rect(l, t, w, h));
-    };
+    controls_ = new SwitchControls(*this, 0, [this](const QString& text) { tell(text); });
     auto line = [this](const char* name, int x1, int y1, int x2, int y2) {
         auto* frame = new QFrame(this);
         frame->setObjectName(QLatin1String(name));
@@ -133,20 +98,6 @@ void frmOptions::createControls()
         frame->setGeometry(QRect(QPoint(std::min(from.x(), to.x()), std::min(from.y(), to.y())),
                                  QPoint(std::max(from.x(), to.x()), std::max(from.y(), to.y()))));
     };
-    auto status = [this, &place](const char* name, const QString& text, int l, int t, int w, int h) {
-        auto* box = new QLineEdit(text, this);
-        box->setReadOnly(true);
-        box->setEnabled(false);
-        box->setFocusPolicy(Qt::NoFocus);
-        place(box, name, Twips::rect(l, t, w, h));
-        return box;
-    };
-    auto list = [this, &place](const char* name, int l, int t, int w, int h) {
-        auto* combo = new QComboBox(this);
-        place(combo, name, Twips::rect(l, t, w, h));
-        return combo;
-    };
-
     imgLogo_ = new QLabel(this);
     imgLogo_->setPixmap(QPixmap::fromImage(DevicePicture::load(QStringLiteral(":/logo.png"), devicePixelRatioF())));
     imgLogo_->setScaledContents(true);
@@ -155,36 +106,23 @@ void frmOptions::createControls()
     imgLogo_->setLineWidth(1);
     place(imgLogo_, "imgLogo", Twips::rect(1680, 240, 1695, 375));
 
-    chkNordtsc_ = new StoredStateCheckBox(tr("Nordtsc"), this);
-    place(chkNordtsc_, "chkNordtsc", Twips::rect(120, 360, 975, 285));
-    chkVsync_ = new StoredStateCheckBox(tr("VSync"), this);
-    place(chkVsync_, "chkVsync", Twips::rect(120, 720, 840, 285));
-    txtVSync_ = status("txtVSync", tr(kVsyncOff), 1200, 720, 2655, 285);
-    chkJoy_ = new StoredStateCheckBox(tr("Joystic:"), this);
-    place(chkJoy_, "chkJoy", Twips::rect(120, 1080, 975, 285));
-    txtJoystic_ = status("txtJoystic", tr(kJoyOff), 1200, 1080, 2655, 285);
+    controls_->createUpper();
+    chkNordtsc_ = controls_->chkNordtsc;
+    chkVsync_ = controls_->chkVsync;
+    chkJoy_ = controls_->chkJoy;
 
-    label("lblPath", tr("Game Path"), 120, 1560, 975, 285);
+    controls_->label("lblPath", tr("Game Path"), 120, 1560, 975, 285);
     txtPath_ = new SelectAllLineEdit(this);
     txtPath_->setAlignment(Qt::AlignRight);
     place(txtPath_, "txtPath", Twips::rect(1200, 1560, 2655, 285));
-    label("lblRx", tr("Horizontal Resolution"), 120, 1800, 975, 405);
-    txtRx_ = new SelectAllLineEdit(this);
-    place(txtRx_, "txtRx", Twips::rect(1200, 1920, 2655, 285));
-    label("lblRy", tr("Vertical Resolution"), 120, 2280, 975, 375);
-    txtRy_ = new SelectAllLineEdit(this);
-    place(txtRy_, "txtRy", Twips::rect(1200, 2400, 2655, 285));
-    label("lblRegSpeed", tr("Reg Speed "), 120, 2760, 975, 255);
-    txtRegSpeed_ = new RegSpeedBox(this);
-    place(txtRegSpeed_, "txtRegSpeed", Twips::rect(1200, 2760, 2655, 285));
-    label("lblSamplingRate", tr("Sampling Rate of Sound"), 120, 3120, 975, 675);
-    cboSampleRate_ = list("cboSampleRate", 1200, 3360, 2655, 315);
-    cboSoundCard_ = list("cboSoundCard", 1200, 3720, 2655, 315);
-    label("lblSoundCard", tr("SoundCard "), 120, 3840, 975, 255);
-    cboFrames_ = list("cboFrames", 1200, 4080, 2655, 315);
-    label("lblFrame", tr("Skip Frames"), 120, 4200, 975, 255);
-    cboInt_ = list("cboInt", 1200, 4440, 2655, 315);
-    label("lblInt", tr("Int"), 120, 4560, 975, 255);
+    controls_->createLower();
+    txtRx_ = controls_->txtRx;
+    txtRy_ = controls_->txtRy;
+    txtRegSpeed_ = controls_->txtRegSpeed;
+    cboSampleRate_ = controls_->cboSampleRate;
+    cboSoundCard_ = controls_->cboSoundCard;
+    cboFrames_ = controls_->cboFrames;
+    cboInt_ = controls_->cboInt;
 
     line("Line1", 45, 120, 3915, 120);
     line("Line2", 45, 120, 45, 4920);
@@ -200,16 +138,7 @@ void frmOptions::createControls()
     // What a screen reader calls the controls that carry no caption of their own.
     const std::pair<QWidget*, const char*> names[] = {
         {imgLogo_, QT_TR_NOOP("Vadodozav logo")},
-        {txtVSync_, QT_TR_NOOP("VSync state")},
-        {txtJoystic_, QT_TR_NOOP("Joystick state")},
         {txtPath_, QT_TR_NOOP("Game Path")},
-        {txtRx_, QT_TR_NOOP("Horizontal Resolution")},
-        {txtRy_, QT_TR_NOOP("Vertical Resolution")},
-        {txtRegSpeed_, QT_TR_NOOP("Reg Speed")},
-        {cboSampleRate_, QT_TR_NOOP("Sampling Rate of Sound")},
-        {cboSoundCard_, QT_TR_NOOP("SoundCard")},
-        {cboFrames_, QT_TR_NOOP("Skip Frames")},
-        {cboInt_, QT_TR_NOOP("Int")},
     };
     for (const auto& [widget, name] : names)
         widget->setAccessibleName(tr(name));
@@ -219,44 +148,29 @@ void frmOptions::createControls()
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
-    connect(chkVsync_, &QCheckBox::stateChanged, this, &frmOptions::chkVsyncClick);
-    connect(chkJoy_, &QCheckBox::stateChanged, this, &frmOptions::chkJoyClick);
     connect(txtPath_, &SelectAllLineEdit::doubleClicked, this, &frmOptions::Browse);
-    connect(txtRegSpeed_, &RegSpeedBox::nonDigitWithheld, this, &frmOptions::txtRegSpeedWithheld);
-    connect(txtRegSpeed_, &RegSpeedBox::focusLeft, this, &frmOptions::txtRegSpeedLostFocus);
     connect(cmdOK_, &QPushButton::clicked, this, &frmOptions::cmdOKClick);
     connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void frmOptions::FillcboFrames()
 {
-    for (int frames = 1; frames <= OptionsFormat::kFramesEntries; ++frames)
-        cboFrames_->addItem(QString::number(frames));
+    controls_->FillcboFrames();
 }
 
 void frmOptions::FillcboSampleRate()
 {
-    cboSampleRate_->addItems({QStringLiteral("11025"), QStringLiteral("22050"), QStringLiteral("44100")});
+    controls_->FillcboSampleRate();
 }
 
 void frmOptions::FillcboSoundCard()
 {
-    cboSoundCard_->addItems({
-        tr("Silence"),
-        tr("Sound Blaster"),
-        tr("Sound Blaster AWE"),
-        tr("Pro Audio Spectrum"),
-        tr("Ultrasound Nax (CS4231 Codec)"),
-        tr("Ultrasound"),
-        tr("Windows Sound System"),
-        tr("Ensoniq Sound Scape"),
-    });
+    controls_->FillcboSoundCard();
 }
 
 void frmOptions::FillcboInt()
 {
-    for (int i = 1; i <= OptionsFormat::kIntEntries; ++i)
-        cboInt_->addItem(QString::number(i));
+    controls_->FillcboInt();
 }
 
 void frmOptions::FillDefault()
@@ -285,15 +199,7 @@ void frmOptions::FillOptions()
     loadedPath_ = record->Path;
     loadedPathText_ = DisplayText::of(record->Path);
     txtPath_->setText(loadedPathText_);
-    const std::pair<StoredStateCheckBox*, int> checks[] = {
-        {chkNordtsc_, record->Nordtsc}, {chkVsync_, record->Vsync}, {chkJoy_, record->Joy}};
-    for (const auto& [box, state] : checks)
-        box->setState(state);
-    txtRx_->setText(QString::number(record->Rx));
-    txtRy_->setText(QString::number(record->Ry));
-    txtRegSpeed_->setText(QString::number(record->RegSpeed));
-    if (!selectPosition(cboSampleRate_, record->SampleRate) || !selectPosition(cboSoundCard_, record->SoundCard)
-        || !selectPosition(cboFrames_, record->Frames) || !selectPosition(cboInt_, record->Int))
+    if (!controls_->show(*record))
         return;
     loadFailed_ = false;
 }
@@ -303,24 +209,9 @@ void frmOptions::SaveOptions()
     saved_ = false;
 
     // Every value is checked before a byte is written.
-    const std::optional<std::int16_t> rx = resolutionOf(txtRx_->text());
-    if (!rx) {
-        tell(tr("Horizontal Resolution must be a number from -32768 to 32767"));
-        focusBox(txtRx_);
+    const std::optional<SwitchControls::Checked> checked = controls_->check();
+    if (!checked)
         return;
-    }
-    const std::optional<std::int16_t> ry = resolutionOf(txtRy_->text());
-    if (!ry) {
-        tell(tr("Vertical Resolution must be a number from -32768 to 32767"));
-        focusBox(txtRy_);
-        return;
-    }
-    const std::optional<std::int32_t> regSpeed = RegSpeedBox::valueOf(txtRegSpeed_->text());
-    if (!regSpeed) {
-        tell(tr("RegSpeed Value is between 500 and 2147483647"));
-        focusBox(txtRegSpeed_);
-        return;
-    }
     if (!file_.isOpen()) {
         tell(tr("The options cannot be saved: the options file \"%1\" could not be opened (%2).")
                  .arg(DisplayText::ofPath(file_.path()), DisplayText::of(file_.error())));
@@ -332,25 +223,14 @@ void frmOptions::SaveOptions()
     record.Nordtsc = static_cast<std::int16_t>(chkNordtsc_->state());
     record.Vsync = static_cast<std::int16_t>(chkVsync_->state());
     record.Joy = static_cast<std::int16_t>(chkJoy_->state());
-    record.Rx = *rx;
-    record.Ry = *ry;
-    record.RegSpeed = *regSpeed;
+    record.Rx = checked->rx;
+    record.Ry = checked->ry;
+    record.RegSpeed = checked->regSpeed;
     record.SampleRate = static_cast<std::int16_t>(cboSampleRate_->currentIndex());
     record.SoundCard = static_cast<std::int16_t>(cboSoundCard_->currentIndex());
     record.Frames = static_cast<std::int16_t>(cboFrames_->currentIndex());
     record.Int = static_cast<std::int16_t>(cboInt_->currentIndex());
-    const SwitchSettings settings{
-        .nordtsc = chkNordtsc_->state(),
-        .vsync = chkVsync_->state(),
-        .joy = chkJoy_->state(),
-        .rx = bytesOf(txtRx_->text()),
-        .ry = bytesOf(txtRy_->text()),
-        .regSpeed = bytesOf(txtRegSpeed_->text()),
-        .sampleRate = cboSampleRate_->currentIndex(),
-        .soundCard = cboSoundCard_->currentIndex(),
-        .frames = cboFrames_->currentIndex(),
-        .intPosition = cboInt_->currentIndex(),
-    };
+    const SwitchSettings settings = controls_->settings();
     record.Switches = settings.switchString();
 
     if (!file_.write(record)) {
@@ -405,16 +285,6 @@ void frmOptions::done(int result)
     QDialog::done(result);
 }
 
-void frmOptions::chkVsyncClick()
-{
-    txtVSync_->setText(tr(chkVsync_->state() == 1 ? kVsyncOn : kVsyncOff));
-}
-
-void frmOptions::chkJoyClick()
-{
-    txtJoystic_->setText(tr(chkJoy_->state() == 1 ? kJoyOn : kJoyOff));
-}
-
 void frmOptions::cmdOKClick()
 {
     if (checking_)
@@ -425,20 +295,6 @@ void frmOptions::cmdOKClick()
     SaveOptions();
     if (saved_)
         accept();
-}
-
-void frmOptions::txtRegSpeedWithheld()
-{
-    tell(tr("Please enter only numbers"));
-}
-
-void frmOptions::txtRegSpeedLostFocus()
-{
-    const QString text = txtRegSpeed_->text();
-    if (text.isEmpty() || RegSpeedBox::valueOf(text))
-        return;
-    tell(tr("RegSpeed Value is between 500 and 2147483647"));
-    txtRegSpeed_->clear();
 }
 
 void frmOptions::Browse()
@@ -464,11 +320,7 @@ void frmOptions::tell(const QString& text)
 
 void frmOptions::focusBox(SelectAllLineEdit* box)
 {
-    // Right after a message box the dialog may not be active yet, and then the
-    // move sends no focus-out: the RegSpeed rule must run all the same.
-    if (focusWidget() == txtRegSpeed_ && box != txtRegSpeed_)
-        txtRegSpeedLostFocus();
-    box->focusAndSelect();
+    controls_->focusBox(box);
 }
 
 }  // namespace vdz

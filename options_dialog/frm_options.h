@@ -15,6 +15,7 @@ namespace vdz {
 class RegSpeedBox;
 class SelectAllLineEdit;
 class StoredStateCheckBox;
+class SwitchControls;
 
 // The Options dialog: the emulator's path and settings.
 //
@@ -51,11 +52,7 @@ public slots:
     void done(int result) override;
 
 private slots:
-    void chkVsyncClick();
-    void chkJoyClick();
     void cmdOKClick();
-    void txtRegSpeedLostFocus();
-    void txtRegSpeedWithheld();
     void Browse();
 
 private:
@@ -80,12 +77,11 @@ private:
     std::string loadedPath_;
     QString loadedPathText_;
 
+    SwitchControls* controls_ = nullptr;  // the switch controls, shared with Game Options
     QLabel* imgLogo_ = nullptr;
     StoredStateCheckBox* chkNordtsc_ = nullptr;
     StoredStateCheckBox* chkVsync_ = nullptr;
-    QLineEdit* txtVSync_ = nullptr;
     StoredStateCheckBox* chkJoy_ = nullptr;
-    QLineEdit* txtJoystic_ = nullptr;
     SelectAllLineEdit* txtPath_ = nullptr;
     SelectAllLineEdit* txtRx_ = nullptr;
     SelectAllLineEdit* txtRy_ = nullptr;

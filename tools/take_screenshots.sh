@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots in a private desktop session (tools/x_session.sh):
-# the catalog window with and without a preview, the About box, and the Options
-# dialog with the defaults and with a loaded greyed file.
+# the catalog window with and without a preview, the About box, the Options
+# dialog with the defaults and with a loaded greyed file, and Game Options.
 #   tools/take_screenshots.sh [build-dir] [output-dir]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -23,4 +23,6 @@ cp -r "$build/demo/Arvoline" "$work/Arvoline"
 mkdir -p "$work/defaults" "$work/greyed"
 "$build/tools/screenshot_options/screenshot_options" "$work/defaults" "$out/options_defaults.png" defaults
 "$build/tools/screenshot_options/screenshot_options" "$work/greyed" "$out/options_greyed.png" greyed
+mkdir -p "$work/game"
+"$build/tools/screenshot_options/screenshot_options" "$work/game" "$out/game_options.png" game
 ls "$out"

@@ -531,10 +531,21 @@ Der Katalog zeigt die Spiele in %2.</translation>
     </message>
 </context>
 <context>
+    <name>vdz::GameListView</name>
+    <message>
+        <source>Own options: %1</source>
+        <translation>Eigene Optionen: %1</translation>
+    </message>
+</context>
+<context>
     <name>vdz::GameOrderModel</name>
     <message>
         <source>%1, favourite</source>
         <translation>%1, Favorit</translation>
+    </message>
+    <message>
+        <source>%1, own options</source>
+        <translation>%1, eigene Optionen</translation>
     </message>
 </context>
 <context>
@@ -595,6 +606,37 @@ Die ganze Ausgabe steht in %4</translation>
     </message>
 </context>
 <context>
+    <name>vdz::frmGameOptions</name>
+    <message>
+        <source>Game Options - %1</source>
+        <translation>Spieloptionen - %1</translation>
+    </message>
+    <message>
+        <source>Use Global</source>
+        <translation>Wie global</translation>
+    </message>
+    <message>
+        <source>Use Global for %1</source>
+        <translation>Global verwenden für %1</translation>
+    </message>
+    <message>
+        <source>Use Global for All</source>
+        <translation>Alle wie global</translation>
+    </message>
+    <message>
+        <source>Command Line</source>
+        <translation>Befehlszeile</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
     <name>vdz::frmMain</name>
     <message>
         <source>Arvoline. The ultimate game collection</source>
@@ -647,6 +689,14 @@ Die ganze Ausgabe steht in %4</translation>
     <message>
         <source>&amp;Options...</source>
         <translation>&amp;Optionen...</translation>
+    </message>
+    <message>
+        <source>&amp;Game Options...</source>
+        <translation>&amp;Spieloptionen ...</translation>
+    </message>
+    <message>
+        <source>&amp;Games With Own Options</source>
+        <translation>Spiele mit &amp;eigenen Optionen</translation>
     </message>
     <message>
         <source>Help</source>
@@ -748,6 +798,10 @@ Die Standardoptionen werden gezeigt; sie können nicht gespeichert werden.</tran
     <message>
         <source>Joystic:</source>
         <translation>Joystick:</translation>
+    </message>
+    <message>
+        <source>Joystic</source>
+        <translation>Joystick</translation>
     </message>
     <message>
         <source>Game Path</source>

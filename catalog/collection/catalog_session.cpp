@@ -62,6 +62,7 @@ void CatalogSession::readPath()
     if (!file.open(options_.location)) {
         options_.error = file.error();
         readSwitches_.clear();
+        readRecord_ = OptionsRecord::defaults();
         place_ = EmulatorPlace{};
         state_ = State::NoOptions;
         return;
@@ -69,6 +70,7 @@ void CatalogSession::readPath()
     options_.opened = true;
     options_.empty = file.length() == 0;
     OptionsFile::PathAndSwitches read = file.readPathAndSwitches();
+    readRecord_ = options_.empty ? OptionsRecord::defaults() : file.readChecked().value_or(OptionsRecord::defaults());
     file.close();
     readSwitches_ = std::move(read.switches);
     place_ = EmulatorPlace::of(std::move(read.path));
@@ -78,6 +80,7 @@ void CatalogSession::readPath()
 void CatalogSession::readSwitches()
 {
     switchString_ = readSwitches_;
+    record_ = readRecord_;
 }
 
 CatalogSession::State CatalogSession::decide(const std::string& had)

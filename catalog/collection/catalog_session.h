@@ -10,6 +10,8 @@
 #include "catalog/collection/game_listing.h"
 #include "catalog/collection/list_hint.h"
 #include "options/emulator_place.h"
+#include "options/options_record.h"
+#include "options/own_switches.h"
 
 namespace vdz {
 
@@ -49,6 +51,11 @@ public:
     // The place's folder once Ready, else empty.
     const std::string& gameDirectory() const;
     const std::string& switchString() const { return switchString_; }
+    // The stored settings readSwitches() took (the defaults where none are
+    // readable), which a game's own values are laid over.
+    const OptionsRecord& options() const { return record_; }
+    // The switch string Play passes for a game with these values of its own.
+    std::string switchesFor(const OwnSwitches& own) const { return own.switchesFor(switchString_, record_); }
     // The emulator's place as Play takes it: the stored path and, once Ready,
     // the game directory with what the list's listing found of it on disk.
     EmulatorPlace place() const;
@@ -113,6 +120,8 @@ private:
     OptionsFound options_;
     std::string readSwitches_;  // as readPath() read them, for readSwitches()
     std::string switchString_;
+    OptionsRecord readRecord_ = OptionsRecord::defaults();  // as readPath() read it
+    OptionsRecord record_ = OptionsRecord::defaults();
 
     State state_ = State::NoOptions;
     EmulatorPlace place_;  // the stored path taken apart; its disk facts come from the listing

@@ -30,6 +30,14 @@ constexpr const char* kMigrations[] = {
     ") WITHOUT ROWID;",
     // 1 -> 2: the catalog's own choices and the last game.
     "CREATE TABLE settings (name TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT ROWID;",
+    // 2 -> 3: the switch values a game holds of its own, apart from its plays
+    // so that forgetting them keeps these.
+    "CREATE TABLE game_options ("
+    " name TEXT NOT NULL,"
+    " field TEXT NOT NULL,"
+    " value TEXT NOT NULL,"
+    " PRIMARY KEY (name, field)"
+    ") WITHOUT ROWID;",
 };
 static_assert(std::size(kMigrations) == LibraryStore::kSchemaVersion);
 
@@ -344,7 +352,16 @@ bool LibraryStore::read(Contents& contents)
     if (const std::unique_ptr<SqliteDatabase::Statement> settings = db_->prepare("SELECT name, value FROM settings")) {
         while (settings->step())
             contents.settings[std::string(settings->text(0))] = std::string(settings->text(1));
-        return settings->code() == SqliteDatabase::kOk;
+        if (settings->code() != SqliteDatabase::kOk)
+            return false;
+    }
+    // Nor has one of an older version the games' own options.
+    if (const std::unique_ptr<SqliteDatabase::Statement> options =
+            db_->prepare("SELECT name, field, value FROM game_options")) {
+        while (options->step())
+            contents.gameOptions[std::string(options->text(0))][std::string(options->text(1))] =
+                std::string(options->text(2));
+        return options->code() == SqliteDatabase::kOk;
     }
     return true;
 }
@@ -464,6 +481,27 @@ bool LibraryStore::setSetting(std::string_view name, std::string_view value)
         statement->bind(2, value);
         statement->step();
         return statement->code() == SqliteDatabase::kOk;
+    });
+}
+
+bool LibraryStore::setGameOptions(std::string_view key, const std::map<std::string, std::string>& values)
+{
+    return transaction([&](SqliteDatabase& db) {
+        if (!run(db, "DELETE FROM game_options WHERE name = ?1", key))
+            return false;
+        for (const auto& [field, value] : values) {
+            const std::unique_ptr<SqliteDatabase::Statement> statement =
+                db.prepare("INSERT INTO game_options (name, field, value) VALUES (?1, ?2, ?3)");
+            if (!statement)
+                return false;
+            statement->bind(1, key);
+            statement->bind(2, field);
+            statement->bind(3, value);
+            statement->step();
+            if (statement->code() != SqliteDatabase::kOk)
+                return false;
+        }
+        return true;
     });
 }
 

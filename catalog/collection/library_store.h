@@ -39,7 +39,7 @@ struct PlayRecord {
 // written. Every call may wait on the disk: not on a window's thread.
 class LibraryStore {
 public:
-    static constexpr int kSchemaVersion = 2;
+    static constexpr int kSchemaVersion = 3;
     static constexpr std::int32_t kApplicationId = 0x56445a43;  // "VDZC"
     static constexpr const char* kFileName = "library.sqlite";
     // Another catalog writing at the same time is waited for this long.
@@ -63,6 +63,8 @@ public:
     struct Contents {
         std::unordered_map<std::string, PlayRecord> records;  // by key()
         std::map<std::string, std::string> settings;
+        // Each game's own switch values, by key(): field name to value.
+        std::unordered_map<std::string, std::map<std::string, std::string>> gameOptions;
     };
 
     explicit LibraryStore(std::filesystem::path folder);
@@ -94,6 +96,8 @@ public:
     bool forgetAll(bool favouritesToo);
     bool setSetting(std::string_view name, std::string_view value);
     const std::optional<Failure>& failure() const { return failure_; }
+    // The game's own switch values replaced by these (none: the game has none).
+    bool setGameOptions(std::string_view key, const std::map<std::string, std::string>& values);
 
 private:
     bool connect(bool create, const std::filesystem::path& at);

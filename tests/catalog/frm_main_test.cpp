@@ -541,6 +541,7 @@ TEST_F(CatalogWindow, MenusCarryTheirCaptionsAndShortcuts)
         {"mnuForget", "Forget Play &History...", QKeySequence()},
         {"mnuForgetAll", "Forget All Play Histor&y...", QKeySequence()},
         {"mnuOptions", "&Options...", QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {"mnuGameOptions", "&Game Options...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)},
         {"mnuExit", "E&xit", QKeySequence(Qt::CTRL | Qt::Key_Q)},  // the desktop's quit key
         {"mnuAbout", "About...", QKeySequence(Qt::Key_F1)},
         {"mnuGameInfoProblems", "Game Information Problems", QKeySequence()},
@@ -563,7 +564,7 @@ TEST_F(CatalogWindow, MenusCarryTheirCaptionsAndShortcuts)
         fileItems.append(action->objectName() + (action->isSeparator() ? QStringLiteral(" -") : QString()));
     EXPECT_EQ(fileItems,
               QStringList({"mnuPlay", "mnuFind", "mnuGameInfo", "mnuFavourite", "mnuSep3 -", "mnuForget",
-                           "mnuForgetAll", "mnuSep2 -", "mnuOptions", "mnusep1 -", "mnuExit"}));
+                           "mnuForgetAll", "mnuSep2 -", "mnuOptions", "mnuGameOptions", "mnusep1 -", "mnuExit"}));
     QStringList menus;
     for (const QAction* menu : window_->menuBar()->actions())
         menus.append(menu->text());
@@ -575,7 +576,7 @@ TEST_F(CatalogWindow, MenusCarryTheirCaptionsAndShortcuts)
         viewItems.append(action->text());
     EXPECT_EQ(viewItems,
               QStringList({"Sort by &Name", "Sort by &Last Played", "Sort by &Most Played", "&Favourites First",
-                           "Sort by &Year", "", "Favourites &Only", "", "Show &Titles"}));
+                           "Sort by &Year", "", "Favourites &Only", "&Games With Own Options", "", "Show &Titles"}));
 }
 
 }  // namespace

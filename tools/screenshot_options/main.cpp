@@ -1,18 +1,24 @@
 // Shows the Options dialog and saves a screenshot of the screen around it.
-//   screenshot_options <program-folder> <output.png> [defaults|greyed]
+//   screenshot_options <program-folder> <output.png> [defaults|greyed|game]
 // "defaults" leaves an empty options file in the folder; "greyed" stores one
-// whose VSync state is the greyed 2. Run on a real display (an X server such as
+// whose VSync state is the greyed 2; "game" shows Game Options for a game with
+// two values of its own over the defaults (the options file is left alone). Run on a real display (an X server such as
 // Xvfb with a window manager) to see the window frame.
 #include <QApplication>
 #include <QPixmap>
 #include <QScreen>
+#include <QStringList>
 #include <QTimer>
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 
 #include "app/production_services.h"
+#include "app/translation.h"
+#include "options/launch_command.h"
 #include "options/options_file.h"
+#include "options_dialog/frm_game_options.h"
 #include "options_dialog/frm_options.h"
 #include "platform/qt/focus_style.h"
 
@@ -45,22 +51,41 @@ bool storeOptions(const std::filesystem::path& folder, bool greyed)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // In the user's language, as the program is: LANGUAGE=de shows the German texts.
+    vdz::Translation::install(app);
     vdz::FocusStyle::install();
     if (argc < 3) {
-        std::fprintf(stderr, "usage: screenshot_options <program-folder> <output.png> [defaults|greyed]\n");
+        std::fprintf(stderr, "usage: screenshot_options <program-folder> <output.png> [defaults|greyed|game]\n");
         return 2;
     }
     const std::filesystem::path folder = argv[1];
     const QString output = QString::fromLocal8Bit(argv[2]);
     const bool greyed = argc > 3 && QByteArray(argv[3]) == "greyed";
-    if (!storeOptions(folder, greyed)) {
+    const bool game = argc > 3 && QByteArray(argv[3]) == "game";
+    if (!game && !storeOptions(folder, greyed)) {
         std::fprintf(stderr, "cannot write the options file in %s\n", argv[1]);
         return 1;
     }
 
     const vdz::ProductionServices production(folder);
     const vdz::Services& services = production.services();
-    vdz::frmOptions dialog(services);
+    std::unique_ptr<QDialog> shown;
+    if (game) {
+        vdz::OptionsRecord global = vdz::OptionsRecord::defaults();
+        global.Switches = vdz::SwitchSettings::of(global).switchString();
+        vdz::OwnSwitches own;
+        own.values = {{vdz::OwnSwitches::Field::Rx, "640"}, {vdz::OwnSwitches::Field::Vsync, "1"}};
+        shown = std::make_unique<vdz::frmGameOptions>(
+            services, QStringLiteral("ROCKET01.GCS"), global, global.Switches, own, [](const std::string& switches) {
+                QStringList words{QStringLiteral("/home/player/Arvoline/arvoline.exe")};
+                for (const std::string& word : vdz::LaunchCommand::argumentsOf("ROCKET01.GCS", switches))
+                    words.append(QString::fromStdString(word));
+                return words.join(QLatin1Char(' '));
+            });
+    } else {
+        shown = std::make_unique<vdz::frmOptions>(services);
+    }
+    QDialog& dialog = *shown;
     dialog.move(dialog.screen()->availableGeometry().center() - dialog.rect().center());
     dialog.show();
 
