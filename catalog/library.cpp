@@ -238,7 +238,7 @@ void Library::setOwnSwitches(std::string_view game, OwnSwitches own)
         ownSwitches_.erase(key);
     else
         ownSwitches_[key] = std::move(own);
-    write([key, stored = std::move(stored)](LibraryStore& store) { store.setGameOptions(key, stored); });
+    write([key, stored = std::move(stored)](LibraryStore& store) { return store.setGameOptions(key, stored); });
     if (loaded_)
         emit recordChanged(key);
 }
