@@ -36,6 +36,13 @@ double millisecondsOf(const std::function<void()>& work)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// What malloc holds, the large blocks it maps apart included.
+std::size_t heapBytes()
+{
+    const struct mallinfo2 now = mallinfo2();
+    return now.uordblks + now.hblkhd;
+}
+
 std::string gameName(std::size_t n)
 {
     return "Game " + std::to_string(n) + ".gcs";
@@ -89,12 +96,12 @@ void LibraryBench::run(BenchTable& table, const fs::path& workDir, std::size_t g
         std::size_t keyBytes = 0;
         for (std::size_t r = 0; r < games; ++r)
             keyBytes += vdz::LibraryStore::key(gameName(r)).size();
-        const std::size_t before = mallinfo2().uordblks;
+        const std::size_t before = heapBytes();
         double held = 0;
         {
             vdz::LibraryStore store(folder);
             const vdz::LibraryStore::Contents contents = store.open();
-            held = static_cast<double>(mallinfo2().uordblks - before) / static_cast<double>(games);
+            held = static_cast<double>(heapBytes() - before) / static_cast<double>(games);
         }
         const double key = static_cast<double>(keyBytes) / static_cast<double>(games);
         table.addAbsolute("library in memory, " + n + " records, the keys' bytes included (bytes a record)", held,
@@ -150,11 +157,12 @@ void LibraryBench::run(BenchTable& table, const fs::path& workDir, std::size_t g
         vdz::PlayHistory history;
         vdz::PlayHistory::Records all;
         for (std::size_t r = 0; r < records; ++r) {
-            vdz::PlayRecord& record = all[vdz::LibraryStore::key(gameName(r * 7919 % games))];
-            record.favourite = r % 10 == 0;
-            record.timesPlayed = static_cast<std::int32_t>(1 + r % 13);
-            record.lastPlayed = static_cast<std::int64_t>(1'700'000'000 + r * 37 % 1'000'000);
-            record.secondsPlayed = static_cast<std::int64_t>(60 * (1 + r % 300));
+            all.change(vdz::LibraryStore::key(gameName(r * 7919 % games)), [r](vdz::PlayRecord& record) {
+                record.favourite = r % 10 == 0;
+                record.timesPlayed = static_cast<std::int32_t>(1 + r % 13);
+                record.lastPlayed = static_cast<std::int64_t>(1'700'000'000 + r * 37 % 1'000'000);
+                record.secondsPlayed = static_cast<std::int64_t>(60 * (1 + r % 300));
+            });
         }
         history.assign(std::move(all));
         list->setHistory(&history);

@@ -23,7 +23,7 @@ void PlayHistory::setFavourite(std::string_view gameName, bool favourite)
 {
     // Unmarking a game with no record makes none.
     if (favourite || records_.find(LibraryStore::key(gameName)))
-        records_[LibraryStore::key(gameName)].favourite = favourite;
+        records_.change(LibraryStore::key(gameName), [favourite](PlayRecord& record) { record.favourite = favourite; });
     ++revision_;
 }
 
@@ -31,26 +31,26 @@ bool PlayHistory::addPlay(std::string_view gameName, std::int64_t startedAt, std
 {
     if (!counts(seconds))
         return false;
-    PlayRecord& record = records_[LibraryStore::key(gameName)];
-    ++record.timesPlayed;
-    record.lastPlayed = std::max(record.lastPlayed, startedAt);
-    record.secondsPlayed += seconds;
+    records_.change(LibraryStore::key(gameName), [&](PlayRecord& record) {
+        ++record.timesPlayed;
+        record.lastPlayed = std::max(record.lastPlayed, startedAt);
+        record.secondsPlayed += seconds;
+    });
     ++revision_;
     return true;
 }
 
 void PlayHistory::forget(std::string_view gameName)
 {
-    PlayRecord* record = records_.find(LibraryStore::key(gameName));
-    if (!record)
+    if (!records_.find(LibraryStore::key(gameName)))
         return;
-    *record = PlayRecord{record->favourite};
+    records_.change(LibraryStore::key(gameName), [](PlayRecord& record) { record = PlayRecord{record.favourite}; });
     ++revision_;
 }
 
 void PlayHistory::forgetAll(bool favouritesToo)
 {
-    records_.forEach([favouritesToo](std::string_view, PlayRecord& record) {
+    records_.changeEach([favouritesToo](std::string_view, PlayRecord& record) {
         record = PlayRecord{record.favourite && !favouritesToo};
     });
     ++revision_;

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <functional>
 #include <stdexcept>
-#include <utility>
 
 namespace vdz {
 namespace {
@@ -61,11 +60,6 @@ const PlayRecord* PlayRecords::find(std::string_view key) const
     return r == 0 || records_[r - 1].empty() ? nullptr : &records_[r - 1];
 }
 
-PlayRecord* PlayRecords::find(std::string_view key)
-{
-    return const_cast<PlayRecord*>(std::as_const(*this).find(key));
-}
-
 const PlayRecord& PlayRecords::at(std::string_view key) const
 {
     if (const PlayRecord* record = find(key))
@@ -85,6 +79,7 @@ void PlayRecords::append(std::string_view key, const PlayRecord& record)
     }
     keys_.append(key);
     records_.push_back(record);
+    live_ += !record.empty();
 }
 
 void PlayRecords::finishAppending()
@@ -94,7 +89,7 @@ void PlayRecords::finishAppending()
     rehash(placesFor(records_.size()));
 }
 
-PlayRecord& PlayRecords::operator[](std::string_view key)
+PlayRecord& PlayRecords::made(std::string_view key)
 {
     if (index_.empty())
         rehash(placesFor(records_.size()));
@@ -111,14 +106,6 @@ PlayRecord& PlayRecords::operator[](std::string_view key)
     return records_.back();
 }
 
-std::size_t PlayRecords::size() const
-{
-    std::size_t held = 0;
-    for (const PlayRecord& record : records_)
-        held += !record.empty();
-    return held;
-}
-
 void PlayRecords::clear()
 {
     records_.clear();
@@ -126,12 +113,7 @@ void PlayRecords::clear()
     keyAt_ = {};
     keys_ = {};
     index_ = {};
-}
-
-std::size_t PlayRecords::bytes() const
-{
-    return records_.size() * sizeof(PlayRecord) + keyAt_.capacity() * sizeof(std::uint32_t) + keys_.capacity()
-        + index_.capacity() * sizeof(std::uint32_t);
+    live_ = 0;
 }
 
 }  // namespace vdz

@@ -28,15 +28,21 @@ class PlayRecords {
 public:
     // Nothing when the key has no record, or an empty one.
     const PlayRecord* find(std::string_view key) const;
-    PlayRecord* find(std::string_view key);
-    // The record of `key`, made (empty) when there is none.
-    PlayRecord& operator[](std::string_view key);
+    // Changes the record of `key`, made (empty) first when there is none.
+    template <typename F>
+    void change(std::string_view key, F&& f)
+    {
+        PlayRecord& record = made(key);
+        const bool held = !record.empty();
+        f(record);
+        live_ += static_cast<std::size_t>(!record.empty()) - static_cast<std::size_t>(held);
+    }
     // Throws std::out_of_range when there is no record.
     const PlayRecord& at(std::string_view key) const;
     std::size_t count(std::string_view key) const { return find(key) ? 1 : 0; }
     // Records that hold something.
-    std::size_t size() const;
-    bool empty() const { return size() == 0; }
+    std::size_t size() const { return live_; }
+    bool empty() const { return live_ == 0; }
     void clear();
     // Many records at once, each key given once and none there before (the
     // store's rows): added without looking, found once finishAppending() ran.
@@ -52,19 +58,20 @@ public:
                 f(keyOf(r), records_[r]);
         }
     }
+    // Every record that holds something, each changed as f likes.
     template <typename F>
-    void forEach(F&& f)
+    void changeEach(F&& f)
     {
         for (std::size_t r = 0; r < records_.size(); ++r) {
-            if (!records_[r].empty())
+            if (!records_[r].empty()) {
                 f(keyOf(r), records_[r]);
+                live_ -= records_[r].empty();
+            }
         }
     }
 
-    // What the records take in memory, the keys included.
-    std::size_t bytes() const;
-
 private:
+    PlayRecord& made(std::string_view key);
     std::string_view keyOf(std::size_t record) const;
     // Where `key` is in the index, or the free place it would take.
     std::size_t place(std::string_view key, std::size_t hash) const;
@@ -74,6 +81,7 @@ private:
     std::vector<std::uint32_t> keyAt_;  // where each record's key starts in keys_
     std::string keys_;                  // each key: its length (one byte, or 255 and four more), then it
     std::vector<std::uint32_t> index_;  // record number + 1; 0: free
+    std::size_t live_ = 0;              // records that hold something
 };
 
 }  // namespace vdz

@@ -30,8 +30,7 @@ TEST(PlayRecords, AppendedAndMadeRecordsAreFoundAndStayPut)
     const PlayRecord* first = records.find(keyOf(0));
     ASSERT_NE(first, nullptr);
     for (int n = 500; n < 5000; ++n) {
-        PlayRecord& record = records[keyOf(n)];
-        ++record.timesPlayed;
+        records.change(keyOf(n), [](PlayRecord& record) { ++record.timesPlayed; });
         ++expected[keyOf(n)].timesPlayed;
     }
     EXPECT_EQ(records.find(keyOf(0)), first);
@@ -62,7 +61,7 @@ TEST(PlayRecords, KeysOfAnyLengthAndEmptiedRecords)
     PlayRecords records;
     EXPECT_EQ(records.find("NONE"), nullptr);  // nothing yet, no index
     for (const auto& c : cases)
-        records[c.key].favourite = true;
+        records.change(c.key, [](PlayRecord& record) { record.favourite = true; });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_NE(records.find(c.key), nullptr);
@@ -70,13 +69,22 @@ TEST(PlayRecords, KeysOfAnyLengthAndEmptiedRecords)
         EXPECT_EQ(records.count(c.key + "X"), 0u);
     }
     // Emptied, a record is no record; made again, it is the same one.
-    PlayRecord* kept = records.find("A");
-    *kept = PlayRecord{};
+    const PlayRecord* kept = records.find("A");
+    records.change("A", [](PlayRecord& record) { record = PlayRecord{}; });
     EXPECT_EQ(records.find("A"), nullptr);
     EXPECT_EQ(records.count("A"), 0u);
     EXPECT_THROW(static_cast<void>(records.at("A")), std::out_of_range);
     EXPECT_EQ(records.size(), std::size(cases) - 1);
-    EXPECT_EQ(&records["A"], kept);
+    records.change("A", [](PlayRecord& record) { record.timesPlayed = 1; });
+    EXPECT_EQ(records.find("A"), kept);
+    EXPECT_EQ(records.size(), std::size(cases));
+    // Each changed at once, the emptied ones no longer counted.
+    records.changeEach([](std::string_view key, PlayRecord& record) {
+        if (key.size() > 1)
+            record = PlayRecord{};
+    });
+    EXPECT_EQ(records.size(), 2u);
+    EXPECT_EQ(records.find(cases[3].key), nullptr);
     records.clear();
     EXPECT_TRUE(records.empty());
     EXPECT_EQ(records.find(cases[2].key), nullptr);
