@@ -48,8 +48,13 @@ std::size_t PlayRecords::place(std::string_view key, std::size_t hash) const
 void PlayRecords::rehash(std::size_t places)
 {
     index_.assign(places, 0);
-    for (std::size_t r = 0; r < records_.size(); ++r)
-        index_[place(keyOf(r), hashOf(keyOf(r)))] = static_cast<std::uint32_t>(r + 1);
+    // Every key is there once: the first free place is its own, no key compared.
+    for (std::size_t r = 0; r < records_.size(); ++r) {
+        std::size_t at = static_cast<std::size_t>((static_cast<std::uint64_t>(hashOf(keyOf(r))) * places) >> 32);
+        while (index_[at] != 0)
+            at = at + 1 == places ? 0 : at + 1;
+        index_[at] = static_cast<std::uint32_t>(r + 1);
+    }
 }
 
 const PlayRecord* PlayRecords::find(std::string_view key) const
