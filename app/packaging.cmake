@@ -54,4 +54,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # loaded at run time for game controllers only, so the libraries the program
 # links do not bring it.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "wine, libsdl2-2.0-0")
+# SQLite is loaded at run time too, at the first library file opened: the
+# records need it, so it is named here.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsqlite3-0")
 include(CPack)

@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -32,6 +34,13 @@ double millisecondsOf(const std::function<void()>& work)
     const Clock::time_point start = Clock::now();
     work();
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// What malloc holds, the large blocks it maps apart included.
+std::size_t heapBytes()
+{
+    const struct mallinfo2 now = mallinfo2();
+    return now.uordblks + now.hblkhd;
 }
 
 std::string gameName(std::size_t n)
@@ -80,6 +89,24 @@ void LibraryBench::run(BenchTable& table, const fs::path& workDir, std::size_t g
     fs::create_directories(folder);
     std::fprintf(stderr, "preparing a library of %zu records...\n", games);
     makeLibrary(folder, games);
+
+    // What the records read hold on the heap, a record, and how much of that
+    // is the keys' own bytes (the names the list holds as well).
+    {
+        std::size_t keyBytes = 0;
+        for (std::size_t r = 0; r < games; ++r)
+            keyBytes += vdz::LibraryStore::key(gameName(r)).size();
+        const std::size_t before = heapBytes();
+        double held = 0;
+        {
+            vdz::LibraryStore store(folder);
+            const vdz::LibraryStore::Contents contents = store.open();
+            held = static_cast<double>(heapBytes() - before) / static_cast<double>(games);
+        }
+        const double key = static_cast<double>(keyBytes) / static_cast<double>(games);
+        table.addAbsolute("library in memory, " + n + " records, the keys' bytes included (bytes a record)", held,
+                          48 + key, "48 a record beyond its key of " + std::to_string(key).substr(0, 4) + " bytes");
+    }
 
     // The read at start, on the library's thread: checked, then every row.
     std::vector<double> reads;
@@ -130,11 +157,12 @@ void LibraryBench::run(BenchTable& table, const fs::path& workDir, std::size_t g
         vdz::PlayHistory history;
         vdz::PlayHistory::Records all;
         for (std::size_t r = 0; r < records; ++r) {
-            vdz::PlayRecord& record = all[vdz::LibraryStore::key(gameName(r * 7919 % games))];
-            record.favourite = r % 10 == 0;
-            record.timesPlayed = static_cast<std::int64_t>(1 + r % 13);
-            record.lastPlayed = static_cast<std::int64_t>(1'700'000'000 + r * 37 % 1'000'000);
-            record.secondsPlayed = static_cast<std::int64_t>(60 * (1 + r % 300));
+            all.change(vdz::LibraryStore::key(gameName(r * 7919 % games)), [r](vdz::PlayRecord& record) {
+                record.favourite = r % 10 == 0;
+                record.timesPlayed = static_cast<std::int32_t>(1 + r % 13);
+                record.lastPlayed = static_cast<std::int64_t>(1'700'000'000 + r * 37 % 1'000'000);
+                record.secondsPlayed = static_cast<std::int64_t>(60 * (1 + r % 300));
+            });
         }
         history.assign(std::move(all));
         list->setHistory(&history);

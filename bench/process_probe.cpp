@@ -15,7 +15,6 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QTimer>
 #include <QWidget>
 
@@ -102,29 +101,6 @@ private:
     bool done_ = false;
 };
 
-// The least a Qt Widgets program showing a window costs: one window of the
-// catalog's size, with one line of text (the first text loads the system's
-// font configuration, which every window with words in it pays) or none.
-int runMinimal(int argc, char** argv, bool withText)
-{
-    QApplication app(argc, argv);
-    QWidget window;
-    window.resize(447, 371);
-    if (withText)
-        (new QLabel(QStringLiteral("Arvoline. The ultimate game collection"), &window))->move(8, 8);
-    new FirstPaint(
-        &window, [] { return true; },
-        [&] {
-            std::printf("window %lld\n", monotonicNs());
-            std::printf("rss %ld\n", peakRssKb());
-            std::printf("libraries %d\n", sharedLibraries());
-            std::fflush(stdout);
-            app.quit();
-        });
-    window.show();
-    return app.exec();
-}
-
 int runCatalog(int argc, char** argv, const fs::path& programDir, int games)
 {
     QApplication app(argc, argv);
@@ -184,8 +160,9 @@ int runCatalog(int argc, char** argv, const fs::path& programDir, int games)
 }
 
 // Runs this program as a child and returns what it printed, by key.
+// `program` empty: this one, as a child.
 std::map<std::string, double> runChildProcess(const char* self, const std::vector<std::string>& args,
-                                              long long& startNs)
+                                              long long& startNs, const std::string& program = {})
 {
     int out[2];
     if (::pipe(out) != 0)
@@ -194,7 +171,8 @@ std::map<std::string, double> runChildProcess(const char* self, const std::vecto
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<std::string> all = {self, "--child"};
+    std::vector<std::string> all =
+        program.empty() ? std::vector<std::string>{self, "--child"} : std::vector<std::string>{program};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : all)
@@ -202,7 +180,8 @@ std::map<std::string, double> runChildProcess(const char* self, const std::vecto
     argv.push_back(nullptr);
     pid_t pid = 0;
     startNs = monotonicNs();
-    const int spawned = ::posix_spawn(&pid, self, &actions, nullptr, argv.data(), environ);
+    const int spawned =
+        ::posix_spawn(&pid, program.empty() ? self : program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
     std::string text;
@@ -247,8 +226,6 @@ int ProcessProbe::runChild(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     int qtArgc = 1;
-    if (std::strcmp(argv[2], "minimal") == 0 || std::strcmp(argv[2], "bare") == 0)
-        return runMinimal(qtArgc, argv, std::strcmp(argv[2], "minimal") == 0);
     if (std::strcmp(argv[2], "catalog") == 0 && argc == 5)
         return runCatalog(qtArgc, argv, argv[3], std::atoi(argv[4]));
     return 2;
@@ -261,13 +238,15 @@ void ProcessProbe::bench(BenchTable& table, const char* self, const fs::path& wo
     // programs measured by turns so a busy moment hits both alike.
     const int spawns = 4 * runs + 1;
     std::vector<double> minimalWindow, bareWindow, minimalRss, minimalLibraries;
+    // The minimal program is built beside the benchmark.
+    const std::string minimalProgram = (fs::path(self).parent_path() / "bench_minimal_window").string();
     auto spawnMinimal = [&] {
         long long start = 0;
-        auto minimal = runChildProcess(self, {"minimal"}, start);
+        auto minimal = runChildProcess(self, {"minimal"}, start, minimalProgram);
         minimalWindow.push_back((minimal["window"] - static_cast<double>(start)) / 1e6);
         minimalRss.push_back(minimal["rss"]);
         minimalLibraries.push_back(minimal["libraries"]);
-        auto bare = runChildProcess(self, {"bare"}, start);
+        auto bare = runChildProcess(self, {"bare"}, start, minimalProgram);
         bareWindow.push_back((bare["window"] - static_cast<double>(start)) / 1e6);
     };
     // Peak memory above the minimal program's, in KB, by collection.

@@ -113,9 +113,9 @@ void GameOrderModel::recordChanged(const std::string& key)
         std::erase_if(*resolved_, [&rows](const Resolved& r) {
             return std::find(rows.begin(), rows.end(), static_cast<std::size_t>(r.gameRow)) != rows.end();
         });
-        if (const auto record = history_->records().find(key); record != history_->records().end()) {
+        if (const PlayRecord* record = history_->records().find(key)) {
             for (const std::size_t game : rows)
-                resolved_->push_back({&record->second, static_cast<int>(game)});
+                resolved_->push_back({record, static_cast<int>(game)});
         }
     }
     refresh();
@@ -351,17 +351,16 @@ void GameOrderModel::resolve()
     const std::size_t games = games_.listing().gameCount();
     if (records.size() * 32 < games) {
         // Few records: each found in the listing by its name.
-        for (const auto& [key, record] : records) {
+        records.forEach([this](std::string_view key, const PlayRecord& record) {
             for (const std::size_t game : games_.listing().rowsIgnoringCase(key))
                 resolved_->push_back({&record, static_cast<int>(game)});
-        }
+        });
         return;
     }
     // Many: each game looked up once.
     for (std::size_t game = 0; game < games; ++game) {
-        const auto found = records.find(LibraryStore::key(games_.listing().game(game)));
-        if (found != records.end())
-            resolved_->push_back({&found->second, static_cast<int>(game)});
+        if (const PlayRecord* found = records.find(LibraryStore::key(games_.listing().game(game))))
+            resolved_->push_back({found, static_cast<int>(game)});
     }
 }
 

@@ -338,14 +338,15 @@ bool LibraryStore::read(Contents& contents)
         db_->prepare("SELECT name, favourite, times_played, last_played, seconds_played FROM games");
     if (!games)
         return db_->lastCode() == SqliteDatabase::kError;  // no such table: nothing kept yet
-    contents.records.reserve(1024);
+    // The name is the key: each row's own, so the rows go in without a look-up.
     while (games->step()) {
-        PlayRecord& record = contents.records[std::string(games->text(0))];
-        record.favourite = games->integer(1) != 0;
-        record.timesPlayed = games->integer(2);
-        record.lastPlayed = games->integer(3);
-        record.secondsPlayed = games->integer(4);
+        const std::int64_t times = games->integer(2);
+        contents.records.append(
+            games->text(0),
+            PlayRecord{games->integer(1) != 0, static_cast<std::int32_t>(std::clamp<std::int64_t>(times, 0, INT32_MAX)),
+                       games->integer(3), games->integer(4)});
     }
+    contents.records.finishAppending();
     if (games->code() != SqliteDatabase::kOk)
         return false;
     // A read-only file of the first version has no settings yet.

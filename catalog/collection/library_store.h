@@ -12,20 +12,11 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "catalog/collection/play_records.h"
+
 namespace vdz {
 
 class SqliteDatabase;
-
-// What the catalog keeps of one game.
-struct PlayRecord {
-    bool favourite = false;
-    std::int64_t timesPlayed = 0;
-    std::int64_t lastPlayed = 0;  // seconds since 1970 (UTC); 0: never
-    std::int64_t secondsPlayed = 0;
-
-    bool empty() const { return !favourite && timesPlayed == 0 && lastPlayed == 0 && secondsPlayed == 0; }
-    bool operator==(const PlayRecord&) const = default;
-};
 
 // The catalog's records on disk: `library.sqlite` in the options file's
 // folder, made at the first write. Games are keyed by their file name
@@ -61,7 +52,7 @@ public:
         std::string why;    // the system's words otherwise
     };
     struct Contents {
-        std::unordered_map<std::string, PlayRecord> records;  // by key()
+        PlayRecords records;  // by key()
         std::map<std::string, std::string> settings;
         // Each game's own switch values, by key(): field name to value.
         std::unordered_map<std::string, std::map<std::string, std::string>> gameOptions;

@@ -16,21 +16,14 @@ const PlayRecord* PlayHistory::find(std::string_view gameName) const
 {
     if (records_.empty())
         return nullptr;
-    const auto record = records_.find(LibraryStore::key(gameName));
-    return record == records_.end() ? nullptr : &record->second;
-}
-
-void PlayHistory::dropIfEmpty(Records::iterator record)
-{
-    if (record->second.empty())
-        records_.erase(record);
+    return records_.find(LibraryStore::key(gameName));
 }
 
 void PlayHistory::setFavourite(std::string_view gameName, bool favourite)
 {
-    const auto record = records_.try_emplace(LibraryStore::key(gameName)).first;
-    record->second.favourite = favourite;
-    dropIfEmpty(record);
+    // Unmarking a game with no record makes none.
+    if (favourite || records_.find(LibraryStore::key(gameName)))
+        records_.change(LibraryStore::key(gameName), [favourite](PlayRecord& record) { record.favourite = favourite; });
     ++revision_;
 }
 
@@ -38,30 +31,28 @@ bool PlayHistory::addPlay(std::string_view gameName, std::int64_t startedAt, std
 {
     if (!counts(seconds))
         return false;
-    PlayRecord& record = records_[LibraryStore::key(gameName)];
-    ++record.timesPlayed;
-    record.lastPlayed = std::max(record.lastPlayed, startedAt);
-    record.secondsPlayed += seconds;
+    records_.change(LibraryStore::key(gameName), [&](PlayRecord& record) {
+        ++record.timesPlayed;
+        record.lastPlayed = std::max(record.lastPlayed, startedAt);
+        record.secondsPlayed += seconds;
+    });
     ++revision_;
     return true;
 }
 
 void PlayHistory::forget(std::string_view gameName)
 {
-    const auto record = records_.find(LibraryStore::key(gameName));
-    if (record == records_.end())
+    if (!records_.find(LibraryStore::key(gameName)))
         return;
-    record->second = PlayRecord{record->second.favourite};
-    dropIfEmpty(record);
+    records_.change(LibraryStore::key(gameName), [](PlayRecord& record) { record = PlayRecord{record.favourite}; });
     ++revision_;
 }
 
 void PlayHistory::forgetAll(bool favouritesToo)
 {
-    for (auto record = records_.begin(); record != records_.end();) {
-        record->second = PlayRecord{record->second.favourite && !favouritesToo};
-        record = record->second.empty() ? records_.erase(record) : std::next(record);
-    }
+    records_.changeEach([favouritesToo](std::string_view, PlayRecord& record) {
+        record = PlayRecord{record.favourite && !favouritesToo};
+    });
     ++revision_;
 }
 

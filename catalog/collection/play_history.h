@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "catalog/collection/library_store.h"
 
@@ -18,7 +17,7 @@ public:
     static constexpr std::int64_t kShortestPlaySeconds = 5;
     static bool counts(std::int64_t seconds) { return seconds >= kShortestPlaySeconds; }
 
-    using Records = std::unordered_map<std::string, PlayRecord>;
+    using Records = PlayRecords;
     void assign(Records records);
     const Records& records() const { return records_; }
     // Nothing when the game has no record.
@@ -33,8 +32,6 @@ public:
     void forgetAll(bool favouritesToo);
 
 private:
-    void dropIfEmpty(Records::iterator record);
-
     Records records_;
     std::uint64_t revision_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "platform/os/sqlite_database.h"
 
+#include <dlfcn.h>
 #include <sqlite3.h>
 
 #include <chrono>
@@ -11,6 +12,75 @@ static_assert(SqliteDatabase::kError == SQLITE_ERROR && SqliteDatabase::kBusy ==
               && SqliteDatabase::kLocked == SQLITE_LOCKED && SqliteDatabase::kConstraint == SQLITE_CONSTRAINT
               && SqliteDatabase::kReadOnly == SQLITE_READONLY && SqliteDatabase::kCorrupt == SQLITE_CORRUPT
               && SqliteDatabase::kCantOpen == SQLITE_CANTOPEN && SqliteDatabase::kNotADatabase == SQLITE_NOTADB);
+
+namespace {
+
+// SQLite is loaded at the first database opened, not at start: a catalog
+// with no library file yet never maps it. Never unloaded.
+struct Sqlite {
+    decltype(&sqlite3_bind_int64) bind_int64 = nullptr;
+    decltype(&sqlite3_bind_null) bind_null = nullptr;
+    decltype(&sqlite3_bind_text) bind_text = nullptr;
+    decltype(&sqlite3_busy_handler) busy_handler = nullptr;
+    decltype(&sqlite3_close) close = nullptr;
+    decltype(&sqlite3_column_bytes) column_bytes = nullptr;
+    decltype(&sqlite3_column_int64) column_int64 = nullptr;
+    decltype(&sqlite3_column_text) column_text = nullptr;
+    decltype(&sqlite3_column_type) column_type = nullptr;
+    decltype(&sqlite3_db_readonly) db_readonly = nullptr;
+    decltype(&sqlite3_errmsg) errmsg = nullptr;
+    decltype(&sqlite3_errstr) errstr = nullptr;
+    decltype(&sqlite3_exec) exec = nullptr;
+    decltype(&sqlite3_extended_result_codes) extended_result_codes = nullptr;
+    decltype(&sqlite3_finalize) finalize = nullptr;
+    decltype(&sqlite3_open_v2) open_v2 = nullptr;
+    decltype(&sqlite3_prepare_v2) prepare_v2 = nullptr;
+    decltype(&sqlite3_reset) reset = nullptr;
+    decltype(&sqlite3_step) step = nullptr;
+    decltype(&sqlite3_system_errno) system_errno = nullptr;
+    std::string missing;  // why it could not be loaded, when it could not
+};
+
+template <typename Function>
+bool find(void* handle, const char* name, Function& function)
+{
+    function = reinterpret_cast<Function>(::dlsym(handle, name));
+    return function != nullptr;
+}
+
+Sqlite loadSqlite()
+{
+    Sqlite api;
+    void* handle = ::dlopen(SqliteDatabase::kLibrary, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    if (!handle) {
+        const char* why = ::dlerror();
+        api.missing = why ? why : SqliteDatabase::kLibrary;
+        return api;
+    }
+    if (!(find(handle, "sqlite3_bind_int64", api.bind_int64) && find(handle, "sqlite3_bind_null", api.bind_null)
+          && find(handle, "sqlite3_bind_text", api.bind_text) && find(handle, "sqlite3_busy_handler", api.busy_handler)
+          && find(handle, "sqlite3_close", api.close) && find(handle, "sqlite3_column_bytes", api.column_bytes)
+          && find(handle, "sqlite3_column_int64", api.column_int64)
+          && find(handle, "sqlite3_column_text", api.column_text)
+          && find(handle, "sqlite3_column_type", api.column_type)
+          && find(handle, "sqlite3_db_readonly", api.db_readonly) && find(handle, "sqlite3_errmsg", api.errmsg)
+          && find(handle, "sqlite3_errstr", api.errstr) && find(handle, "sqlite3_exec", api.exec)
+          && find(handle, "sqlite3_extended_result_codes", api.extended_result_codes)
+          && find(handle, "sqlite3_finalize", api.finalize) && find(handle, "sqlite3_open_v2", api.open_v2)
+          && find(handle, "sqlite3_prepare_v2", api.prepare_v2) && find(handle, "sqlite3_reset", api.reset)
+          && find(handle, "sqlite3_step", api.step) && find(handle, "sqlite3_system_errno", api.system_errno)))
+        api.missing = std::string(SqliteDatabase::kLibrary) + " lacks a function the catalog uses";
+    return api;
+}
+
+// Only called once a database is open, so loaded then.
+const Sqlite& sqlite()
+{
+    static const Sqlite api = loadSqlite();
+    return api;
+}
+
+}  // namespace
 
 std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::filesystem::path& file, Mode mode, int& code,
                                                      std::string& error)
@@ -28,21 +98,26 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::filesystem::path
         flags |= SQLITE_OPEN_READONLY;
         break;
     }
+    if (!sqlite().missing.empty()) {
+        code = SQLITE_CANTOPEN;
+        error = "SQLite cannot be loaded: " + sqlite().missing;
+        return nullptr;
+    }
     sqlite3* db = nullptr;
-    code = sqlite3_open_v2(file.c_str(), &db, flags, nullptr) & 0xff;
+    code = sqlite().open_v2(file.c_str(), &db, flags, nullptr) & 0xff;
     if (code != SQLITE_OK) {
-        error = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-        sqlite3_close(db);
+        error = db ? sqlite().errmsg(db) : sqlite().errstr(code);
+        sqlite().close(db);
         return nullptr;
     }
     // Codes beyond the primary ones tell nothing we act on.
-    sqlite3_extended_result_codes(db, 0);
+    sqlite().extended_result_codes(db, 0);
     return std::unique_ptr<SqliteDatabase>(new SqliteDatabase(db));
 }
 
 SqliteDatabase::~SqliteDatabase()
 {
-    sqlite3_close(db_);
+    sqlite().close(db_);
 }
 
 int SqliteDatabase::note(int code)
@@ -55,7 +130,7 @@ void SqliteDatabase::setBusyTimeout(int milliseconds, const std::atomic<bool>* g
 {
     busyMs_ = milliseconds;
     giveUp_ = giveUp;
-    sqlite3_busy_handler(db_, &SqliteDatabase::busy, this);
+    sqlite().busy_handler(db_, &SqliteDatabase::busy, this);
 }
 
 int SqliteDatabase::busy(void* self, int count)
@@ -72,7 +147,7 @@ int SqliteDatabase::busy(void* self, int count)
 int SqliteDatabase::exec(std::string_view sql)
 {
     const std::string text(sql);
-    return note(sqlite3_exec(db_, text.c_str(), nullptr, nullptr, nullptr));
+    return note(sqlite().exec(db_, text.c_str(), nullptr, nullptr, nullptr));
 }
 
 std::optional<std::string> SqliteDatabase::queryText(std::string_view sql)
@@ -86,8 +161,8 @@ std::optional<std::string> SqliteDatabase::queryText(std::string_view sql)
 std::unique_ptr<SqliteDatabase::Statement> SqliteDatabase::prepare(std::string_view sql)
 {
     sqlite3_stmt* statement = nullptr;
-    if (note(sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &statement, nullptr)) != SQLITE_OK) {
-        sqlite3_finalize(statement);
+    if (note(sqlite().prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &statement, nullptr)) != SQLITE_OK) {
+        sqlite().finalize(statement);
         return nullptr;
     }
     return std::unique_ptr<Statement>(new Statement(*this, statement));
@@ -95,42 +170,42 @@ std::unique_ptr<SqliteDatabase::Statement> SqliteDatabase::prepare(std::string_v
 
 bool SqliteDatabase::readOnly() const
 {
-    return sqlite3_db_readonly(db_, "main") == 1;
+    return sqlite().db_readonly(db_, "main") == 1;
 }
 
 std::string SqliteDatabase::lastError() const
 {
-    return sqlite3_errmsg(db_);
+    return sqlite().errmsg(db_);
 }
 
 int SqliteDatabase::systemError() const
 {
-    return sqlite3_system_errno(db_);
+    return sqlite().system_errno(db_);
 }
 
 SqliteDatabase::Statement::~Statement()
 {
-    sqlite3_finalize(statement_);
+    sqlite().finalize(statement_);
 }
 
 void SqliteDatabase::Statement::bind(int parameter, std::int64_t value)
 {
-    sqlite3_bind_int64(statement_, parameter, value);
+    sqlite().bind_int64(statement_, parameter, value);
 }
 
 void SqliteDatabase::Statement::bind(int parameter, std::string_view text)
 {
-    sqlite3_bind_text(statement_, parameter, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    sqlite().bind_text(statement_, parameter, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
 void SqliteDatabase::Statement::bindNull(int parameter)
 {
-    sqlite3_bind_null(statement_, parameter);
+    sqlite().bind_null(statement_, parameter);
 }
 
 bool SqliteDatabase::Statement::step()
 {
-    const int result = sqlite3_step(statement_);
+    const int result = sqlite().step(statement_);
     if (result == SQLITE_ROW)
         return true;
     code_ = db_.note(result == SQLITE_DONE ? SQLITE_OK : result);
@@ -139,25 +214,25 @@ bool SqliteDatabase::Statement::step()
 
 void SqliteDatabase::Statement::reset()
 {
-    sqlite3_reset(statement_);
+    sqlite().reset(statement_);
     code_ = SQLITE_OK;
 }
 
 std::int64_t SqliteDatabase::Statement::integer(int column) const
 {
-    return sqlite3_column_int64(statement_, column);
+    return sqlite().column_int64(statement_, column);
 }
 
 std::string_view SqliteDatabase::Statement::text(int column) const
 {
-    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
-    return bytes ? std::string_view(bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)))
+    const auto* bytes = reinterpret_cast<const char*>(sqlite().column_text(statement_, column));
+    return bytes ? std::string_view(bytes, static_cast<std::size_t>(sqlite().column_bytes(statement_, column)))
                  : std::string_view();
 }
 
 bool SqliteDatabase::Statement::isNull(int column) const
 {
-    return sqlite3_column_type(statement_, column) == SQLITE_NULL;
+    return sqlite().column_type(statement_, column) == SQLITE_NULL;
 }
 
 }  // namespace vdz

@@ -28,6 +28,8 @@ public:
     static constexpr int kCantOpen = 14;
     static constexpr int kConstraint = 19;
     static constexpr int kNotADatabase = 26;
+    // Loaded at the first open, not linked: a start with no database maps none.
+    static constexpr const char* kLibrary = "libsqlite3.so.0";
 
     class Statement;
 

@@ -346,6 +346,33 @@ TEST_F(Remembering, AMovedCollectionAndAGameRemovedAndBackKeepTheirRecords)
     EXPECT_TRUE(toolTip("Alpha.gcs").contains(QStringLiteral("once, 1 h in all")));
 }
 
+// Records of games not in the folder are kept at start and count as soon as
+// such a game appears, under the order and the filter chosen.
+TEST_F(Remembering, ARecordWhoseGameAppearsLaterMarksAndOrdersIt)
+{
+    start({"Alpha.gcs", "BRAVO.GCS", "Late.gcs"});
+    play("Late.gcs", 1h, 3h);
+    play("Late.gcs", 1h, 3h);
+    play("Alpha.gcs", 1h, 1h);
+    window_->library().setFavourite("Late.gcs", true);
+    trigger("mnuExit");
+    closeWindow();
+    fs::remove(gameDir_ / "Late.gcs");
+    open();
+    ASSERT_EQ(shownGames(), QStringList({"Alpha.gcs", "BRAVO.GCS"}));
+
+    trigger("mnuSortMostPlayed");
+    EXPECT_EQ(shownGames(), QStringList({"Alpha.gcs", "BRAVO.GCS"}));
+    addFiles({"LATE.GCS"});  // another spelling of the same name
+    ASSERT_TRUE(eventually([&] { return shownGames().size() == 3; }));
+    EXPECT_EQ(shownGames(), QStringList({"LATE.GCS", "Alpha.gcs", "BRAVO.GCS"}));
+    EXPECT_EQ(marked(), QStringList({"LATE.GCS"}));
+    EXPECT_TRUE(toolTip("LATE.GCS").contains(QStringLiteral("6 h in all")));
+    QAction* only = window_->findChild<QAction*>(QStringLiteral("mnuFavouritesOnly"));
+    only->trigger();
+    EXPECT_EQ(shownGames(), QStringList({"LATE.GCS"}));
+}
+
 TEST_F(Remembering, ForgetAsksFirstAndKeepsFavouritesUnlessTold)
 {
     start();

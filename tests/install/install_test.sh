@@ -105,6 +105,9 @@ case "$depends" in *libqt6widgets6*libstdc++6*) ;; *) fail "dependencies not tak
 # SDL is loaded at run time for game controllers: recommended, never linked.
 case "$depends" in *libsdl2*) fail "SDL among the dependencies: $depends";; esac
 if readelf -d "$prefix/games/vadodozav" | grep -qi 'NEEDED.*libSDL'; then fail "the program links SDL"; fi
+# SQLite is loaded at the first library file: a dependency, never linked.
+case "$depends" in *libsqlite3-0*) ;; *) fail "SQLite not among the dependencies: $depends";; esac
+if readelf -d "$prefix/games/vadodozav" | grep -qi 'NEEDED.*libsqlite'; then fail "the program links SQLite"; fi
 status=0
 lintian --fail-on error --display-info "$deb" >"$work/lintian.log" 2>&1 || status=$?
 grep -v 'running with root privileges' "$work/lintian.log" || true

@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <string>
@@ -87,6 +88,31 @@ int inChild(const std::function<int()>& body)
     int status = 0;
     ::waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+bool sqliteMapped()
+{
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        if (line.find("libsqlite3") != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+// The program does not link SQLite: a start with no library file never maps it.
+TEST(LibraryStore, SqliteIsLoadedOnlyOnceThereIsAFile)
+{
+    if (sqliteMapped())
+        GTEST_SKIP() << "loaded by an earlier test in this process (ctest runs each test on its own)";
+    test::TempDir dir;
+    LibraryStore store(dir.path());
+    EXPECT_TRUE(store.open().records.empty());
+    EXPECT_EQ(store.problem(), Problem::None);
+    EXPECT_FALSE(sqliteMapped());
+    EXPECT_TRUE(store.setSetting("sort", "name"));  // the first write makes the file
+    EXPECT_TRUE(sqliteMapped());
+    EXPECT_EQ(LibraryStore(dir.path()).open().settings.at("sort"), "name");
 }
 
 TEST(LibraryStore, IsMadeAtTheFirstWriteAndKeepsEverythingAcrossOpens)
