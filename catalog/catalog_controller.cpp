@@ -91,15 +91,22 @@ CatalogController::CatalogController(const Services& services, GameListModel& ga
                     std::chrono::system_clock::time_point(std::chrono::milliseconds(startedAt.toMSecsSinceEpoch())),
                     std::chrono::duration_cast<std::chrono::seconds>(std::chrono::milliseconds(runMilliseconds)));
             });
-    // Plays waiting for a listing that does not come are dropped, and told so.
+    // Plays waiting for a listing that does not come are dropped, and told so;
+    // one waiting only for a library another program holds starts with the
+    // global switches.
     playWait_ = new QTimer(this);
     playWait_->setObjectName(QStringLiteral("playWait"));
     playWait_->setSingleShot(true);
     playWait_->setInterval(BoundedCall::kBound);
+    connect(library_, &Library::loaded, this, &CatalogController::startWaitingPlay);
     connect(playWait_, &QTimer::timeout, this, [this] {
-        if (playsAwaitingListing_ == 0)
+        if (playsWaiting_ == 0)
             return;
-        playsAwaitingListing_ = 0;
+        playsWaiting_ = 0;
+        if (!session_->awaitingListing()) {
+            startGame();
+            return;
+        }
         tellNoAnswer(tr("The game folder %1 does not answer.")
                          .arg(DisplayText::of(folder_->directory().value_or(std::string()))));
     });
@@ -228,9 +235,7 @@ void CatalogController::listed()
         Preview();  // selected while the folder was still being tested: its picture now
     showHint();
     if (!session_->awaitingListing()) {
-        playWait_->stop();
-        if (std::exchange(playsAwaitingListing_, 0) > 0)
-            startGame();
+        startWaitingPlay();
         prepareWine();
     }
     openPendingGame();
@@ -314,7 +319,7 @@ void CatalogController::previewAnswered(std::uint64_t, const QImage& picture)
 
 bool CatalogController::awaitingAnswers() const
 {
-    return folder_->busy() || previews_->pending() || playsAwaitingListing_ > 0 || BoundedCall::inFlight() > 0
+    return folder_->busy() || previews_->pending() || playsWaiting_ > 0 || BoundedCall::inFlight() > 0
         || launch_->underWay();
 }
 
@@ -342,17 +347,34 @@ void CatalogController::Play()
 {
     // One start at a time: a Play while one is under way, or waits for the
     // listing, starts nothing.
-    if (launch_->underWay() || playsAwaitingListing_ > 0)
+    if (launch_->underWay() || playsWaiting_ > 0)
         return;
-    if (session_->awaitingListing()) {
-        // The game directory comes with the listing being read; the game is
-        // started then, never by blocking here.
-        playsAwaitingListing_ = 1;
+    if (session_->awaitingListing() || awaitingOwnSwitches()) {
+        // The game directory comes with the listing being read, the game's
+        // own options with the library; the game is started once both are
+        // in, never by blocking here.
+        playsWaiting_ = 1;
         if (!playWait_->isActive())
             playWait_->start();
         return;
     }
     startGame();
+}
+
+bool CatalogController::awaitingOwnSwitches() const
+{
+    // Only a game that would start waits: a refusal is told at once.
+    return !library_->isLoaded() && !view_.selectedGame().empty()
+        && session_->playRefusal().kind == ListHint::Kind::None;
+}
+
+void CatalogController::startWaitingPlay()
+{
+    if (session_->awaitingListing() || awaitingOwnSwitches())
+        return;
+    playWait_->stop();
+    if (std::exchange(playsWaiting_, 0) > 0)
+        startGame();
 }
 
 void CatalogController::startGame()

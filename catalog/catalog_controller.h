@@ -110,6 +110,9 @@ private:
     void previewAnswered(std::uint64_t id, const QImage& picture);
     // Play's lookups and start, off this thread; a late answer is dropped.
     void startGame();
+    // A Play that waited starts once the listing and the library are both in.
+    void startWaitingPlay();
+    bool awaitingOwnSwitches() const;
     // One "does not answer" box at a time: a dead mount answers nothing, and
     // the calls given up on would otherwise stack their boxes.
     void tellNoAnswer(const QString& text);
@@ -129,7 +132,7 @@ private:
     Library* library_ = nullptr;
     GameInformation* information_ = nullptr;
     GameLaunch* launch_ = nullptr;
-    int playsAwaitingListing_ = 0;
+    int playsWaiting_ = 0;
     QTimer* playWait_ = nullptr;  // a listing that does not come: Play told so
     bool painted_ = false;
     bool noAnswerShown_ = false;

@@ -15,6 +15,7 @@
 #include "options/options_file.h"
 #include "options/own_switches.h"
 #include "platform/os/gamepad.h"
+#include "platform/os/sqlite_database.h"
 
 namespace vdz::test {
 namespace {
@@ -134,6 +135,34 @@ TEST_F(GameOptionsPlay, TheGamesValuesAreKeptAcrossARestartAndOutliveForgettingI
     ASSERT_TRUE(eventually([&] { return window_->library().isLoaded(); }));
     window_->openGame(gameDir_ / "Beta Game.gcs", true);
     ASSERT_TRUE(eventually([&] { return !starter_.commands.empty(); }));
+    EXPECT_EQ(starter_.commands[0].arguments, with("Beta Game.gcs", kBetaSwitches));
+}
+
+TEST_F(GameOptionsPlay, APlayBeforeTheLibraryIsReadWaitsForTheGamesOwnValues)
+{
+    open();
+    window_->library().drain();
+    closeWindow();
+
+    // Another program holds the library as the catalog starts: the game's
+    // values are not known yet, so its Play waits for them.
+    int code = 0;
+    std::string error;
+    std::unique_ptr<SqliteDatabase> other =
+        SqliteDatabase::open(programDir_ / "library.sqlite", SqliteDatabase::Mode::ReadWrite, code, error);
+    ASSERT_TRUE(other) << error;
+    ASSERT_EQ(other->exec("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT"), SqliteDatabase::kOk)
+        << other->lastError();
+    starter_.commands.clear();
+    openWindow();
+    window_->openGame(gameDir_ / "Beta Game.gcs", true);
+    QTest::qWait(400);
+    EXPECT_FALSE(window_->library().isLoaded());
+    EXPECT_TRUE(starter_.commands.empty()) << "played before its own values were read";
+
+    other.reset();
+    ASSERT_TRUE(eventually([&] { return !starter_.commands.empty(); }));
+    ASSERT_EQ(starter_.commands.size(), 1u);
     EXPECT_EQ(starter_.commands[0].arguments, with("Beta Game.gcs", kBetaSwitches));
 }
 

@@ -53,7 +53,8 @@ public:
     void open()
     {
         openWindow();
-        ASSERT_TRUE(eventually([&] { return window_->library().isLoaded(); }));
+        // The last game is restored once both the library and the listing are in.
+        ASSERT_TRUE(eventually([&] { return window_->library().isLoaded() && !window_->awaitingAnswers(); }));
     }
     // Ends the run as Exit does, and starts again on the same folders.
     void restart()

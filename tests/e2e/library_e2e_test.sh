@@ -107,6 +107,8 @@ mkfifo "$work/hold"
 sqlite3 "$library" <"$work/hold" >/dev/null 2>&1 &
 holder=$!
 exec 9>"$work/hold"
+# The catalog may be writing just then: the holder waits its turn.
+echo ".timeout 10000" >&9
 echo "BEGIN IMMEDIATE; INSERT INTO settings VALUES ('held', '1');" >&9
 held() { ! sqlite3 "$library" "BEGIN IMMEDIATE; ROLLBACK;" >/dev/null 2>&1; }
 wait_until "the other program's lock" held
