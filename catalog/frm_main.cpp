@@ -193,6 +193,8 @@ void frmMain::buildControls()
     lblNotAvailable_->hide();
 
     banner_ = new LaunchBanner(*imgPreview_);
+    // While a run lasts, in the same place; the start's words go over it.
+    running_ = new LaunchBanner(*imgPreview_, QStringLiteral("fraRunning"));
 
     cmdPlay_ = new QPushButton(tr("Play"), client);
     cmdPlay_->setObjectName(QStringLiteral("cmdPlay"));
@@ -248,6 +250,10 @@ void frmMain::buildControls()
     });
     connect(banner_, &LaunchBanner::cancelRequested, &launch, &GameLaunch::cancelPreparing);
     connect(&launch, &GameLaunch::runningChanged, this, [this](bool running) {
+        mnuStop_->setEnabled(running);
+        running_->showStage(running ? tr("%1 is running").arg(controller_->launch().runningGame()) : QString(), false);
+        if (running)
+            banner_->raise();
         // Back from the game: the same game stays selected.
         if (!running && isVisible()) {
             raise();
@@ -287,6 +293,12 @@ void frmMain::buildMenu()
     play->setObjectName(QStringLiteral("mnuPlay"));
     play->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     connect(play, &QAction::triggered, this, &frmMain::Play);
+
+    mnuStop_ = file->addAction(tr("&Stop Game"));
+    mnuStop_->setObjectName(QStringLiteral("mnuStop"));
+    mnuStop_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+    mnuStop_->setEnabled(false);
+    connect(mnuStop_, &QAction::triggered, this, &frmMain::StopGame);
 
     QAction* find = file->addAction(tr("&Find Game..."));
     find->setObjectName(QStringLiteral("mnuFind"));
@@ -404,6 +416,11 @@ void frmMain::Favourite()
         return;
     const PlayRecord* record = controller_->library().history().find(game);
     controller_->library().setFavourite(game, !(record && record->favourite));
+}
+
+void frmMain::StopGame()
+{
+    controller_->launch().stop();
 }
 
 void frmMain::ForgetHistory()
@@ -692,6 +709,8 @@ void frmMain::closeEvent(QCloseEvent* event)
 {
     if (!exiting_) {
         controller_->keepLastGame();
+        // A game still running runs on; its run so far is recorded.
+        controller_->launch().closeRuns();
         exiting_ = true;
         emit exitRequested();
     }

@@ -95,6 +95,8 @@ private:
 
     void Preview();
     void Play();
+    // Ends the game that runs, every process of it.
+    void StopGame();
     void Options();
     void About();
     void Exit();
@@ -141,6 +143,8 @@ private:
     QActionGroup* sortOrders_ = nullptr;
     QAction* mnuFavouritesOnly_ = nullptr;
     LaunchBanner* banner_ = nullptr;
+    LaunchBanner* running_ = nullptr;
+    QAction* mnuStop_ = nullptr;
 
     QLabel* imgArvoline_ = nullptr;
     QLabel* lblListGames_ = nullptr;

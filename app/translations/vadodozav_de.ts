@@ -482,6 +482,10 @@ Die ganze Ausgabe steht in %4</translation>
         <translation>Spiel s&amp;pielen</translation>
     </message>
     <message>
+        <source>&amp;Stop Game</source>
+        <translation>Spiel &amp;beenden</translation>
+    </message>
+    <message>
         <source>&amp;Find Game...</source>
         <translation>Spiel &amp;suchen ...</translation>
     </message>
@@ -528,6 +532,10 @@ Die ganze Ausgabe steht in %4</translation>
     <message>
         <source>Clear the favourites too</source>
         <translation>Auch die Favoriten entfernen</translation>
+    </message>
+    <message>
+        <source>%1 is running</source>
+        <translation>%1 läuft</translation>
     </message>
 </context>
 <context>

@@ -535,6 +535,7 @@ TEST_F(CatalogWindow, MenusCarryTheirCaptionsAndShortcuts)
         QKeySequence shortcut;
     } items[] = {
         {"mnuPlay", "&Play Game", QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {"mnuStop", "&Stop Game", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)},
         {"mnuFind", "&Find Game...", QKeySequence(Qt::CTRL | Qt::Key_F)},
         {"mnuFavourite", "F&avourite", QKeySequence(Qt::CTRL | Qt::Key_D)},
         {"mnuForget", "Forget Play &History...", QKeySequence()},
@@ -558,8 +559,8 @@ TEST_F(CatalogWindow, MenusCarryTheirCaptionsAndShortcuts)
     for (const QAction* action : file->actions())
         fileItems.append(action->objectName() + (action->isSeparator() ? QStringLiteral(" -") : QString()));
     EXPECT_EQ(fileItems,
-              QStringList({"mnuPlay", "mnuFind", "mnuFavourite", "mnuSep3 -", "mnuForget", "mnuForgetAll", "mnuSep2 -",
-                           "mnuOptions", "mnusep1 -", "mnuExit"}));
+              QStringList({"mnuPlay", "mnuStop", "mnuFind", "mnuFavourite", "mnuSep3 -", "mnuForget", "mnuForgetAll",
+                           "mnuSep2 -", "mnuOptions", "mnusep1 -", "mnuExit"}));
     QStringList menus;
     for (const QAction* menu : window_->menuBar()->actions())
         menus.append(menu->text());

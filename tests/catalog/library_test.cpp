@@ -502,7 +502,7 @@ TEST_F(LibraryFaults, WritesWhileTheFileIsHeldAreKeptInOrderAndSavedOnceFreeTold
 TEST_F(LibraryFaults, WritesToAFullFileSystemAreKeptAndSavedOnceThereIsRoomToldOnceEachWay)
 {
     // A small file system of the test's own, full on command.
-    if (::geteuid() != 0 || ::mount("tmpfs", folder_.c_str(), "tmpfs", 0, "size=256k,mode=0700") != 0)
+    if (::geteuid() != 0 || ::mount("tmpfs", folder_.c_str(), "tmpfs", 0, "size=1m,mode=0700") != 0)
         GTEST_SKIP() << "a tmpfs of the test's own needs root";
     struct Unmount {
         fs::path at;
