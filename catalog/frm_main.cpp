@@ -6,6 +6,7 @@
 #include "catalog/catalog_controller.h"
 #include "catalog/collection/game_names.h"
 #include "catalog/find_field.h"
+#include "catalog/frm_play_history.h"
 #include "catalog/game_launch.h"
 #include "catalog/game_list_model.h"
 #include "catalog/game_list_view.h"
@@ -313,6 +314,10 @@ void frmMain::buildMenu()
     connect(mnuFavourite_, &QAction::triggered, this, &frmMain::Favourite);
 
     file->addSeparator()->setObjectName(QStringLiteral("mnuSep3"));
+    mnuPlayHistory_ = file->addAction(tr("Play His&tory..."));
+    mnuPlayHistory_->setObjectName(QStringLiteral("mnuPlayHistory"));
+    mnuPlayHistory_->setEnabled(false);
+    connect(mnuPlayHistory_, &QAction::triggered, this, &frmMain::PlayHistory);
     mnuForget_ = file->addAction(tr("Forget Play &History..."));
     mnuForget_->setObjectName(QStringLiteral("mnuForget"));
     mnuForget_->setEnabled(false);
@@ -407,6 +412,7 @@ void frmMain::showFavourite()
     mnuFavourite_->setEnabled(!game.empty());
     mnuFavourite_->setChecked(record && record->favourite);
     mnuForget_->setEnabled(!game.empty());
+    mnuPlayHistory_->setEnabled(!game.empty());
 }
 
 void frmMain::Favourite()
@@ -421,6 +427,15 @@ void frmMain::Favourite()
 void frmMain::StopGame()
 {
     controller_->launch().stop();
+}
+
+void frmMain::PlayHistory()
+{
+    const std::string game = filGames_->selectedName();
+    if (game.empty())
+        return;
+    frmPlayHistory dialog(controller_->library(), services_.messages, game, this);
+    dialog.exec();
 }
 
 void frmMain::ForgetHistory()

@@ -101,6 +101,7 @@ private:
     void About();
     void Exit();
     void Favourite();
+    void PlayHistory();
     void ForgetHistory();
     void ForgetAllHistory();
 
@@ -145,6 +146,7 @@ private:
     LaunchBanner* banner_ = nullptr;
     LaunchBanner* running_ = nullptr;
     QAction* mnuStop_ = nullptr;
+    QAction* mnuPlayHistory_ = nullptr;
 
     QLabel* imgArvoline_ = nullptr;
     QLabel* lblListGames_ = nullptr;

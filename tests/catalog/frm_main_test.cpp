@@ -538,6 +538,7 @@ TEST_F(CatalogWindow, MenusCarryTheirCaptionsAndShortcuts)
         {"mnuStop", "&Stop Game", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)},
         {"mnuFind", "&Find Game...", QKeySequence(Qt::CTRL | Qt::Key_F)},
         {"mnuFavourite", "F&avourite", QKeySequence(Qt::CTRL | Qt::Key_D)},
+        {"mnuPlayHistory", "Play His&tory...", QKeySequence()},
         {"mnuForget", "Forget Play &History...", QKeySequence()},
         {"mnuForgetAll", "Forget All Play Histor&y...", QKeySequence()},
         {"mnuOptions", "&Options...", QKeySequence(Qt::CTRL | Qt::Key_O)},
@@ -559,8 +560,8 @@ TEST_F(CatalogWindow, MenusCarryTheirCaptionsAndShortcuts)
     for (const QAction* action : file->actions())
         fileItems.append(action->objectName() + (action->isSeparator() ? QStringLiteral(" -") : QString()));
     EXPECT_EQ(fileItems,
-              QStringList({"mnuPlay", "mnuStop", "mnuFind", "mnuFavourite", "mnuSep3 -", "mnuForget", "mnuForgetAll",
-                           "mnuSep2 -", "mnuOptions", "mnusep1 -", "mnuExit"}));
+              QStringList({"mnuPlay", "mnuStop", "mnuFind", "mnuFavourite", "mnuSep3 -", "mnuPlayHistory", "mnuForget",
+                           "mnuForgetAll", "mnuSep2 -", "mnuOptions", "mnusep1 -", "mnuExit"}));
     QStringList menus;
     for (const QAction* menu : window_->menuBar()->actions())
         menus.append(menu->text());
