@@ -17,6 +17,7 @@ SessionWatch::SessionWatch(WatchedChild child, QObject* parent) : QObject(parent
     kill_ = new QTimer(this);
     kill_->setObjectName(QStringLiteral("sessionKill"));
     kill_->setSingleShot(true);
+    kill_->setTimerType(Qt::PreciseTimer);  // never before the five seconds are up
     kill_->setInterval(kKillAfter);
     connect(kill_, &QTimer::timeout, this, [this] { signalAll(SIGKILL); });
 }

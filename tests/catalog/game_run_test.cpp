@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -135,6 +136,8 @@ TEST_F(GameRunTest, ARunLastsUntilTheLastProcessOfItsSessionEndsAndIsKeptAsASess
         }
         ASSERT_TRUE(eventually([&] { return ended.size() == 1; }, 10000));
         const qint64 took = clock.elapsed();
+        std::printf("[ %s ] the run's end %lld ms after %s, counted %lld ms\n", c.what, static_cast<long long>(took),
+                    c.stop ? "Stop" : "it ran", static_cast<long long>(ended.first().at(2).toLongLong()));
         EXPECT_GE(took, c.least.count() - 400);
         EXPECT_LE(took, c.most.count());
         EXPECT_TRUE(SessionProcesses::members(session).empty()) << "a process of the session is left";
