@@ -250,11 +250,16 @@ void frmMain::buildControls()
             setCursor(Qt::BusyCursor);
     });
     connect(banner_, &LaunchBanner::cancelRequested, &launch, &GameLaunch::cancelPreparing);
-    connect(&launch, &GameLaunch::runningChanged, this, [this](bool running) {
+    auto showRunning = [this] {
+        const QString game = controller_->launch().runningGame();
+        running_->showStage(game.isEmpty() ? QString() : tr("%1 is running").arg(game), false);
+        banner_->raise();
+    };
+    // A second game played meanwhile is the one named.
+    connect(&launch, &GameLaunch::gameStarted, this, showRunning);
+    connect(&launch, &GameLaunch::runningChanged, this, [this, showRunning](bool running) {
         mnuStop_->setEnabled(running);
-        running_->showStage(running ? tr("%1 is running").arg(controller_->launch().runningGame()) : QString(), false);
-        if (running)
-            banner_->raise();
+        showRunning();
         // Back from the game: the same game stays selected.
         if (!running && isVisible()) {
             raise();

@@ -186,6 +186,8 @@ TEST_F(GameRunTest, TheRunningStateShowsWhileARunLastsAndGoesWithIt)
     EXPECT_EQ(running->geometry().bottom(), preview->geometry().bottom());
     EXPECT_EQ(button("cmdPlay").geometry(), playPlace) << "a control moved";
     EXPECT_EQ(stopAction().shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+P")));
+    if (const char* shots = std::getenv("VADODOZAV_SHOTS"))
+        window_->grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/running.png"));
 
     stopAction().trigger();
     ASSERT_TRUE(eventually([&] { return !window_->launch().running(); }));
