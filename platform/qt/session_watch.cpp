@@ -47,14 +47,15 @@ void SessionWatch::follow()
 {
     // A member that ends between the listing and its pidfd may have started
     // another: the session is listed again until every member found is held.
-    for (bool again = true; again && running_;) {
-        again = false;
+    // Bounded: a member that cannot be held is one that has just gone.
+    for (int round = 0, again = 1; again && running_ && round < 100; ++round) {
+        again = 0;
         for (const pid_t pid : SessionProcesses::members(session())) {
             if (members_.count(pid) != 0 || (pid == child_.pid && !childEnd_))
                 continue;
             const int pidfd = SessionProcesses::open(pid, session());
             if (pidfd < 0) {
-                again = true;
+                again = 1;
                 continue;
             }
             auto* notifier = new QSocketNotifier(pidfd, QSocketNotifier::Read, this);
