@@ -83,13 +83,15 @@ CatalogController::CatalogController(const Services& services, GameListModel& ga
     launch_ = new GameLaunch(
         services_.starter, [this](const QString& text) { view_.tell(text); },
         [this](const QString& text) { tellNoAnswer(text); }, this);
-    // A run that lasted counts as a play; the name comes as it was listed.
-    connect(launch_, &GameLaunch::gameEnded, this,
-            [this](const QString& game, const QDateTime& startedAt, qint64 runMilliseconds, bool, int) {
-                recordPlay(
-                    DisplayText::bytesOf(game),
-                    std::chrono::system_clock::time_point(std::chrono::milliseconds(startedAt.toMSecsSinceEpoch())),
-                    std::chrono::duration_cast<std::chrono::seconds>(std::chrono::milliseconds(runMilliseconds)));
+    // Every run is a session; one that lasted counts as a play. The name comes as it was listed.
+    connect(launch_, &GameLaunch::sessionEnded, this,
+            [this](const QString& game, const QDateTime& startedAt, const QDateTime& endedAt, qint64 counted, int end) {
+                PlaySession session;
+                session.started = startedAt.toSecsSinceEpoch();
+                session.ended = endedAt.toSecsSinceEpoch();
+                session.seconds = counted / 1000;
+                session.end = static_cast<PlaySession::End>(end);
+                library_->recordSession(DisplayText::bytesOf(game), std::move(session));
             });
     // Plays waiting for a listing that does not come are dropped, and told so;
     // one waiting only for a library another program holds starts with the

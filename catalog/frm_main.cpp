@@ -9,6 +9,7 @@
 #include "catalog/game_info_dialog.h"
 #include "catalog/game_info_problems_dialog.h"
 #include "catalog/game_information.h"
+#include "catalog/frm_play_history.h"
 #include "catalog/game_launch.h"
 #include "catalog/game_list_model.h"
 #include "catalog/game_list_view.h"
@@ -201,6 +202,8 @@ void frmMain::buildControls()
     lblNotAvailable_->hide();
 
     banner_ = new LaunchBanner(*imgPreview_);
+    // While a run lasts, in the same place; the start's words go over it.
+    running_ = new LaunchBanner(*imgPreview_, QStringLiteral("fraRunning"));
 
     cmdPlay_ = new QPushButton(tr("Play"), client);
     cmdPlay_->setObjectName(QStringLiteral("cmdPlay"));
@@ -259,7 +262,16 @@ void frmMain::buildControls()
             setCursor(Qt::BusyCursor);
     });
     connect(banner_, &LaunchBanner::cancelRequested, &launch, &GameLaunch::cancelPreparing);
-    connect(&launch, &GameLaunch::runningChanged, this, [this](bool running) {
+    auto showRunning = [this] {
+        const QString game = controller_->launch().runningGame();
+        running_->showStage(game.isEmpty() ? QString() : tr("%1 is running").arg(game), false);
+        banner_->raise();
+    };
+    // A second game played meanwhile is the one named.
+    connect(&launch, &GameLaunch::gameStarted, this, showRunning);
+    connect(&launch, &GameLaunch::runningChanged, this, [this, showRunning](bool running) {
+        mnuStop_->setEnabled(running);
+        showRunning();
         // Back from the game: the same game stays selected.
         if (!running && isVisible()) {
             raise();
@@ -300,6 +312,12 @@ void frmMain::buildMenu()
     play->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     connect(play, &QAction::triggered, this, &frmMain::Play);
 
+    mnuStop_ = file->addAction(tr("&Stop Game"));
+    mnuStop_->setObjectName(QStringLiteral("mnuStop"));
+    mnuStop_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+    mnuStop_->setEnabled(false);
+    connect(mnuStop_, &QAction::triggered, this, &frmMain::StopGame);
+
     QAction* find = file->addAction(tr("&Find Game..."));
     find->setObjectName(QStringLiteral("mnuFind"));
     find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
@@ -319,6 +337,10 @@ void frmMain::buildMenu()
     connect(mnuFavourite_, &QAction::triggered, this, &frmMain::Favourite);
 
     file->addSeparator()->setObjectName(QStringLiteral("mnuSep3"));
+    mnuPlayHistory_ = file->addAction(tr("Play His&tory..."));
+    mnuPlayHistory_->setObjectName(QStringLiteral("mnuPlayHistory"));
+    mnuPlayHistory_->setEnabled(false);
+    connect(mnuPlayHistory_, &QAction::triggered, this, &frmMain::PlayHistory);
     mnuForget_ = file->addAction(tr("Forget Play &History..."));
     mnuForget_->setObjectName(QStringLiteral("mnuForget"));
     mnuForget_->setEnabled(false);
@@ -475,6 +497,7 @@ void frmMain::showFavourite()
     mnuForget_->setEnabled(!game.empty());
     mnuGameInfo_->setEnabled(!game.empty());
     mnuGameOptions_->setEnabled(!game.empty());
+    mnuPlayHistory_->setEnabled(!game.empty());
 }
 
 void frmMain::Favourite()
@@ -484,6 +507,20 @@ void frmMain::Favourite()
         return;
     const PlayRecord* record = controller_->library().history().find(game);
     controller_->library().setFavourite(game, !(record && record->favourite));
+}
+
+void frmMain::StopGame()
+{
+    controller_->launch().stop();
+}
+
+void frmMain::PlayHistory()
+{
+    const std::string game = filGames_->selectedName();
+    if (game.empty())
+        return;
+    frmPlayHistory dialog(controller_->library(), services_.messages, game, this);
+    dialog.exec();
 }
 
 void frmMain::ForgetHistory()
@@ -804,6 +841,8 @@ void frmMain::closeEvent(QCloseEvent* event)
 {
     if (!exiting_) {
         controller_->keepLastGame();
+        // A game still running runs on; its run so far is recorded.
+        controller_->launch().closeRuns();
         exiting_ = true;
         emit exitRequested();
     }

@@ -95,11 +95,14 @@ private:
 
     void Preview();
     void Play();
+    // Ends the game that runs, every process of it.
+    void StopGame();
     void Options();
     void GameOptions();
     void About();
     void Exit();
     void Favourite();
+    void PlayHistory();
     void ForgetHistory();
     void ForgetAllHistory();
     void EditGameInformation();
@@ -153,6 +156,9 @@ private:
     QAction* mnuGameInfo_ = nullptr;
     QAction* mnuOwnOptionsOnly_ = nullptr;
     LaunchBanner* banner_ = nullptr;
+    LaunchBanner* running_ = nullptr;
+    QAction* mnuStop_ = nullptr;
+    QAction* mnuPlayHistory_ = nullptr;
 
     QLabel* imgArvoline_ = nullptr;
     QLabel* lblListGames_ = nullptr;

@@ -1,14 +1,17 @@
 #include "catalog/game_launch.h"
 
 #include "catalog/end_text.h"
+#include "catalog/collection/play_session.h"
 #include "catalog/wine_preparation.h"
 #include "options/launch_command.h"
 #include "options/program_starter.h"
 #include "platform/os/process_launcher.h"
 #include "platform/os/run_log.h"
+#include "platform/os/wine_fallback.h"
+#include "platform/os/wine_prefix.h"
 #include "platform/qt/bounded_call.h"
-#include "platform/qt/child_watch.h"
 #include "platform/qt/display_text.h"
+#include "platform/qt/session_watch.h"
 
 #include <QStringList>
 #include <QTimer>
@@ -54,14 +57,27 @@ struct GameLaunch::Run {
     QDateTime startedAt;
     std::chrono::steady_clock::time_point clock;
     std::string logPath;
-    ChildWatch* watch = nullptr;
+    std::string wine;  // the Wine whose server Stop ends; empty unless the run is in our own prefix
+    SessionWatch* watch = nullptr;
+    std::optional<ChildEnd> childEnd;
+    qint64 childRan = 0;  // counted milliseconds until the started program ended
 };
+
+namespace {
+
+qint64 millisecondsBetween(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count();
+}
+
+}  // namespace
 
 GameLaunch::GameLaunch(ProgramStarter& starter, Tell tell, Tell tellNoAnswer, QObject* parent)
     : QObject(parent),
       starter_(starter),
       tell_(std::move(tell)),
       tellNoAnswer_(std::move(tellNoAnswer)),
+      clock_{[] { return std::chrono::steady_clock::now(); }, [] { return QDateTime::currentDateTime(); }},
       lookupThreadBusy_(std::make_shared<std::atomic<bool>>(false))
 {
     setObjectName(QStringLiteral("gameLaunch"));
@@ -152,8 +168,15 @@ void GameLaunch::lookUpAndStart(const Request& request)
                     tell_(tr("Could not start %1: %2").arg(DisplayText::of(program), DisplayText::of(failure)));
                 };
             }
+            // Stop ends the server of the catalog's own prefix, never one of the user's.
+            std::string wine;
+            if (!WinePrefix::chosenByUser()) {
+                const WineFallback fallback = WineFallback::prepare(command.program);
+                if (fallback.format().kind == ProgramFormat::Kind::Windows)
+                    wine = fallback.wine();
+            }
             auto handoff = std::make_shared<Handoff>(program);
-            return [this, request, handoff] { started(request, handoff->take()); };
+            return [this, request, handoff, wine] { started(request, handoff->take(), wine); };
         },
         BoundedCall::kBound,
         [this, directory = request.place.folder] {
@@ -163,23 +186,29 @@ void GameLaunch::lookUpAndStart(const Request& request)
         });
 }
 
-void GameLaunch::started(const Request& request, const StartedProgram& program)
+void GameLaunch::started(const Request& request, const StartedProgram& program, const std::string& wine)
 {
     lookingUp_ = false;
     starting_ = true;
     startingTimer_->start();
     showStage();
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = clock_.wall();
     if (program.pidfd >= 0) {
         auto run = std::make_unique<Run>();
         run->game = DisplayText::of(request.game);
         run->startedAt = now;
-        run->clock = program.startedAt == std::chrono::steady_clock::time_point{} ? std::chrono::steady_clock::now()
-                                                                                  : program.startedAt;
+        // The start's own reading where it took one (the same clock), else now.
+        run->clock =
+            program.startedAt == std::chrono::steady_clock::time_point{} ? clock_.counted() : program.startedAt;
+        if (run->clock > clock_.counted())
+            run->clock = clock_.counted();
         run->logPath = program.logPath;
-        run->watch = new ChildWatch(WatchedChild{program.pid, program.pidfd}, this);
+        run->wine = wine;
+        run->watch = new SessionWatch(WatchedChild{program.pid, program.pidfd}, this);
         Run* raw = run.get();
-        connect(run->watch, &ChildWatch::ended, this, [this, raw](const ChildEnd& end) { ended(raw, end); });
+        connect(run->watch, &SessionWatch::childEnded, this,
+                [this, raw](const ChildEnd& end) { childEnded(raw, end); });
+        connect(run->watch, &SessionWatch::ended, this, [this, raw](const ChildEnd& end) { ended(raw, end); });
         runs_.push_back(std::move(run));
         logCap_->start();
         if (runs_.size() == 1)
@@ -194,6 +223,45 @@ void GameLaunch::startingOver()
     showStage();
 }
 
+QString GameLaunch::runningGame() const
+{
+    return runs_.empty() ? QString() : runs_.back()->game;
+}
+
+void GameLaunch::stop()
+{
+    for (const std::unique_ptr<Run>& run : runs_) {
+        if (run->watch->stopping())
+            continue;
+        run->watch->stop();
+        if (!run->wine.empty()) {
+            // Its Windows processes end with it; off the window's thread, as it waits.
+            std::thread([wine = run->wine] { WinePreparation::endServer(wine); }).detach();
+        }
+    }
+}
+
+void GameLaunch::closeRuns()
+{
+    const QDateTime now = clock_.wall();
+    const auto counted = clock_.counted();
+    for (const std::unique_ptr<Run>& run : runs_) {
+        if (!run->logPath.empty())
+            RunLog::append(run->logPath, "still running when the catalog closed");
+        emit sessionEnded(run->game, run->startedAt, now, millisecondsBetween(run->clock, counted),
+                          static_cast<int>(PlaySession::End::Closed));
+    }
+    // The watches let go; the processes run on.
+    runs_.clear();
+    logCap_->stop();
+}
+
+void GameLaunch::childEnded(Run* run, const ChildEnd& end)
+{
+    run->childEnd = end;
+    run->childRan = millisecondsBetween(run->clock, clock_.counted());
+}
+
 void GameLaunch::ended(Run* run, const ChildEnd& end)
 {
     const auto found =
@@ -203,10 +271,15 @@ void GameLaunch::ended(Run* run, const ChildEnd& end)
     std::unique_ptr<Run> over = std::move(*found);
     runs_.erase(found);
     over->watch->deleteLater();
-    const qint64 ran =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - over->clock).count();
+    // The run lasted until the last process of its session ended.
+    const qint64 ran = millisecondsBetween(over->clock, clock_.counted());
+    const QDateTime endedAt = clock_.wall();
+    const bool stopped = over->watch->stopping();
+    const bool clean = !end.signalled && end.code == 0;
     const std::string how = ProcessLauncher::describe(end);
     if (!over->logPath.empty()) {
+        if (stopped)
+            RunLog::append(over->logPath, "stopped");
         RunLog::append(over->logPath, how);
         RunLog::keepTail(over->logPath);
     }
@@ -220,8 +293,12 @@ void GameLaunch::ended(Run* run, const ChildEnd& end)
         logCap_->stop();
         emit runningChanged(false);
     }
+    const PlaySession::End kind =
+        stopped ? PlaySession::End::Stopped : (clean ? PlaySession::End::Ended : PlaySession::End::Failed);
     emit gameEnded(over->game, over->startedAt, ran, end.signalled, end.code);
-    if (ran >= kToldWithin.count() || (!end.signalled && end.code == 0))
+    emit sessionEnded(over->game, over->startedAt, endedAt, ran, static_cast<int>(kind));
+    // A program that ended soon and not cleanly is told, however long what it left behind ran on.
+    if (stopped || over->childRan >= kToldWithin.count() || clean)
         return;
     QStringList lines;
     if (!over->logPath.empty()) {

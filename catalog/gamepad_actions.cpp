@@ -45,8 +45,17 @@ void GamepadActions::start()
     // From the layer's thread to ours; stop() in our destructor ends the calls.
     gamepad_.start([this](GamepadAction action) {
         QMetaObject::invokeMethod(
-            this, [this, action] { act(action); }, Qt::QueuedConnection);
+            this, [this, action, at = std::chrono::steady_clock::now()] { act(action, at); }, Qt::QueuedConnection);
     });
+}
+
+void GamepadActions::setPaused(bool paused)
+{
+    if (paused_ && !paused) {
+        resumed_ = std::chrono::steady_clock::now();
+        gamepad_.ignoreHeld();
+    }
+    paused_ = paused;
 }
 
 void GamepadActions::startAfterFirstPaint()
@@ -64,9 +73,15 @@ bool GamepadActions::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-void GamepadActions::act(GamepadAction action)
+void GamepadActions::act(GamepadAction action, std::chrono::steady_clock::time_point at)
 {
-    if (paused_)
+    if (paused_) {
+        // The one thing the gamepad does during a game, whichever window is in front.
+        if (action == GamepadAction::StopGame)
+            trigger(catalog_, "mnuStop");
+        return;
+    }
+    if (at < resumed_)
         return;
     QWidget* active = QApplication::activeWindow();
     if (!active)
@@ -124,6 +139,8 @@ void GamepadActions::actInCatalog(GamepadAction action)
     case GamepadAction::Favourite:
         trigger(catalog_, "mnuFavourite");
         break;
+    case GamepadAction::StopGame:
+        break;  // no game runs
     case GamepadAction::Cancel:
         if (auto* find = catalog_.findChild<FindField*>(QStringLiteral("txtFind")); find && find->isOpen())
             find->dismiss();

@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include <chrono>
+
 #include "platform/os/gamepad.h"
 
 class QWidget;
@@ -28,19 +30,21 @@ public:
     void startAfterFirstPaint();
 
     // While an emulator the catalog started runs, the gamepad is the game's:
-    // its actions are dropped here until this is called with false.
-    void setPaused(bool paused) { paused_ = paused; }
+    // its actions are dropped here until this is called with false, all but
+    // the Stop chord, and what is still held then acts only once let go.
+    void setPaused(bool paused);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void act(GamepadAction action);
+    void act(GamepadAction action, std::chrono::steady_clock::time_point at);
     void actInCatalog(GamepadAction action);
 
     QWidget& catalog_;
     Gamepad& gamepad_;
     bool paused_ = false;
+    std::chrono::steady_clock::time_point resumed_{};  // actions from before are the game's
 };
 
 }  // namespace vdz

@@ -6,16 +6,16 @@
 
 namespace vdz {
 
-LaunchBanner::LaunchBanner(QWidget& over) : QFrame(over.parentWidget()), over_(over)
+LaunchBanner::LaunchBanner(QWidget& over, const QString& name) : QFrame(over.parentWidget()), over_(over)
 {
-    setObjectName(QStringLiteral("fraLaunch"));
+    setObjectName(name);
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::ToolTipBase);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(6, 3, 3, 3);
     text_ = new QLabel(this);
-    text_->setObjectName(QStringLiteral("lblLaunch"));
+    text_->setObjectName(QStringLiteral("lbl") + name.mid(3));
     text_->setWordWrap(true);
     text_->setForegroundRole(QPalette::ToolTipText);
     text_->setTextFormat(Qt::PlainText);

@@ -13,8 +13,9 @@ class LaunchBanner : public QFrame {
     Q_OBJECT
 
 public:
-    // Lies over `over`'s bottom edge, in `over`'s parent.
-    explicit LaunchBanner(QWidget& over);
+    // Lies over `over`'s bottom edge, in `over`'s parent; `name` names the
+    // frame (its label is "lbl" + the rest of it).
+    explicit LaunchBanner(QWidget& over, const QString& name = QStringLiteral("fraLaunch"));
 
     // Empty text hides it.
     void showStage(const QString& text, bool cancellable);

@@ -196,15 +196,61 @@ void Library::setFavourite(std::string_view game, bool favourite)
 bool Library::recordPlay(std::string_view game, std::chrono::system_clock::time_point startedAt,
                          std::chrono::seconds runTime)
 {
-    const std::int64_t seconds = runTime.count();
-    if (!PlayHistory::counts(seconds))
+    PlaySession session;
+    session.started = std::chrono::duration_cast<std::chrono::seconds>(startedAt.time_since_epoch()).count();
+    session.seconds = runTime.count();
+    session.ended = session.started + session.seconds;
+    return recordSession(game, std::move(session));
+}
+
+bool Library::recordSession(std::string_view game, PlaySession session)
+{
+    session.key = LibraryStore::key(game);
+    const bool counts = PlayHistory::counts(session.seconds);
+    std::string key = session.key;
+    const std::int64_t started = session.started;
+    const std::int64_t seconds = session.seconds;
+    LibraryWriter::Task disk = [session](LibraryStore& store) { return store.addSession(session); };
+    if (!counts) {
+        // A session, but no play: the totals stay.
+        write(std::move(disk));
         return false;
-    const std::int64_t started = std::chrono::duration_cast<std::chrono::seconds>(startedAt.time_since_epoch()).count();
-    std::string key = LibraryStore::key(game);
+    }
     change(
         key, [key, started, seconds](PlayHistory& history) { history.addPlay(key, started, seconds); },
-        [key, started, seconds](LibraryStore& store) { return store.addPlay(key, started, seconds); });
+        std::move(disk));
     return true;
+}
+
+void Library::readSessions(std::string_view game, std::function<void(std::optional<std::vector<PlaySession>>)> answer)
+{
+    // Behind every change posted before it, so what it shows is what was kept.
+    writer_.post([this, key = LibraryStore::key(game), answer = std::move(answer)](LibraryStore& store) {
+        std::optional<std::vector<PlaySession>> sessions = store.sessions(key);
+        QMetaObject::invokeMethod(
+            this, [answer, sessions = std::move(sessions)]() mutable { answer(std::move(sessions)); },
+            Qt::QueuedConnection);
+        return true;
+    });
+}
+
+void Library::deleteSessions(std::string_view game, std::vector<std::int64_t> ids)
+{
+    std::string key = LibraryStore::key(game);
+    write([this, key, ids = std::move(ids)](LibraryStore& store) {
+        if (!store.deleteSessions(key, ids))
+            return false;
+        // The totals as the store worked them out, back in memory.
+        const PlayRecord plays = store.record(key).value_or(PlayRecord{});
+        QMetaObject::invokeMethod(
+            this,
+            [this, key, plays] {
+                history_.setPlays(key, plays);
+                emit recordChanged(key);
+            },
+            Qt::QueuedConnection);
+        return true;
+    });
 }
 
 void Library::forget(std::string_view game)

@@ -48,6 +48,14 @@ public:
     // one more play, the start as the last played, the time added. True when counted.
     bool recordPlay(std::string_view game, std::chrono::system_clock::time_point startedAt,
                     std::chrono::seconds runTime);
+    // A run kept as a session (its key is made from `game`); a play as well when
+    // it lasted long enough. True when it counted as a play.
+    bool recordSession(std::string_view game, PlaySession session);
+    // The game's sessions, the latest first, handed to `answer` on this
+    // thread once read (nothing when they cannot be read).
+    void readSessions(std::string_view game, std::function<void(std::optional<std::vector<PlaySession>>)> answer);
+    // Those sessions (by id) deleted; the totals follow.
+    void deleteSessions(std::string_view game, std::vector<std::int64_t> ids);
     void forget(std::string_view game);
     void forgetAll(bool favouritesToo);
 

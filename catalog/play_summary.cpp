@@ -44,6 +44,11 @@ QString duration(std::int64_t seconds)
 
 }  // namespace
 
+QString PlaySummary::length(std::int64_t seconds)
+{
+    return duration(seconds);
+}
+
 QString PlaySummary::text(const PlayRecord& record, std::int64_t now)
 {
     if (record.timesPlayed == 0)

@@ -14,6 +14,8 @@ class PlaySummary {
 public:
     // now: seconds since 1970 (UTC). Empty for a game never played.
     static QString text(const PlayRecord& record, std::int64_t now);
+    // A length in the same words: "45 s", "12 min", "4 h 10 min".
+    static QString length(std::int64_t seconds);
 };
 
 }  // namespace vdz

@@ -24,10 +24,7 @@ namespace vdz {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// Wine's server for the prefix, and with it every Wine process there, ends.
-void stopWineServer(const std::string& wine)
+void WinePreparation::endServer(const std::string& wine)
 {
     const fs::path server = fs::path(wine).parent_path() / "wineserver";
     std::error_code ec;
@@ -41,8 +38,6 @@ void stopWineServer(const std::string& wine)
         ::close(watched->pidfd);
     }
 }
-
-}  // namespace
 
 WinePreparation::WinePreparation(Tell tell, QObject* parent) : QObject(parent), tell_(std::move(tell))
 {
@@ -157,7 +152,7 @@ void WinePreparation::removeHalfMade()
     BoundedCall::start(
         this,
         [prefix, wine, over](const std::atomic<bool>&) -> BoundedCall::Continuation {
-            stopWineServer(wine);
+            endServer(wine);
             std::error_code ec;
             fs::remove_all(prefix, ec);
             return over;

@@ -32,6 +32,9 @@ public:
 
     // The stage shown while it prepares.
     static QString stageText() { return tr("Preparing Wine for the emulator, once only..."); }
+    // The server of the catalog's own prefix, and with it every Wine process
+    // there, ends: `wine` is the Wine whose server it is. Waits for it.
+    static void endServer(const std::string& wine);
 
 signals:
     void busyChanged(bool busy);

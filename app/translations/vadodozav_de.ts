@@ -683,6 +683,10 @@ Die ganze Ausgabe steht in %4</translation>
         <translation>Spiel s&amp;pielen</translation>
     </message>
     <message>
+        <source>&amp;Stop Game</source>
+        <translation>Spiel &amp;beenden</translation>
+    </message>
+    <message>
         <source>&amp;Find Game...</source>
         <translation>Spiel &amp;suchen...</translation>
     </message>
@@ -709,6 +713,10 @@ Die ganze Ausgabe steht in %4</translation>
     <message>
         <source>F&amp;avourite</source>
         <translation>F&amp;avorit</translation>
+    </message>
+    <message>
+        <source>Play His&amp;tory...</source>
+        <translation>Spiel&amp;verlauf ...</translation>
     </message>
     <message>
         <source>Forget Play &amp;History...</source>
@@ -769,6 +777,10 @@ Die ganze Ausgabe steht in %4</translation>
     <message>
         <source>Show &amp;Titles</source>
         <translation>&amp;Titel anzeigen</translation>
+    </message>
+    <message>
+        <source>%1 is running</source>
+        <translation>%1 läuft</translation>
     </message>
 </context>
 <context>
@@ -942,6 +954,61 @@ Die Standardoptionen werden gezeigt; sie können nicht gespeichert werden.</tran
     <message>
         <source>SoundCard</source>
         <translation>Soundkarte</translation>
+    </message>
+</context>
+<context>
+    <name>vdz::frmPlayHistory</name>
+    <message>
+        <source>Play History of %1</source>
+        <translation>Spielverlauf von %1</translation>
+    </message>
+    <message>
+        <source>Sessions</source>
+        <translation>Sitzungen</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Length</source>
+        <translation>Dauer</translation>
+    </message>
+    <message>
+        <source>How it ended</source>
+        <translation>Wie es endete</translation>
+    </message>
+    <message>
+        <source>&amp;Delete...</source>
+        <translation>&amp;Löschen ...</translation>
+    </message>
+    <message>
+        <source>ended</source>
+        <translation>beendet</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>gestoppt</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>ended with the catalog</source>
+        <translation>mit dem Katalog beendet</translation>
+    </message>
+    <message>
+        <source>Not played yet</source>
+        <translation>Noch nicht gespielt</translation>
+    </message>
+    <message>
+        <source>Delete this session of %1? Its time goes from the totals.</source>
+        <translation>Diese Sitzung von %1 löschen? Ihre Zeit geht von der Summe ab.</translation>
+    </message>
+    <message>
+        <source>Delete these %1 sessions of %2? Their time goes from the totals.</source>
+        <translation>Diese %1 Sitzungen von %2 löschen? Ihre Zeit geht von der Summe ab.</translation>
     </message>
 </context>
 </TS>

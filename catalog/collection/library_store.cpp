@@ -1,5 +1,7 @@
 #include "catalog/collection/library_store.h"
 
+#include "catalog/collection/play_history.h"
+
 #include "platform/os/ascii.h"
 #include "platform/os/sqlite_database.h"
 #include "platform/os/user_file.h"
@@ -38,6 +40,16 @@ constexpr const char* kMigrations[] = {
     " value TEXT NOT NULL,"
     " PRIMARY KEY (name, field)"
     ") WITHOUT ROWID;",
+    // 3 -> 4: each run. The totals stored so far stay in games; sessions add to them.
+    "CREATE TABLE sessions ("
+    " id INTEGER PRIMARY KEY,"
+    " name TEXT NOT NULL,"
+    " started INTEGER NOT NULL,"
+    " ended INTEGER NOT NULL,"
+    " seconds INTEGER NOT NULL,"
+    " how TEXT NOT NULL"
+    ");"
+    " CREATE INDEX sessions_by_name ON sessions (name, started);",
 };
 static_assert(std::size(kMigrations) == LibraryStore::kSchemaVersion);
 
@@ -447,10 +459,100 @@ bool LibraryStore::setFavourite(std::string_view key, bool favourite)
     });
 }
 
+bool LibraryStore::addSession(const PlaySession& session)
+{
+    return transaction([&](SqliteDatabase& db) {
+        const std::unique_ptr<SqliteDatabase::Statement> insert =
+            db.prepare("INSERT INTO sessions (name, started, ended, seconds, how) VALUES (?1, ?2, ?3, ?4, ?5)");
+        if (!insert)
+            return false;
+        insert->bind(1, session.key);
+        insert->bind(2, session.started);
+        insert->bind(3, session.ended);
+        insert->bind(4, session.seconds);
+        insert->bind(5, PlaySession::word(session.end));
+        insert->step();
+        if (insert->code() != SqliteDatabase::kOk)
+            return false;
+        if (!PlayHistory::counts(session.seconds))
+            return true;
+        return run(db,
+                   "INSERT INTO games (name, times_played, last_played, seconds_played) VALUES (?1, 1, ?2, ?3)"
+                   " ON CONFLICT (name) DO UPDATE SET times_played = times_played + 1,"
+                   " last_played = max(last_played, excluded.last_played),"
+                   " seconds_played = seconds_played + excluded.seconds_played",
+                   session.key, session.started, session.seconds);
+    });
+}
+
+std::optional<std::vector<PlaySession>> LibraryStore::sessions(std::string_view key)
+{
+    std::vector<PlaySession> found;
+    if (!db_)
+        return found;  // nothing kept yet
+    const std::unique_ptr<SqliteDatabase::Statement> select = db_->prepare(
+        "SELECT id, started, ended, seconds, how FROM sessions WHERE name = ?1 ORDER BY started DESC, id DESC");
+    if (!select)
+        return db_->lastCode() == SqliteDatabase::kError ? std::optional(found) : std::nullopt;  // an older file
+    select->bind(1, key);
+    while (select->step()) {
+        PlaySession session;
+        session.id = select->integer(0);
+        session.key = std::string(key);
+        session.started = select->integer(1);
+        session.ended = select->integer(2);
+        session.seconds = select->integer(3);
+        session.end = PlaySession::fromWord(select->text(4)).value_or(PlaySession::End::Ended);
+        found.push_back(std::move(session));
+    }
+    if (select->code() != SqliteDatabase::kOk)
+        return std::nullopt;
+    return found;
+}
+
+bool LibraryStore::deleteSessions(std::string_view key, const std::vector<std::int64_t>& ids)
+{
+    return transaction([&](SqliteDatabase& db) {
+        for (const std::int64_t id : ids) {
+            // Only a play was added to the totals, so only a play is taken out of them.
+            if (!run(db,
+                     "UPDATE games SET times_played = max(times_played - 1, 0),"
+                     " seconds_played = max(seconds_played - (SELECT seconds FROM sessions WHERE id = ?2), 0)"
+                     " WHERE name = ?1 AND EXISTS (SELECT 1 FROM sessions WHERE id = ?2 AND name = ?1 AND seconds >= "
+                     "?3)",
+                     key, id, PlayHistory::kShortestPlaySeconds)
+                || !run(db, "DELETE FROM sessions WHERE id = ?2 AND name = ?1", key, id))
+                return false;
+        }
+        // The last play is the latest left; plays from before sessions were kept have no row, and keep theirs.
+        return run(db,
+                   "UPDATE games SET last_played = CASE WHEN times_played = 0 THEN 0 ELSE"
+                   " coalesce((SELECT max(started) FROM sessions WHERE name = ?1 AND seconds >= ?2), last_played) END"
+                   " WHERE name = ?1",
+                   key, PlayHistory::kShortestPlaySeconds)
+            && run(db, kDropEmpty, key);
+    });
+}
+
+std::optional<PlayRecord> LibraryStore::record(std::string_view key)
+{
+    if (!db_)
+        return std::nullopt;
+    const std::unique_ptr<SqliteDatabase::Statement> select =
+        db_->prepare("SELECT favourite, times_played, last_played, seconds_played FROM games WHERE name = ?1");
+    if (!select)
+        return std::nullopt;
+    select->bind(1, key);
+    if (!select->step())
+        return std::nullopt;
+    return PlayRecord{select->integer(0) != 0, select->integer(1), select->integer(2), select->integer(3)};
+}
+
 bool LibraryStore::forget(std::string_view key)
 {
     return transaction([&](SqliteDatabase& db) {
-        return run(db,
+        return run(db, "DELETE FROM sessions WHERE name = ?1", key)
+            && run(db,
                    "UPDATE games SET times_played = 0, last_played = 0, seconds_played = 0"
                    " WHERE name = ?1",
                    key)
@@ -461,6 +563,8 @@ bool LibraryStore::forget(std::string_view key)
 bool LibraryStore::forgetAll(bool favouritesToo)
 {
     return transaction([favouritesToo](SqliteDatabase& db) {
+        if (db.exec("DELETE FROM sessions") != SqliteDatabase::kOk)
+            return false;
         if (favouritesToo)
             return db.exec("DELETE FROM games") == SqliteDatabase::kOk;
         return db.exec(

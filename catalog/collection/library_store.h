@@ -11,6 +11,9 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
+
+#include "catalog/collection/play_session.h"
 
 #include "catalog/collection/play_records.h"
 
@@ -30,7 +33,7 @@ class SqliteDatabase;
 // written. Every call may wait on the disk: not on a window's thread.
 class LibraryStore {
 public:
-    static constexpr int kSchemaVersion = 3;
+    static constexpr int kSchemaVersion = 4;
     static constexpr std::int32_t kApplicationId = 0x56445a43;  // "VDZC"
     static constexpr const char* kFileName = "library.sqlite";
     // Another catalog writing at the same time is waited for this long.
@@ -81,8 +84,17 @@ public:
     // and then failure() says why where trying again may keep it.
     // Plays add to what is stored, so two catalogs at once both keep theirs.
     bool addPlay(std::string_view key, std::int64_t startedAt, std::int64_t seconds);
+    // A run, kept as a session; one long enough to be a play is added to the
+    // game's totals too (as addPlay), in the same transaction.
+    bool addSession(const PlaySession& session);
+    // The game's sessions, the latest first; nothing when they cannot be read.
+    std::optional<std::vector<PlaySession>> sessions(std::string_view key);
+    // Those sessions of the game deleted (by id), and the totals with them.
+    bool deleteSessions(std::string_view key, const std::vector<std::int64_t>& ids);
+    // The game's record as stored, nothing when it has none or it cannot be read.
+    std::optional<PlayRecord> record(std::string_view key);
     bool setFavourite(std::string_view key, bool favourite);
-    // Play history forgotten; the favourite stays.
+    // Play history (sessions too) forgotten; the favourite stays.
     bool forget(std::string_view key);
     bool forgetAll(bool favouritesToo);
     bool setSetting(std::string_view name, std::string_view value);

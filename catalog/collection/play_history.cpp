@@ -48,6 +48,14 @@ void PlayHistory::forget(std::string_view gameName)
     ++revision_;
 }
 
+void PlayHistory::setPlays(std::string_view gameName, const PlayRecord& plays)
+{
+    const auto record = records_.try_emplace(LibraryStore::key(gameName)).first;
+    record->second = PlayRecord{record->second.favourite, plays.timesPlayed, plays.lastPlayed, plays.secondsPlayed};
+    dropIfEmpty(record);
+    ++revision_;
+}
+
 void PlayHistory::forgetAll(bool favouritesToo)
 {
     records_.changeEach([favouritesToo](std::string_view, PlayRecord& record) {

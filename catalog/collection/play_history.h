@@ -29,6 +29,8 @@ public:
     // False (and nothing kept) when the run was too short to count.
     bool addPlay(std::string_view gameName, std::int64_t startedAt, std::int64_t seconds);
     void forget(std::string_view gameName);
+    // The plays as the store has them after sessions were deleted; the favourite stays.
+    void setPlays(std::string_view gameName, const PlayRecord& plays);
     void forgetAll(bool favouritesToo);
 
 private:

@@ -69,7 +69,10 @@ struct SdlGamepad::Controller {
     int fd = kNoDevice;  // our own reader of its device, to wake on
     bool dpadUp = false;
     bool dpadDown = false;
-    int stick = 0;  // -1 up, 1 down
+    bool back = false;
+    bool start = false;
+    std::array<bool, SDL_CONTROLLER_BUTTON_MAX> ignored{};  // held at ignoreHeld(), until let go
+    int stick = 0;                                          // -1 up, 1 down
 };
 
 SdlGamepad::SdlGamepad(Loading loading, std::string library, std::filesystem::path classInput)
@@ -90,6 +93,33 @@ void SdlGamepad::start(Handler handler)
     stopping_ = false;
     wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     thread_ = std::thread([this] { run(); });
+}
+
+void SdlGamepad::ignoreHeld()
+{
+    if (!thread_.joinable())
+        return;
+    ignoreRequested_ = true;
+    const std::uint64_t one = 1;
+    if (::write(wakeFd_, &one, sizeof one) < 0) {
+        // Taken up at the next wake all the same.
+    }
+}
+
+void SdlGamepad::takeIgnoreRequest()
+{
+    if (!ignoreRequested_.exchange(false))
+        return;
+    for (auto& [instance, controller] : controllers_) {
+        for (int button = 0; button < SDL_CONTROLLER_BUTTON_MAX; ++button) {
+            if (sdl_->GameControllerGetButton(controller->handle, static_cast<SDL_GameControllerButton>(button)))
+                controller->ignored[static_cast<std::size_t>(button)] = true;
+        }
+    }
+    if (held_ != Direction::None)
+        directionIgnored_ = true;
+    if (chordAt_)
+        chordDone_ = true;
 }
 
 void SdlGamepad::stop()
@@ -141,8 +171,13 @@ void SdlGamepad::run()
 
     while (up && !stopping_) {
         handleEvents();
+        takeIgnoreRequest();
         const Clock::time_point now = Clock::now();
-        if (held_ != Direction::None && now >= nextRepeat_) {
+        if (chordAt_ && !chordDone_ && now >= *chordAt_) {
+            chordDone_ = true;
+            deliver(GamepadAction::StopGame);
+        }
+        if (held_ != Direction::None && !directionIgnored_ && now >= nextRepeat_) {
             deliver(held_ == Direction::Up ? GamepadAction::Up : GamepadAction::Down);
             nextRepeat_ = std::max(nextRepeat_ + kRepeatInterval, now);
         }
@@ -209,6 +244,18 @@ void SdlGamepad::handleEvents()
                 break;
             Controller& controller = *found->second;
             const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+            if (event.cbutton.button < SDL_CONTROLLER_BUTTON_MAX) {
+                bool& ignored = controller.ignored[event.cbutton.button];
+                if (!down)
+                    ignored = false;
+                else if (ignored)
+                    break;  // went down again without being seen up: still the same hold
+            }
+            if (event.cbutton.button == SDL_CONTROLLER_BUTTON_BACK
+                || event.cbutton.button == SDL_CONTROLLER_BUTTON_START) {
+                (event.cbutton.button == SDL_CONTROLLER_BUTTON_BACK ? controller.back : controller.start) = down;
+                chordChanged();
+            }
             switch (event.cbutton.button) {
             case SDL_CONTROLLER_BUTTON_DPAD_UP:
                 controller.dpadUp = down;
@@ -282,6 +329,7 @@ void SdlGamepad::closeController(int instance)
     controllers_.erase(found);
     // A pulled controller lets go of what it held.
     directionChanged();
+    chordChanged();
 }
 
 void SdlGamepad::directionChanged()
@@ -296,10 +344,27 @@ void SdlGamepad::directionChanged()
     if (now == held_)
         return;
     held_ = now;
-    if (now == Direction::None)
+    if (now == Direction::None) {
+        directionIgnored_ = false;
+        return;
+    }
+    if (directionIgnored_)
         return;
     deliver(now == Direction::Up ? GamepadAction::Up : GamepadAction::Down);
     nextRepeat_ = Clock::now() + kRepeatDelay;
+}
+
+void SdlGamepad::chordChanged()
+{
+    bool both = false;
+    for (const auto& [instance, controller] : controllers_)
+        both = both || (controller->back && controller->start);
+    if (!both) {
+        chordAt_.reset();
+        chordDone_ = false;
+    } else if (!chordAt_) {
+        chordAt_ = Clock::now() + kStopChordHold;
+    }
 }
 
 void SdlGamepad::wait()
@@ -325,8 +390,10 @@ void SdlGamepad::wait()
     auto sooner = [&](Clock::time_point at) { until = std::min(until, at); };
     if (lookOften)
         sooner(now + kVirtualPoll);
-    if (held_ != Direction::None)
+    if (held_ != Direction::None && !directionIgnored_)
         sooner(nextRepeat_);
+    if (chordAt_ && !chordDone_)
+        sooner(*chordAt_);
     for (const Clock::time_point at : rescans_)
         sooner(at);
     const int timeout =
@@ -334,6 +401,8 @@ void SdlGamepad::wait()
 
     if (::poll(fds.data(), fds.size(), timeout) <= 0)
         return;
+    if (fds[0].revents & POLLIN)
+        drain(wakeFd_);
     std::size_t next = 1;
     if (inotifyFd_ >= 0) {
         if (fds[next].revents & POLLIN) {

@@ -43,6 +43,7 @@ public:
 
     void start(Handler handler) override;
     void stop() override;
+    void ignoreHeld() override;
 
     // The controller support is up (or found missing): true once it is up.
     // With no joystick yet it stays waiting.
@@ -60,6 +61,8 @@ private:
     void openController(int deviceIndex);
     void closeController(int instance);
     void directionChanged();
+    void chordChanged();
+    void takeIgnoreRequest();
     void deliver(GamepadAction action) const { handler_(action); }
     void wait();
 
@@ -80,6 +83,10 @@ private:
     std::map<int, std::unique_ptr<Controller>> controllers_;  // by SDL instance id
     Direction held_ = Direction::None;
     Clock::time_point nextRepeat_;
+    bool directionIgnored_ = false;             // held at ignoreHeld(), until let go
+    std::optional<Clock::time_point> chordAt_;  // when Back+Start held together make StopGame
+    bool chordDone_ = false;                    // delivered; not again until let go
+    std::atomic<bool> ignoreRequested_ = false;
     std::vector<Clock::time_point> rescans_;  // looks after a change in /dev/input
 };
 

@@ -29,6 +29,7 @@ std::unique_ptr<SdlLibrary> SdlLibrary::load(const std::string& name)
         && find(handle, "SDL_GameControllerOpen", sdl->GameControllerOpen)
         && find(handle, "SDL_GameControllerClose", sdl->GameControllerClose)
         && find(handle, "SDL_GameControllerGetJoystick", sdl->GameControllerGetJoystick)
+        && find(handle, "SDL_GameControllerGetButton", sdl->GameControllerGetButton)
         && find(handle, "SDL_JoystickInstanceID", sdl->JoystickInstanceID);
     if (!whole)
         return nullptr;

@@ -34,6 +34,7 @@ public:
     decltype(&::SDL_GameControllerOpen) GameControllerOpen = nullptr;
     decltype(&::SDL_GameControllerClose) GameControllerClose = nullptr;
     decltype(&::SDL_GameControllerGetJoystick) GameControllerGetJoystick = nullptr;
+    decltype(&::SDL_GameControllerGetButton) GameControllerGetButton = nullptr;
     decltype(&::SDL_JoystickInstanceID) JoystickInstanceID = nullptr;
     // Since SDL 2.24; without it every controller is looked at often.
     decltype(&::SDL_JoystickPath) JoystickPath = nullptr;

@@ -535,9 +535,11 @@ TEST_F(CatalogWindow, MenusCarryTheirCaptionsAndShortcuts)
         QKeySequence shortcut;
     } items[] = {
         {"mnuPlay", "&Play Game", QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {"mnuStop", "&Stop Game", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)},
         {"mnuFind", "&Find Game...", QKeySequence(Qt::CTRL | Qt::Key_F)},
         {"mnuGameInfo", "Game &Information...", QKeySequence(Qt::CTRL | Qt::Key_I)},
         {"mnuFavourite", "F&avourite", QKeySequence(Qt::CTRL | Qt::Key_D)},
+        {"mnuPlayHistory", "Play His&tory...", QKeySequence()},
         {"mnuForget", "Forget Play &History...", QKeySequence()},
         {"mnuForgetAll", "Forget All Play Histor&y...", QKeySequence()},
         {"mnuOptions", "&Options...", QKeySequence(Qt::CTRL | Qt::Key_O)},
@@ -563,8 +565,9 @@ TEST_F(CatalogWindow, MenusCarryTheirCaptionsAndShortcuts)
     for (const QAction* action : file->actions())
         fileItems.append(action->objectName() + (action->isSeparator() ? QStringLiteral(" -") : QString()));
     EXPECT_EQ(fileItems,
-              QStringList({"mnuPlay", "mnuFind", "mnuGameInfo", "mnuFavourite", "mnuSep3 -", "mnuForget",
-                           "mnuForgetAll", "mnuSep2 -", "mnuOptions", "mnuGameOptions", "mnusep1 -", "mnuExit"}));
+              QStringList({"mnuPlay", "mnuStop", "mnuFind", "mnuGameInfo", "mnuFavourite", "mnuSep3 -",
+                           "mnuPlayHistory", "mnuForget", "mnuForgetAll", "mnuSep2 -", "mnuOptions", "mnuGameOptions",
+                           "mnusep1 -", "mnuExit"}));
     QStringList menus;
     for (const QAction* menu : window_->menuBar()->actions())
         menus.append(menu->text());

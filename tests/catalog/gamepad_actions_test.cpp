@@ -4,6 +4,9 @@
 #include "modal_dialog_watcher.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <SDL2/SDL.h>
@@ -192,6 +195,70 @@ TEST_F(GamepadTest, WhileAnEmulatorRunsTheGamepadIsTheGamesAlone)
     actions_->setPaused(false);
     pad_->press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
     EXPECT_TRUE(settlesAt(0));
+}
+
+// During a game the gamepad does one thing: Back and Start held together
+// for 1.5 s stop it, once a hold, whichever window is in front.
+TEST_F(GamepadTest, DuringAGameBackAndStartHeldStopIt)
+{
+    start(3);
+    auto* stop = window_->findChild<QAction*>(QStringLiteral("mnuStop"));
+    ASSERT_NE(stop, nullptr);
+    stop->setEnabled(true);  // as while a run lasts
+    QSignalSpy stopped(stop, &QAction::triggered);
+    actions_->setPaused(true);
+    // Either alone, however long: nothing (Start alone opens no Options either).
+    pad_->hold(SDL_CONTROLLER_BUTTON_BACK);
+    QTest::qWait(1800);
+    pad_->release(SDL_CONTROLLER_BUTTON_BACK);
+    pad_->press(SDL_CONTROLLER_BUTTON_START);
+    QTest::qWait(200);
+    EXPECT_EQ(stopped.size(), 0);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    QElapsedTimer held;
+    pad_->hold(SDL_CONTROLLER_BUTTON_BACK);
+    pad_->hold(SDL_CONTROLLER_BUTTON_START);
+    held.start();
+    ASSERT_TRUE(eventually([&] { return stopped.size() == 1; }));
+    EXPECT_GE(held.elapsed(), Gamepad::kStopChordHold.count() - 50);
+    EXPECT_LT(held.elapsed(), Gamepad::kStopChordHold.count() + 500);
+    QTest::qWait(1800);
+    EXPECT_EQ(stopped.size(), 1) << "once a hold";
+    pad_->release(SDL_CONTROLLER_BUTTON_START);
+    pad_->release(SDL_CONTROLLER_BUTTON_BACK);
+    // Let go too soon: nothing.
+    pad_->hold(SDL_CONTROLLER_BUTTON_BACK);
+    pad_->hold(SDL_CONTROLLER_BUTTON_START);
+    QTest::qWait(1000);
+    pad_->release(SDL_CONTROLLER_BUTTON_START);
+    QTest::qWait(800);
+    pad_->release(SDL_CONTROLLER_BUTTON_BACK);
+    EXPECT_EQ(stopped.size(), 1);
+}
+
+// What is still held when the game ends acts only once let go: the A that
+// ended the game's own menu starts nothing, a held D-pad does not scroll.
+TEST_F(GamepadTest, ButtonsHeldWhenAGameEndsAreIgnoredUntilLetGo)
+{
+    start(5);
+    actions_->setPaused(true);
+    pad_->hold(SDL_CONTROLLER_BUTTON_A);
+    pad_->hold(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    QTest::qWait(200);
+    actions_->setPaused(false);
+    QTest::qWait(1200);  // past the D-pad's repeat delay
+    EXPECT_EQ(selectedRow(), -1);
+    EXPECT_TRUE(starter_.commands.empty());
+    pad_->release(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    pad_->release(SDL_CONTROLLER_BUTTON_A);
+    QTest::qWait(100);
+    EXPECT_TRUE(starter_.commands.empty()) << "the release is no press";
+    // Let go, they act again.
+    pad_->press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    EXPECT_TRUE(settlesAt(0));
+    pad_->press(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_TRUE(eventually([&] { return starter_.commands.size() == 1; }));
 }
 
 TEST_F(GamepadTest, NorthOpensFindAndEastClosesIt)

@@ -7,10 +7,15 @@
 #include "picture_bytes.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
 
 #include "catalog/collection/library_store.h"
+#include "catalog/frm_play_history.h"
 #include "catalog/game_launch.h"
 #include "catalog/game_order_model.h"
 #include "catalog/library.h"
@@ -401,6 +406,83 @@ TEST_F(Remembering, ForgetAsksFirstAndKeepsFavouritesUnlessTold)
     EXPECT_TRUE(toolTip("Alpha.gcs").isEmpty());
 }
 
+// Play History shows the selected game's sessions, the latest first; those
+// deleted after the question leave the totals; a No deletes nothing.
+TEST_F(Remembering, PlayHistoryShowsTheGamesSessionsAndDeletingThemTakesThemOutOfTheTotals)
+{
+    start();
+    using End = PlaySession::End;
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::seconds>(Clock::now().time_since_epoch()).count();
+    const struct {
+        std::int64_t ago, seconds;
+        End end;
+    } runs[] = {{3 * 86400, 3600 + 600, End::Ended},
+                {86400, 3, End::Failed},
+                {7200, 1500, End::Stopped},
+                {600, 420, End::Closed}};
+    for (const auto& run : runs)
+        window_->library().recordSession(
+            "Alpha.gcs", PlaySession{0, {}, now - run.ago, now - run.ago + run.seconds, run.seconds, run.end});
+    window_->library().recordSession("BRAVO.GCS", PlaySession{0, {}, now - 60, now, 60, End::Ended});
+    select("Alpha.gcs");
+    EXPECT_TRUE(toolTip("Alpha.gcs").contains(QStringLiteral("3 times, 1 h 42 min in all")))
+        << toolTip("Alpha.gcs").toStdString();
+
+    {
+        frmPlayHistory dialog(window_->library(), messages_, "Alpha.gcs", window_.get());
+        dialog.show();
+        auto* sessions = dialog.findChild<QTreeWidget*>(QStringLiteral("lstSessions"));
+        ASSERT_TRUE(eventually([&] { return sessions->topLevelItemCount() == 4; }));
+        auto column = [&](int n) {
+            QStringList texts;
+            for (int row = 0; row < sessions->topLevelItemCount(); ++row)
+                texts.append(sessions->topLevelItem(row)->text(n));
+            return texts;
+        };
+        EXPECT_EQ(column(1), QStringList({"7 min", "25 min", "3 s", "1 h 10 min"}));
+        EXPECT_EQ(column(2), QStringList({"ended with the catalog", "stopped", "failed", "ended"}));
+        EXPECT_EQ(column(0).first(),
+                  QLocale().toString(QDateTime::fromSecsSinceEpoch(now - 600), QLocale::ShortFormat));
+        auto* totals = dialog.findChild<QLabel*>(QStringLiteral("lblTotals"));
+        EXPECT_TRUE(totals->text().endsWith(QStringLiteral("3 times, 1 h 42 min in all")))
+            << totals->text().toStdString();
+        if (const char* shots = std::getenv("VADODOZAV_SHOTS"))
+            dialog.grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/play_history.png"));
+
+        auto* remove = dialog.findChild<QPushButton*>(QStringLiteral("cmdDelete"));
+        EXPECT_FALSE(remove->isEnabled());
+        sessions->topLevelItem(1)->setSelected(true);  // stopped, 25 min
+        sessions->topLevelItem(2)->setSelected(true);  // failed, 3 s: no play
+        ASSERT_TRUE(remove->isEnabled());
+        messages_.answer = {false, false};
+        remove->click();
+        ASSERT_EQ(messages_.questions.size(), 1);
+        EXPECT_EQ(messages_.questions.first(),
+                  QStringLiteral("Delete these 2 sessions of Alpha.gcs? Their time goes from the totals."));
+        QTest::qWait(100);
+        EXPECT_EQ(sessions->topLevelItemCount(), 4);
+        messages_.answer = {true, false};
+        remove->click();
+        ASSERT_TRUE(eventually([&] { return sessions->topLevelItemCount() == 2; }));
+        EXPECT_EQ(column(1), QStringList({"7 min", "1 h 10 min"}));
+        EXPECT_TRUE(totals->text().endsWith(QStringLiteral("twice, 1 h 17 min in all")))
+            << totals->text().toStdString();
+        EXPECT_TRUE(toolTip("Alpha.gcs").contains(QStringLiteral("twice, 1 h 17 min in all")));
+    }
+    // Kept so: on disk, and another game's untouched.
+    restart();
+    EXPECT_TRUE(toolTip("Alpha.gcs").contains(QStringLiteral("twice, 1 h 17 min in all")));
+    EXPECT_TRUE(toolTip("BRAVO.GCS").contains(QStringLiteral("once, 1 min in all")));
+
+    // Forget takes the sessions with it.
+    select("Alpha.gcs");
+    trigger("mnuForget");
+    frmPlayHistory after(window_->library(), messages_, "Alpha.gcs", window_.get());
+    QTest::qWait(300);
+    EXPECT_EQ(after.findChild<QTreeWidget*>(QStringLiteral("lstSessions"))->topLevelItemCount(), 0);
+    EXPECT_EQ(after.findChild<QLabel*>(QStringLiteral("lblTotals"))->text(), QStringLiteral("Not played yet"));
+}
+
 TEST_F(Remembering, ABadFileIsToldOnceAndTheCatalogGoesOn)
 {
     root_.write("Program/library.sqlite", "not a database at all");
@@ -623,7 +705,7 @@ TEST_F(LibraryFaults, WritesWhileTheFileIsHeldAreKeptInOrderAndSavedOnceFreeTold
 TEST_F(LibraryFaults, WritesToAFullFileSystemAreKeptAndSavedOnceThereIsRoomToldOnceEachWay)
 {
     // A small file system of the test's own, full on command.
-    if (::geteuid() != 0 || ::mount("tmpfs", folder_.c_str(), "tmpfs", 0, "size=256k,mode=0700") != 0)
+    if (::geteuid() != 0 || ::mount("tmpfs", folder_.c_str(), "tmpfs", 0, "size=1m,mode=0700") != 0)
         GTEST_SKIP() << "a tmpfs of the test's own needs root";
     struct Unmount {
         fs::path at;

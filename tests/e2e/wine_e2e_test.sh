@@ -5,7 +5,9 @@
 # plays games with blanks, non-ASCII letters and a leading dash in their names,
 # once more with the catalog started under LANG=C and under LC_ALL=C, and then
 # a Windows program that imports a library that exists nowhere, whose failure
-# is told with that library's name. The probe records what Windows handed it;
+# is told with that library's name. Stop Game ends a probe that runs on, with
+# every Wine process of our prefix, while a server of a prefix of the user's
+# own lives on. The probe records what Windows handed it;
 # Wine writes no menu entries into the user's folders.
 #   wine_e2e_test.sh <vadodozav-binary> <windows-probe.exe> <missing-dll-probe.exe> [screenshot-folder]
 set -Eeuo pipefail
@@ -38,6 +40,7 @@ cleanup() {
   # The Wine server of our prefix and every Wine process in it, while their X
   # server is still there to let them close.
   if [ -d "$prefix" ]; then WINEPREFIX="$prefix" timeout 20 wineserver -k 2>/dev/null || true; fi
+  if [ -d "$work/own-prefix" ]; then WINEPREFIX="$work/own-prefix" timeout 20 wineserver -k 2>/dev/null || true; fi
   x_stop "$work"
 }
 trap cleanup EXIT
@@ -145,6 +148,55 @@ step "Play '${names[1]}'"
 play "Down" "${names[1]}"
 step "Play '${names[2]}'"
 play "Down" "${names[2]}"
+
+# The processes of a prefix: those that have it in their environment.
+prefix_processes() {
+  local p
+  for p in /proc/[0-9]*; do
+    if tr '\0' '\n' <"$p/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$1"; then
+      echo "${p#/proc/}:$(cat "$p/comm" 2>/dev/null)"
+    fi
+  done
+  true
+}
+# A prefix's Wine server works in a folder named after the prefix's device and
+# inode (in a temporary folder of Wine's choosing).
+prefix_servers() {
+  local name p cwd
+  name="$(printf 'server-%x-%x' "$(stat -c %d "$1")" "$(stat -c %i "$1")")"
+  for p in /proc/[0-9]*; do
+    cwd="$(readlink "$p/cwd" 2>/dev/null)" || continue
+    if [ "${cwd##*/}" = "$name" ]; then echo "${p#/proc/}:$(cat "$p/comm" 2>/dev/null)"; fi
+  done
+  true
+}
+none_of_prefix() { [ -z "$(prefix_processes "$1")$(prefix_servers "$1")" ]; }
+
+step "Stop Game ends the game's Windows processes and our prefix's server, not the user's own"
+mkdir -p "$work/own-prefix"
+(WINEPREFIX="$work/own-prefix" exec setsid wineserver -f -p) &
+own_server=$!
+own_server_up() { [ -n "$(prefix_servers "$work/own-prefix")" ]; }
+wait_until "the user's own Wine server" own_server_up
+touch "$games/arvoline.stay"
+play "Home" "${names[0]}"
+running="$(prefix_processes "$prefix") $(prefix_servers "$prefix")"
+echo "    running in our prefix: $running"
+grep -q 'wineserver' <<<"$running" || fail "no Wine server of our prefix runs"
+grep -q '\.exe' <<<"$running" || fail "no Windows process of the game runs in our prefix"
+focus "$catalog"
+began="$EPOCHREALTIME"
+xdotool key ctrl+shift+p
+wait_limit=10 wait_until "every process of our prefix to end" none_of_prefix "$prefix"
+took="$(awk -v a="$began" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.2f", b - a }')"
+echo "    Stop to the last process of our prefix: $took s"
+awk -v t="$took" 'BEGIN { exit !(t <= 7) }' || fail "Stop took $took s"
+kill -0 "$own_server" 2>/dev/null || fail "the user's own Wine server was ended"
+own_server_up || fail "the user's own Wine server is gone"
+echo "    the user's own server lives on: $(prefix_servers "$work/own-prefix")"
+rm -f "$games/arvoline.stay"
+WINEPREFIX="$work/own-prefix" timeout 20 wineserver -k 2>/dev/null || true
+wait "$own_server" 2>/dev/null || true
 
 step "Escape ends the catalog"
 focus "$catalog"

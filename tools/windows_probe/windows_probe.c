@@ -6,7 +6,8 @@
  *   arvoline.cwd     the current directory (GetCurrentDirectoryW), in UTF-8
  *   arvoline.opened  "yes" when the first argument opens from there, else "no"
  * The arguments are written last, under a temporary name and renamed, since a
- * reader waits for them. */
+ * reader waits for them. Where arvoline.stay lies beside it, it then runs on
+ * until it is ended from outside, as a game does. */
 #include <windows.h>
 #include <shellapi.h>
 #include <wchar.h>
@@ -91,5 +92,9 @@ int wmain(void)
         || !writeText(dir, L"arvoline.opened", opened ? L"yes" : L"no") || !writeFile(temporary, args, (DWORD)total)
         || !MoveFileExW(temporary, target, MOVEFILE_REPLACE_EXISTING))
         return 1;
+    wchar_t stay[MAX_PATH * 2];
+    swprintf(stay, MAX_PATH * 2, L"%ls\\arvoline.stay", dir);
+    while (GetFileAttributesW(stay) != INVALID_FILE_ATTRIBUTES)
+        Sleep(100);
     return 0;
 }

@@ -160,6 +160,60 @@ TEST(LibraryStore, AnOlderSchemaIsMigratedForwardWithItsRecords)
     EXPECT_EQ(LibraryStore(dir.path()).open().settings.at("sort"), "most-played");
 }
 
+// Totals from before sessions were kept stay; each run is a session, the
+// plays among them add to the totals and, deleted, are taken out again.
+TEST(LibraryStore, SessionsAddToTheTotalsAnUpgradeKeptAndDeletedOnesLeaveThem)
+{
+    test::TempDir dir;
+    const fs::path file = dir / LibraryStore::kFileName;
+    runSql(file,
+           "CREATE TABLE games (name TEXT PRIMARY KEY NOT NULL, favourite INTEGER NOT NULL DEFAULT 0,"
+           " times_played INTEGER NOT NULL DEFAULT 0, last_played INTEGER NOT NULL DEFAULT 0,"
+           " seconds_played INTEGER NOT NULL DEFAULT 0) WITHOUT ROWID;"
+           "CREATE TABLE settings (name TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT ROWID;"
+           "INSERT INTO games VALUES ('OLD.GCS', 0, 4, 1600000000, 3600);"
+           "PRAGMA application_id="
+               + std::to_string(LibraryStore::kApplicationId) + "; PRAGMA user_version=2;");
+    LibraryStore store(dir.path());
+    EXPECT_EQ(store.open().records.at("OLD.GCS"), (PlayRecord{false, 4, 1'600'000'000, 3600}));
+    using End = PlaySession::End;
+    const PlaySession runs[] = {
+        {0, "OLD.GCS", 1'700'000'000, 1'700'000'600, 600, End::Ended},
+        {0, "OLD.GCS", 1'700'001'000, 1'700'001'003, 3, End::Failed},  // too short for a play
+        {0, "OLD.GCS", 1'700'002'000, 1'700'002'120, 120, End::Stopped},
+        {0, "NEW.GCS", 1'700'003'000, 1'700'003'060, 60, End::Closed},
+    };
+    for (const PlaySession& run : runs)
+        ASSERT_TRUE(store.addSession(run));
+    EXPECT_EQ(store.record("OLD.GCS"), (PlayRecord{false, 6, 1'700'002'000, 4320}));
+    EXPECT_EQ(store.record("NEW.GCS"), (PlayRecord{false, 1, 1'700'003'000, 60}));
+
+    std::vector<PlaySession> kept = store.sessions("OLD.GCS").value();
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_EQ(kept[0].started, 1'700'002'000);  // the latest first
+    EXPECT_EQ(kept[0].end, End::Stopped);
+    EXPECT_EQ(kept[1].seconds, 3);
+    EXPECT_EQ(kept[1].end, End::Failed);
+    EXPECT_EQ(kept[2].ended, 1'700'000'600);
+
+    // The latest play and the short run go: the last played is the latest play left.
+    ASSERT_TRUE(store.deleteSessions("OLD.GCS", {kept[0].id, kept[1].id}));
+    EXPECT_EQ(store.record("OLD.GCS"), (PlayRecord{false, 5, 1'700'000'000, 4200}));
+    // Another game's session is not deleted through this one.
+    ASSERT_TRUE(store.deleteSessions("OLD.GCS", {store.sessions("NEW.GCS").value().at(0).id}));
+    EXPECT_EQ(store.sessions("NEW.GCS").value().size(), 1u);
+    // The last session goes: the plays from before the sessions stay, with their date.
+    ASSERT_TRUE(store.deleteSessions("OLD.GCS", {kept[2].id}));
+    EXPECT_EQ(store.record("OLD.GCS"), (PlayRecord{false, 4, 1'700'000'000, 3600}));
+
+    ASSERT_TRUE(store.forget("NEW.GCS"));
+    EXPECT_TRUE(store.sessions("NEW.GCS").value().empty());
+    ASSERT_TRUE(store.addSession(runs[0]));
+    ASSERT_TRUE(store.forgetAll(false));
+    EXPECT_TRUE(store.sessions("OLD.GCS").value().empty());
+    EXPECT_EQ(LibraryStore(dir.path()).open().records.size(), 0u);
+}
+
 TEST(LibraryStore, EveryBadFileIsSetAsideWholeAndAFreshOneBegins)
 {
     struct Case {
