@@ -1,7 +1,7 @@
 #include "catalog/game_launch.h"
 
-#include "catalog/end_text.h"
 #include "catalog/collection/play_session.h"
+#include "catalog/end_text.h"
 #include "catalog/wine_preparation.h"
 #include "options/launch_command.h"
 #include "options/program_starter.h"

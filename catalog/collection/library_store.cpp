@@ -545,7 +545,9 @@ std::optional<PlayRecord> LibraryStore::record(std::string_view key)
     select->bind(1, key);
     if (!select->step())
         return std::nullopt;
-    return PlayRecord{select->integer(0) != 0, select->integer(1), select->integer(2), select->integer(3)};
+    return PlayRecord{select->integer(0) != 0,
+                      static_cast<std::int32_t>(std::clamp<std::int64_t>(select->integer(1), 0, INT32_MAX)),
+                      select->integer(2), select->integer(3)};
 }
 
 bool LibraryStore::forget(std::string_view key)

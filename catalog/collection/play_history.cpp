@@ -50,9 +50,10 @@ void PlayHistory::forget(std::string_view gameName)
 
 void PlayHistory::setPlays(std::string_view gameName, const PlayRecord& plays)
 {
-    const auto record = records_.try_emplace(LibraryStore::key(gameName)).first;
-    record->second = PlayRecord{record->second.favourite, plays.timesPlayed, plays.lastPlayed, plays.secondsPlayed};
-    dropIfEmpty(record);
+    // A record left empty is found as none.
+    records_.change(LibraryStore::key(gameName), [&plays](PlayRecord& record) {
+        record = PlayRecord{record.favourite, plays.timesPlayed, plays.lastPlayed, plays.secondsPlayed};
+    });
     ++revision_;
 }
 

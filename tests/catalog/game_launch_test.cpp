@@ -10,6 +10,7 @@
 
 #include "catalog/game_launch.h"
 #include "catalog/launch_banner.h"
+#include "catalog/library.h"
 #include "options/detached_program_starter.h"
 #include "platform/os/ascii.h"
 #include "platform/os/run_log.h"
@@ -114,6 +115,8 @@ TEST_F(GameLaunchTest, EachEndIsSeenReapedAndToldWhenItIsNotClean)
         writeEmulator(c.body);
         const Services services{messages_, fileDialog_, realStarter_, programDir_};
         openWindow(services);
+        // A Play waits for the library's values of the game: read first.
+        ASSERT_TRUE(eventually([&] { return window_->library().isLoaded(); }));
         clickRow(0);
         QSignalSpy startedSpy(&window_->launch(), &GameLaunch::gameStarted);
         QSignalSpy endedSpy(&window_->launch(), &GameLaunch::gameEnded);
