@@ -37,6 +37,9 @@ logs="$HOME/.local/state/vadodozav"
 # CTest gives this test 240 s; a fresh prefix takes its time under load.
 x_time_limit=200
 cleanup() {
+  # What the session's end finds is told by x_stop itself; the line-by-line
+  # report is for the test's own steps.
+  trap - ERR
   # The Wine server of our prefix and every Wine process in it, while their X
   # server is still there to let them close.
   if [ -d "$prefix" ]; then WINEPREFIX="$prefix" timeout 20 wineserver -k 2>/dev/null || true; fi
