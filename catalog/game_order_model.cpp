@@ -317,6 +317,7 @@ std::vector<GameOrderModel::Placed> GameOrderModel::placeAll()
     } else if (history_) {
         if (!resolved_)
             resolve();
+        placed.reserve(resolved_->size());
         for (const Resolved& game : *resolved_) {
             if (const std::optional<int> row = found_.rowOf(game.gameRow)) {
                 if (const std::optional<Placed> at = placedOf(*row, game.record))
