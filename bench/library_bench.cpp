@@ -167,6 +167,7 @@ void LibraryBench::run(BenchTable& table, const fs::path& workDir, std::size_t g
         history.assign(std::move(all));
         list->setHistory(&history);
         vdz::GameOrderModel& ordered = list->ordered();
+        std::int64_t played = 1'800'000'000;
         const auto change = [&](const std::function<void()>& what) {
             return millisecondsOf([&] {
                 what();
@@ -182,6 +183,12 @@ void LibraryBench::run(BenchTable& table, const fs::path& workDir, std::size_t g
         } steps[] = {
             {"sort by last played", [&] { ordered.setOrder(Order::LastPlayed); }},
             {"sort by most played", [&] { ordered.setOrder(Order::MostPlayed); }},
+            {"a play recorded, most played",
+             [&] {
+                 played += 60;
+                 history.addPlay(gameName(7), played, 600);
+                 ordered.recordChanged(vdz::LibraryStore::key(gameName(7)));
+             }},
             {"favourites first", [&] { ordered.setOrder(Order::FavouritesFirst); }},
             {"favourites only on", [&] { ordered.setFavouritesOnly(true); }},
             {"favourites only off", [&] { ordered.setFavouritesOnly(false); }},

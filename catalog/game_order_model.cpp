@@ -18,14 +18,14 @@ GameOrderModel::GameOrderModel(GameFilterModel& found, GameListModel& games, QOb
 {
     // The games' rows move under the stage below without a word while it
     // filters: which rows the records are on is found again.
-    connect(&games, &QAbstractItemModel::rowsInserted, this, [this] { resolved_.reset(); });
-    connect(&games, &QAbstractItemModel::rowsRemoved, this, [this] { resolved_.reset(); });
-    connect(&games, &QAbstractItemModel::modelReset, this, [this] { resolved_.reset(); });
-    connect(&games, &QAbstractItemModel::rowsMoved, this, [this] { resolved_.reset(); });
-    connect(&games, &QAbstractItemModel::dataChanged, this, [this] { resolved_.reset(); });
+    connect(&games, &QAbstractItemModel::rowsInserted, this, [this] { forget(); });
+    connect(&games, &QAbstractItemModel::rowsRemoved, this, [this] { forget(); });
+    connect(&games, &QAbstractItemModel::modelReset, this, [this] { forget(); });
+    connect(&games, &QAbstractItemModel::rowsMoved, this, [this] { forget(); });
+    connect(&games, &QAbstractItemModel::dataChanged, this, [this] { forget(); });
     connect(&found, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
     connect(&found, &QAbstractItemModel::modelReset, this, [this] {
-        resolved_.reset();
+        forget();
         rebuild();
         endResetModel();
     });
@@ -45,17 +45,19 @@ GameOrderModel::GameOrderModel(GameFilterModel& found, GameListModel& games, QOb
     connect(&found, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] { beginRelayout(); });
     // Find's new text: the same games on the same rows.
     connect(&found, &QAbstractItemModel::layoutChanged, this, [this] {
+        forgetOrders();
         rebuild();
         endRelayout();
     });
     connect(&found, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex& first, const QModelIndex& last, const QList<int>& roles) {
                 if (passing()) {
+                    forget();
                     emit dataChanged(index(first.row()), index(last.row()), roles);
                     return;
                 }
                 // A renamed game may have another record, so another place.
-                relayoutAround([this] { resolved_.reset(); });
+                relayoutAround([this] { forget(); });
             });
 }
 
@@ -63,7 +65,7 @@ void GameOrderModel::setHistory(const PlayHistory* history)
 {
     relayoutAround([this, history] {
         history_ = history;
-        resolved_.reset();
+        forget();
     });
 }
 
@@ -82,7 +84,10 @@ void GameOrderModel::setFavouritesOnly(bool only)
 void GameOrderModel::setTitleOrder(bool byTitle)
 {
     if (byTitle != byTitle_)
-        relayoutAround([this, byTitle] { byTitle_ = byTitle; });
+        relayoutAround([this, byTitle] {
+            byTitle_ = byTitle;
+            forgetOrders();
+        });
 }
 
 void GameOrderModel::setOwnOptions(const OwnOptions* own)
@@ -118,12 +123,20 @@ void GameOrderModel::recordChanged(const std::string& key)
                 resolved_->push_back({record, static_cast<int>(game)});
         }
     }
+    if (!orders_.empty()) {
+        for (const std::size_t game : games_.listing().rowsIgnoringCase(key)) {
+            if (const std::optional<int> row = found_.rowOf(static_cast<int>(game))) {
+                for (KeptOrder& kept : orders_)
+                    kept.changed.push_back(*row);
+            }
+        }
+    }
     refresh();
 }
 
 void GameOrderModel::historyChanged()
 {
-    resolved_.reset();
+    forget();
     refresh();
 }
 
@@ -142,11 +155,11 @@ void GameOrderModel::changedBelow(void (GameOrderModel::*endPassing)())
 {
     // Passing through, the change was announced as it came; ordering, it was
     // one relayout, ended here.
+    forget();
     if (passing()) {
         (this->*endPassing)();
         return;
     }
-    resolved_.reset();
     rebuild();
     endRelayout();
 }
@@ -237,6 +250,121 @@ std::vector<int> GameOrderModel::nameOrder(int count) const
     return order;
 }
 
+void GameOrderModel::forgetOrders()
+{
+    byName_.clear();
+    rank_.clear();
+    orders_.clear();
+}
+
+void GameOrderModel::forget()
+{
+    resolved_.reset();
+    forgetOrders();
+}
+
+std::optional<GameOrderModel::Placed> GameOrderModel::placedOf(int row, const PlayRecord* record) const
+{
+    const int at = rank_[static_cast<std::size_t>(row)];
+    if (order_ == Order::Year) {
+        // Every game (favourites only: the favourites) by its year, the
+        // earliest first; those with none, or one not valid, last.
+        if (favouritesOnly_ && !(record && record->favourite))
+            return std::nullopt;
+        const GameInfo* info = games_.info(found_.sourceRow(row));
+        const int year = info ? GameInfo::yearKey(info->year) : 0;
+        return Placed{year > 0 ? -year : std::numeric_limits<std::int64_t>::min(), 0, at, row};
+    }
+    // The games whose records put them in front (or, favourites only, in at all).
+    if (!record)
+        return std::nullopt;
+    bool wanted = record->favourite;
+    if (!favouritesOnly_ && order_ == Order::LastPlayed)
+        wanted = record->lastPlayed > 0;
+    else if (!favouritesOnly_ && order_ == Order::MostPlayed)
+        wanted = record->timesPlayed > 0;
+    if (!wanted)
+        return std::nullopt;
+    if (order_ == Order::LastPlayed)
+        return Placed{record->lastPlayed, 0, at, row};
+    if (order_ == Order::MostPlayed)
+        return Placed{record->timesPlayed, record->secondsPlayed, at, row};
+    return Placed{0, 0, at, row};
+}
+
+std::vector<GameOrderModel::Placed> GameOrderModel::placeAll()
+{
+    // The sort keys are copied in: a million records sort without a look into each.
+    std::vector<Placed> placed;
+    if (order_ == Order::Year) {
+        std::vector<const PlayRecord*> records;
+        if (favouritesOnly_ && history_) {
+            if (!resolved_)
+                resolve();
+            records.assign(byName_.size(), nullptr);
+            for (const Resolved& game : *resolved_) {
+                if (const std::optional<int> row = found_.rowOf(game.gameRow))
+                    records[static_cast<std::size_t>(*row)] = game.record;
+            }
+        }
+        for (int row = 0; row < static_cast<int>(byName_.size()); ++row) {
+            if (favouritesOnly_ && (records.empty() || !records[static_cast<std::size_t>(row)]))
+                continue;
+            if (const std::optional<Placed> game =
+                    placedOf(row, records.empty() ? nullptr : records[static_cast<std::size_t>(row)]))
+                placed.push_back(*game);
+        }
+    } else if (history_) {
+        if (!resolved_)
+            resolve();
+        placed.reserve(resolved_->size());
+        for (const Resolved& game : *resolved_) {
+            if (const std::optional<int> row = found_.rowOf(game.gameRow)) {
+                if (const std::optional<Placed> at = placedOf(*row, game.record))
+                    placed.push_back(*at);
+            }
+        }
+    }
+    std::sort(placed.begin(), placed.end());
+    return placed;
+}
+
+const std::vector<GameOrderModel::Placed>& GameOrderModel::placedInOrder()
+{
+    // Few enough kept that the largest (a record a game) stays a few times the records' own size.
+    constexpr std::size_t kKept = 4;
+    const auto kept = std::find_if(orders_.begin(), orders_.end(), [this](const KeptOrder& o) {
+        return o.order == order_ && o.favouritesOnly == favouritesOnly_;
+    });
+    if (kept != orders_.end()) {
+        std::rotate(kept, kept + 1, orders_.end());
+        KeptOrder& last = orders_.back();
+        std::vector<int>& changed = last.changed;
+        std::sort(changed.begin(), changed.end());
+        changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+        if (changed.size() <= 256) {
+            // Each changed game taken out and put back where its record puts it now.
+            if (!changed.empty()) {
+                std::erase_if(last.placed, [&changed](const Placed& game) {
+                    return std::binary_search(changed.begin(), changed.end(), game.row);
+                });
+            }
+            for (const int row : changed) {
+                const PlayRecord* record = history_ ? history_->find(games_.name(found_.sourceRow(row))) : nullptr;
+                if (const std::optional<Placed> game = placedOf(row, record))
+                    last.placed.insert(std::upper_bound(last.placed.begin(), last.placed.end(), *game), *game);
+            }
+            changed.clear();
+            return last.placed;
+        }
+        orders_.pop_back();
+    }
+    orders_.push_back({order_, favouritesOnly_, placeAll(), {}});
+    if (orders_.size() > kKept)
+        orders_.erase(orders_.begin());
+    return orders_.back().placed;
+}
+
 void GameOrderModel::rebuild()
 {
     rows_.clear();
@@ -244,86 +372,25 @@ void GameOrderModel::rebuild()
     if (passing())
         return;
     const int count = found_.rowCount();
+    if (byName_.size() != static_cast<std::size_t>(count)) {
+        // The order by name (or title) places the rest and breaks the others' ties.
+        orders_.clear();
+        byName_ = nameOrder(count);
+        rank_.assign(static_cast<std::size_t>(count), 0);
+        for (int i = 0; i < count; ++i)
+            rank_[static_cast<std::size_t>(byName_[static_cast<std::size_t>(i)])] = i;
+    }
     where_.assign(static_cast<std::size_t>(count), -1);
-    // The order by name (or title) places the rest and breaks the others' ties.
-    const std::vector<int> byName = nameOrder(count);
-    std::vector<int> rank(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i)
-        rank[static_cast<std::size_t>(byName[static_cast<std::size_t>(i)])] = i;
-    // The games whose records put them in front (or, favourites only, in at
-    // all), sorted, then the rest. The sort keys are copied in: a million records sort without a look
-    // into each (larger first; ties by the order by name).
-    struct Placed {
-        std::int64_t first;
-        std::int64_t second;
-        int rank;
-        int row;
-        bool operator<(const Placed& other) const
-        {
-            if (first != other.first)
-                return first > other.first;
-            if (second != other.second)
-                return second > other.second;
-            return rank < other.rank;
-        }
-    };
-    std::vector<Placed> placed;
-    const auto placedAs = [this, &rank](const PlayRecord& record, int row) -> Placed {
-        const int at = rank[static_cast<std::size_t>(row)];
-        if (order_ == Order::LastPlayed)
-            return {record.lastPlayed, 0, at, row};
-        if (order_ == Order::MostPlayed)
-            return {record.timesPlayed, record.secondsPlayed, at, row};
-        return {0, 0, at, row};
-    };
-    const auto wanted = [this](const PlayRecord& record) {
-        if (favouritesOnly_)
-            return record.favourite;
-        if (order_ == Order::LastPlayed)
-            return record.lastPlayed > 0;
-        if (order_ == Order::MostPlayed)
-            return record.timesPlayed > 0;
-        return record.favourite;
-    };
-    if (history_) {
-        if (!resolved_)
-            resolve();
-        for (const Resolved& game : *resolved_) {
-            if (!wanted(*game.record))
-                continue;
-            if (const std::optional<int> row = found_.rowOf(game.gameRow))
-                placed.push_back(placedAs(*game.record, *row));
-        }
-    }
+    const std::vector<Placed>& placed = placedInOrder();
     const bool byYear = order_ == Order::Year;
-    if (byYear) {
-        // Every game (favourites only: those placed) by its year, the earliest
-        // first; those with none, or one not valid, last.
-        std::vector<bool> favourite;
-        if (favouritesOnly_) {
-            favourite.assign(static_cast<std::size_t>(count), false);
-            for (const Placed& game : placed)
-                favourite[static_cast<std::size_t>(game.row)] = true;
-        }
-        placed.clear();
-        for (int row = 0; row < count; ++row) {
-            if (favouritesOnly_ && !favourite[static_cast<std::size_t>(row)])
-                continue;
-            const GameInfo* info = games_.info(found_.sourceRow(row));
-            const int year = info ? GameInfo::yearKey(info->year) : 0;
-            placed.push_back({year > 0 ? -year : std::numeric_limits<std::int64_t>::min(), 0,
-                              rank[static_cast<std::size_t>(row)], row});
-        }
-    }
-    std::sort(placed.begin(), placed.end());
-    rows_.reserve(favouritesOnly_ ? placed.size() : static_cast<std::size_t>(count));
+    rows_.reserve(favouritesOnly_ || byYear ? placed.size() : static_cast<std::size_t>(count));
     for (const Placed& game : placed) {
         where_[static_cast<std::size_t>(game.row)] = static_cast<int>(rows_.size());
         rows_.push_back(game.row);
     }
     if (!favouritesOnly_ && !byYear) {
         // The rest in the order by name.
-        for (const int row : byName) {
+        for (const int row : byName_) {
             if (where_[static_cast<std::size_t>(row)] < 0) {
                 where_[static_cast<std::size_t>(row)] = static_cast<int>(rows_.size());
                 rows_.push_back(row);

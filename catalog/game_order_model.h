@@ -3,6 +3,7 @@
 #include <QAbstractListModel>
 #include <QPersistentModelIndex>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -23,9 +24,11 @@ struct PlayRecord;
 // chose (by name as listed or by title, last played first, most played first,
 // favourites first, by year) and, when asked, the favourites alone. In the
 // order by name as listed with every game shown it passes its source through; otherwise it keeps one row
-// number a game, rebuilt in one pass over the games with the few that have
-// records placed first. A game keeps its row's identity (and so a selection)
-// while the order changes around it.
+// number a game, made in one pass over the games with those that have
+// records placed first. The placed games of the last few orders shown are kept
+// sorted, and a changed record moves only its own games in them, so going back
+// to an order or marking a game sorts nothing again. A game keeps its row's
+// identity (and so a selection) while the order changes around it.
 class GameOrderModel : public QAbstractListModel {
     Q_OBJECT
 
@@ -74,6 +77,31 @@ private:
     std::vector<int> nameOrder(int count) const;
     void refresh();
     void rebuild();
+    struct Placed {
+        std::int64_t first;
+        std::int64_t second;
+        int rank;
+        int row;
+        // Larger first; ties by the order by name.
+        bool operator<(const Placed& other) const
+        {
+            if (first != other.first)
+                return first > other.first;
+            if (second != other.second)
+                return second > other.second;
+            return rank < other.rank;
+        }
+    };
+    // A found row's place in the current order; nothing when the order leaves
+    // it to the rest (or out).
+    std::optional<Placed> placedOf(int row, const PlayRecord* record) const;
+    // The games the current order places, sorted: kept, or made and kept.
+    const std::vector<Placed>& placedInOrder();
+    std::vector<Placed> placeAll();
+    // Forgets the orders made of the found rows; `forget` also which rows
+    // the records are on.
+    void forgetOrders();
+    void forget();
     void keepOwnOptionsOnly();
     // Which game rows the records are on.
     void resolve();
@@ -102,6 +130,16 @@ private:
     // The games with records, until the games or the records change.
     std::optional<std::vector<Resolved>> resolved_;
     std::vector<std::pair<QPersistentModelIndex, QPersistentModelIndex>> kept_;  // ours, the found one's
+    // The order by name (or title) of the found rows and each one's rank in it.
+    std::vector<int> byName_;
+    std::vector<int> rank_;
+    struct KeptOrder {
+        Order order;
+        bool favouritesOnly;
+        std::vector<Placed> placed;
+        std::vector<int> changed;  // found rows whose records changed since it was sorted
+    };
+    std::vector<KeptOrder> orders_;  // the one used last at the back
 };
 
 }  // namespace vdz

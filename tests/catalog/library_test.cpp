@@ -354,6 +354,62 @@ TEST_F(Remembering, AMovedCollectionAndAGameRemovedAndBackKeepTheirRecords)
 
 // Records of games not in the folder are kept at start and count as soon as
 // such a game appears, under the order and the filter chosen.
+// The orders once shown are kept: each must follow the plays, marks and
+// forgetting done while another order was shown, and while it is shown.
+TEST_F(Remembering, AnOrderShownBeforeFollowsWhatChangedWhileAnotherWasShown)
+{
+    start();
+    play("Delta.gcs", 2h, 10min);
+    play("BRAVO.GCS", 1h, 5min);
+    window_->library().setFavourite("echo.gcs", true);
+    QAction* only = window_->findChild<QAction*>(QStringLiteral("mnuFavouritesOnly"));
+    struct View {
+        const char* sort;
+        bool favouritesOnly;
+        QStringList shown;
+    };
+    const auto expectViews = [&](const std::vector<View>& views) {
+        for (const View& view : views) {
+            SCOPED_TRACE(std::string(view.sort) + (view.favouritesOnly ? ", favourites only" : ""));
+            trigger(view.sort);
+            if (only->isChecked() != view.favouritesOnly)
+                only->trigger();
+            EXPECT_EQ(shownGames(), view.shown);
+        }
+    };
+    expectViews({
+        {"mnuSortLastPlayed", false, {"BRAVO.GCS", "Delta.gcs", "Alpha.gcs", "charlie.gcs", "echo.gcs"}},
+        {"mnuSortMostPlayed", false, {"Delta.gcs", "BRAVO.GCS", "Alpha.gcs", "charlie.gcs", "echo.gcs"}},
+        {"mnuSortFavourites", false, {"echo.gcs", "Alpha.gcs", "BRAVO.GCS", "charlie.gcs", "Delta.gcs"}},
+        {"mnuSortFavourites", true, {"echo.gcs"}},
+        {"mnuSortLastPlayed", true, {"echo.gcs"}},
+        {"mnuSortName", false, {"Alpha.gcs", "BRAVO.GCS", "charlie.gcs", "Delta.gcs", "echo.gcs"}},
+    });
+
+    play("charlie.gcs", 1min, 1h);
+    window_->library().setFavourite("Alpha.gcs", true);
+    window_->library().setFavourite("echo.gcs", false);
+    expectViews({
+        {"mnuSortLastPlayed", false, {"charlie.gcs", "BRAVO.GCS", "Delta.gcs", "Alpha.gcs", "echo.gcs"}},
+        {"mnuSortMostPlayed", false, {"charlie.gcs", "Delta.gcs", "BRAVO.GCS", "Alpha.gcs", "echo.gcs"}},
+        {"mnuSortFavourites", false, {"Alpha.gcs", "BRAVO.GCS", "charlie.gcs", "Delta.gcs", "echo.gcs"}},
+        {"mnuSortFavourites", true, {"Alpha.gcs"}},
+        {"mnuSortLastPlayed", true, {"Alpha.gcs"}},
+    });
+
+    // Changed while shown, and a forgotten game back among the rest.
+    only->trigger();
+    play("echo.gcs", 10s, 1min);
+    EXPECT_EQ(shownGames(), QStringList({"echo.gcs", "charlie.gcs", "BRAVO.GCS", "Delta.gcs", "Alpha.gcs"}));
+    window_->library().forget("BRAVO.GCS");
+    EXPECT_EQ(shownGames(), QStringList({"echo.gcs", "charlie.gcs", "Delta.gcs", "Alpha.gcs", "BRAVO.GCS"}));
+    expectViews({
+        {"mnuSortMostPlayed", false, {"charlie.gcs", "Delta.gcs", "echo.gcs", "Alpha.gcs", "BRAVO.GCS"}},
+        {"mnuSortFavourites", true, {"Alpha.gcs"}},
+        {"mnuSortFavourites", false, {"Alpha.gcs", "BRAVO.GCS", "charlie.gcs", "Delta.gcs", "echo.gcs"}},
+    });
+}
+
 TEST_F(Remembering, ARecordWhoseGameAppearsLaterMarksAndOrdersIt)
 {
     start({"Alpha.gcs", "BRAVO.GCS", "Late.gcs"});
