@@ -276,7 +276,9 @@ std::optional<GameOrderModel::Placed> GameOrderModel::placedOf(int row, const Pl
         return Placed{year > 0 ? -year : std::numeric_limits<std::int64_t>::min(), 0, at, row};
     }
     // The games whose records put them in front (or, favourites only, in at all).
-    if (!record)
+    // By name nothing goes in front: that order comes here only for titles,
+    // a filter or favourites only.
+    if (!record || (order_ == Order::Name && !favouritesOnly_))
         return std::nullopt;
     bool wanted = record->favourite;
     if (!favouritesOnly_ && order_ == Order::LastPlayed)

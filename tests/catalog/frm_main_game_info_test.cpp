@@ -86,6 +86,10 @@ TEST_F(GameInformationTest, CtrlTShowsTitlesInNaturalOrderAndKeepsTheChoice)
     settle();
     ASSERT_EQ(starter_.commands.size(), 1u);
     EXPECT_EQ(starter_.commands[0].arguments, playArguments("BRAVO.GCS"));
+    // Sorted by name a favourite stays in its place, as without titles.
+    select("Game 2");
+    QTest::keyClick(&list(), Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(shownGames(), (QStringList{"Alpha.gcs", "Zebra", "Game 2", "Game 10"}));
 
     window_->library().drain();
     closeWindow();
