@@ -577,12 +577,19 @@ void frmMain::selectLastGame()
 {
     if (!lastGamePending_ || !listingSeen_ || !controller_->library().isLoaded())
         return;
-    lastGamePending_ = false;
     // The user's own choice made meanwhile stands.
-    if (filGames_->selectionModel()->hasSelection())
+    if (filGames_->selectionModel()->hasSelection()) {
+        lastGamePending_ = false;
         return;
-    if (const std::optional<int> row = controller_->lastGameRow())
+    }
+    if (const std::optional<int> row = controller_->lastGameRow()) {
+        lastGamePending_ = false;
         filGames_->selectGame(*row);
+    } else if (filGames_->games().rowCount() > 0) {
+        lastGamePending_ = false;  // gone from the folder
+    }
+    // An empty list may be the folder's listing still on its way: the next
+    // reset looks again.
 }
 
 void frmMain::buildKeys()
