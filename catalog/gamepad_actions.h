@@ -8,6 +8,8 @@ class QWidget;
 
 namespace vdz {
 
+class BigScreen;
+
 // Turns a gamepad's actions into the catalog's own, on the window's thread,
 // and only while one of the catalog's windows is active: in the catalog window
 // they move in the list, page, play, open Options or Find (Cancel closes an
@@ -28,8 +30,17 @@ public:
     void startAfterFirstPaint();
 
     // While an emulator the catalog started runs, the gamepad is the game's:
-    // its actions are dropped here until this is called with false.
-    void setPaused(bool paused) { paused_ = paused; }
+    // its actions are dropped here until this is called with false. What is
+    // held then acts no more until it is let go.
+    void setPaused(bool paused);
+
+    // Big Screen, a window of the catalog's too: its actions go to it while
+    // it is active, and it is told the controller's family.
+    void setBigScreen(BigScreen* screen);
+    GamepadFamily family() const { return family_; }
+
+signals:
+    void familyChanged(GamepadFamily family);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -40,7 +51,10 @@ private:
 
     QWidget& catalog_;
     Gamepad& gamepad_;
+    BigScreen* bigScreen_ = nullptr;
+    GamepadFamily family_ = GamepadFamily::None;
     bool paused_ = false;
+    bool started_ = false;
 };
 
 }  // namespace vdz

@@ -29,6 +29,9 @@ constexpr std::chrono::milliseconds kIdleLook{1000};
 constexpr std::array<std::chrono::milliseconds, 5> kRescans{
     std::chrono::milliseconds(0), std::chrono::milliseconds(100), std::chrono::milliseconds(500),
     std::chrono::milliseconds(1000), std::chrono::milliseconds(3500)};
+// A trigger counts as pulled past half way and as let go below a quarter.
+constexpr int kTriggerPressed = 16384;
+constexpr int kTriggerReleased = 8192;
 constexpr int kNoDevice = -1;    // nothing of its own to wait on: looked at often
 constexpr int kDeviceGone = -2;  // its device went; SDL tells of the removal soon
 
@@ -55,8 +58,8 @@ std::optional<GamepadAction> pressAction(Uint8 button)
         return GamepadAction::Find;
     case SDL_CONTROLLER_BUTTON_X:
         return GamepadAction::Favourite;
-    case SDL_CONTROLLER_BUTTON_START:
-        return GamepadAction::Options;
+    case SDL_CONTROLLER_BUTTON_GUIDE:
+        return GamepadAction::Guide;
     default:
         return std::nullopt;
     }
@@ -70,7 +73,34 @@ struct SdlGamepad::Controller {
     bool dpadUp = false;
     bool dpadDown = false;
     int stick = 0;  // -1 up, 1 down
+    bool back = false;
+    bool start = false;
+    bool triggers[2] = {false, false};  // left, right
 };
+
+namespace {
+
+GamepadFamily familyOf(SDL_GameControllerType type)
+{
+    switch (type) {
+    case SDL_CONTROLLER_TYPE_XBOX360:
+    case SDL_CONTROLLER_TYPE_XBOXONE:
+        return GamepadFamily::Xbox;
+    case SDL_CONTROLLER_TYPE_PS3:
+    case SDL_CONTROLLER_TYPE_PS4:
+    case SDL_CONTROLLER_TYPE_PS5:
+        return GamepadFamily::PlayStation;
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_PRO:
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_LEFT:
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_RIGHT:
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_PAIR:
+        return GamepadFamily::Nintendo;
+    default:
+        return GamepadFamily::Other;
+    }
+}
+
+}  // namespace
 
 SdlGamepad::SdlGamepad(Loading loading, std::string library, std::filesystem::path classInput)
     : loading_(loading), library_(std::move(library)), classInput_(std::move(classInput))
@@ -104,6 +134,23 @@ void SdlGamepad::stop()
     thread_.join();
     ::close(wakeFd_);
     wakeFd_ = -1;
+}
+
+void SdlGamepad::ignoreHeld()
+{
+    ignoreRequested_ = true;
+    const std::uint64_t one = 1;
+    if (wakeFd_ >= 0 && ::write(wakeFd_, &one, sizeof one) < 0) {
+        // Seen at the thread's next wake.
+    }
+}
+
+void SdlGamepad::dropHeld()
+{
+    // What was pressed before came while the catalog dropped it; only what
+    // is still held could act again, by repeating or as the chord.
+    directionIgnored_ = held_ != Direction::None;
+    chordDone_ = chordHeld_;
 }
 
 bool SdlGamepad::waitUntilReady(std::chrono::milliseconds timeout)
@@ -140,9 +187,15 @@ void SdlGamepad::run()
     readyChanged_.notify_all();
 
     while (up && !stopping_) {
+        if (ignoreRequested_.exchange(false))
+            dropHeld();
         handleEvents();
         const Clock::time_point now = Clock::now();
-        if (held_ != Direction::None && now >= nextRepeat_) {
+        if (chordHeld_ && !chordDone_ && now >= chordDue_) {
+            chordDone_ = true;
+            deliver(GamepadAction::Leave);
+        }
+        if (held_ != Direction::None && !directionIgnored_ && now >= nextRepeat_) {
             deliver(held_ == Direction::Up ? GamepadAction::Up : GamepadAction::Down);
             nextRepeat_ = std::max(nextRepeat_ + kRepeatInterval, now);
         }
@@ -218,6 +271,17 @@ void SdlGamepad::handleEvents()
                 controller.dpadDown = down;
                 directionChanged();
                 break;
+            case SDL_CONTROLLER_BUTTON_BACK:
+                controller.back = down;
+                chordChanged();
+                break;
+            case SDL_CONTROLLER_BUTTON_START:
+                controller.start = down;
+                // Start with Back held is the leave chord, not Start.
+                if (down && !controller.back)
+                    deliver(GamepadAction::Options);
+                chordChanged();
+                break;
             default:
                 // The other buttons act once, when pressed.
                 if (const std::optional<GamepadAction> action = pressAction(event.cbutton.button); action && down)
@@ -228,10 +292,24 @@ void SdlGamepad::handleEvents()
         }
         case SDL_CONTROLLERAXISMOTION: {
             const auto found = controllers_.find(event.caxis.which);
-            if (found == controllers_.end() || event.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY)
+            if (found == controllers_.end())
                 break;
             Controller& controller = *found->second;
             const int value = event.caxis.value;
+            if (event.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT
+                || event.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+                const bool left = event.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT;
+                bool& pulled = controller.triggers[left ? 0 : 1];
+                if (!pulled && value >= kTriggerPressed) {
+                    pulled = true;
+                    deliver(left ? GamepadAction::First : GamepadAction::Last);
+                } else if (pulled && value < kTriggerReleased) {
+                    pulled = false;
+                }
+                break;
+            }
+            if (event.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY)
+                break;
             const int before = controller.stick;
             if (value <= -kStickPressed)
                 controller.stick = -1;
@@ -269,6 +347,7 @@ void SdlGamepad::openController(int deviceIndex)
     if (controller->fd < 0)
         controller->fd = kNoDevice;
     controllers_[instance] = std::move(controller);
+    familyChanged();
 }
 
 void SdlGamepad::closeController(int instance)
@@ -282,6 +361,36 @@ void SdlGamepad::closeController(int instance)
     controllers_.erase(found);
     // A pulled controller lets go of what it held.
     directionChanged();
+    chordChanged();
+    familyChanged();
+}
+
+void SdlGamepad::chordChanged()
+{
+    bool held = false;
+    for (const auto& [instance, controller] : controllers_)
+        held = held || (controller->back && controller->start);
+    if (held == chordHeld_)
+        return;
+    chordHeld_ = held;
+    chordDone_ = false;
+    if (held)
+        chordDue_ = Clock::now() + std::chrono::milliseconds(kLeaveHoldMilliseconds);
+}
+
+void SdlGamepad::familyChanged()
+{
+    // The first controller connected (SDL's instance ids only grow).
+    GamepadFamily family = GamepadFamily::None;
+    if (!controllers_.empty()) {
+        SDL_GameController* first = controllers_.begin()->second->handle;
+        family = sdl_->GameControllerGetType ? familyOf(sdl_->GameControllerGetType(first)) : GamepadFamily::Other;
+    }
+    if (family == family_)
+        return;
+    family_ = family;
+    if (familyHandler_)
+        familyHandler_(family);
 }
 
 void SdlGamepad::directionChanged()
@@ -296,7 +405,11 @@ void SdlGamepad::directionChanged()
     if (now == held_)
         return;
     held_ = now;
-    if (now == Direction::None)
+    if (now == Direction::None) {
+        directionIgnored_ = false;
+        return;
+    }
+    if (directionIgnored_)
         return;
     deliver(now == Direction::Up ? GamepadAction::Up : GamepadAction::Down);
     nextRepeat_ = Clock::now() + kRepeatDelay;
@@ -325,8 +438,10 @@ void SdlGamepad::wait()
     auto sooner = [&](Clock::time_point at) { until = std::min(until, at); };
     if (lookOften)
         sooner(now + kVirtualPoll);
-    if (held_ != Direction::None)
+    if (held_ != Direction::None && !directionIgnored_)
         sooner(nextRepeat_);
+    if (chordHeld_ && !chordDone_)
+        sooner(chordDue_);
     for (const Clock::time_point at : rescans_)
         sooner(at);
     const int timeout =
@@ -334,6 +449,8 @@ void SdlGamepad::wait()
 
     if (::poll(fds.data(), fds.size(), timeout) <= 0)
         return;
+    if (fds[0].revents & POLLIN)
+        drain(wakeFd_);
     std::size_t next = 1;
     if (inotifyFd_ >= 0) {
         if (fds[next].revents & POLLIN) {

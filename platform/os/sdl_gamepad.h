@@ -43,6 +43,8 @@ public:
 
     void start(Handler handler) override;
     void stop() override;
+    void watchFamily(FamilyHandler handler) override { familyHandler_ = std::move(handler); }
+    void ignoreHeld() override;
 
     // The controller support is up (or found missing): true once it is up.
     // With no joystick yet it stays waiting.
@@ -60,6 +62,10 @@ private:
     void openController(int deviceIndex);
     void closeController(int instance);
     void directionChanged();
+    void chordChanged();
+    void familyChanged();
+    // What is held at ignoreHeld() acts no more until let go.
+    void dropHeld();
     void deliver(GamepadAction action) const { handler_(action); }
     void wait();
 
@@ -68,6 +74,9 @@ private:
     const std::filesystem::path classInput_;
     std::unique_ptr<SdlLibrary> sdl_;
     Handler handler_;
+    FamilyHandler familyHandler_;
+    GamepadFamily family_ = GamepadFamily::None;
+    std::atomic<bool> ignoreRequested_ = false;
     std::thread thread_;
     std::atomic<bool> stopping_ = false;
     int wakeFd_ = -1;  // eventfd: stop() wakes the thread
@@ -79,6 +88,10 @@ private:
 
     std::map<int, std::unique_ptr<Controller>> controllers_;  // by SDL instance id
     Direction held_ = Direction::None;
+    bool directionIgnored_ = false;  // held over ignoreHeld(): nothing until let go
+    bool chordHeld_ = false;         // Back and Start down together
+    bool chordDone_ = false;         // Leave given, or held over ignoreHeld()
+    Clock::time_point chordDue_;
     Clock::time_point nextRepeat_;
     std::vector<Clock::time_point> rescans_;  // looks after a change in /dev/input
 };

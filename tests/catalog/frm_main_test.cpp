@@ -575,7 +575,7 @@ TEST_F(CatalogWindow, MenusCarryTheirCaptionsAndShortcuts)
         viewItems.append(action->text());
     EXPECT_EQ(viewItems,
               QStringList({"Sort by &Name", "Sort by &Last Played", "Sort by &Most Played", "&Favourites First",
-                           "Sort by &Year", "", "Favourites &Only", "", "Show &Titles"}));
+                           "Sort by &Year", "", "Favourites &Only", "", "Show &Titles", "", "Big Screen"}));
 }
 
 }  // namespace
