@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace vdz {
 
@@ -508,7 +509,34 @@ void BigScreen::showSelected()
     if (!facts.isEmpty() && facts.first() == title_->text())
         facts.removeFirst();
     lines << facts;
-    details_->setText(lines.join(QLatin1Char('\n')));
+    // The title takes the lines it needs, the details what is left; what
+    // does not fit ends in an ellipsis rather than being cut.
+    const int titleHeight = title_->heightForWidth(detailsArea_.width());
+    title_->setGeometry(detailsArea_.left(), detailsArea_.top(), detailsArea_.width(), titleHeight);
+    const int detailsTop = detailsArea_.top() + titleHeight + details_->fontMetrics().height() / 2;
+    const int detailsHeight = std::max(0, detailsArea_.bottom() - detailsTop);
+    details_->setGeometry(detailsArea_.left(), detailsTop, detailsArea_.width(), detailsHeight);
+    const QFontMetrics metrics(details_->font());
+    QStringList fitted;
+    std::vector<int> heights;
+    int used = 0;
+    for (const QString& line : lines) {
+        const int height =
+            metrics.boundingRect(QRect(0, 0, detailsArea_.width(), 100000), Qt::TextWordWrap, line).height();
+        if (used + height > detailsHeight) {
+            while (!fitted.isEmpty() && used + metrics.height() > detailsHeight) {
+                used -= heights.back();
+                heights.pop_back();
+                fitted.removeLast();
+            }
+            fitted << QStringLiteral("...");
+            break;
+        }
+        used += height;
+        heights.push_back(height);
+        fitted << line;
+    }
+    details_->setText(fitted.join(QLatin1Char('\n')));
     showPicture();
     readAhead();
 }
@@ -580,13 +608,10 @@ void BigScreen::layOut()
     list_->setGeometry(margin, margin, listWidth, body);
     const int right = margin * 2 + listWidth;
     const int rightWidth = width() - right - margin;
-    const int pictureHeight = body * 11 / 20;
+    const int pictureHeight = body / 2;
     picture_->setGeometry(right, margin, rightWidth, pictureHeight);
     running_->setGeometry(right, margin + pictureHeight / 3, rightWidth, pictureHeight / 3);
-    const int titleHeight = title_->fontMetrics().height() * 2 + margin / 2;
-    title_->setGeometry(right, margin * 3 / 2 + pictureHeight, rightWidth, titleHeight);
-    const int detailsTop = title_->geometry().bottom() + margin / 4;
-    details_->setGeometry(right, detailsTop, rightWidth, margin + body - detailsTop);
+    detailsArea_ = QRect(right, margin * 3 / 2 + pictureHeight, rightWidth, body - pictureHeight - margin / 2);
     hints_->setGeometry(0, height() - bar, width(), bar);
     menu_->setGeometry(rect());
     const int findHeight = find_->fontMetrics().height() * 3 / 2;

@@ -123,6 +123,7 @@ private:
     QLabel* details_ = nullptr;
     QLabel* running_ = nullptr;
     QLineEdit* find_ = nullptr;
+    QRect detailsArea_;  // the title and the details below the picture
     std::string shownGame_;
     QString runningGame_;
     QString stage_;
