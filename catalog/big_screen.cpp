@@ -169,6 +169,10 @@ void BigScreen::padAction(GamepadAction action)
         leave();
         return;
     }
+    if (find_->isVisible() && (action == GamepadAction::Accept || action == GamepadAction::Cancel)) {
+        closeFind();
+        return;
+    }
     if (menu_->isVisible()) {
         switch (action) {
         case GamepadAction::Up:
@@ -210,14 +214,12 @@ void BigScreen::padAction(GamepadAction action)
         list_->select(list_->count() - 1);
         break;
     case GamepadAction::Accept:
-        closeFind();
         if (list_->current() >= 0)
             emit playRequested();
         break;
     // The north button (Y) marks, the west one (X) jumps to the next first letter.
     case GamepadAction::Find:
-        if (list_->current() >= 0)
-            emit favouriteRequested();
+        markFavourite();
         break;
     case GamepadAction::Favourite:
         closeFind();
@@ -251,7 +253,7 @@ void BigScreen::keyPressEvent(QKeyEvent* event)
     const auto pad = [this](GamepadAction action) { padAction(action); };
     if (modifiers == Qt::ControlModifier) {
         if (key == Qt::Key_D && !menu_->isVisible())
-            pad(GamepadAction::Find);
+            markFavourite();
         else if (key == Qt::Key_F && !menu_->isVisible())
             openFind();
         return;
@@ -317,6 +319,12 @@ bool BigScreen::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void BigScreen::markFavourite()
+{
+    if (list_->current() >= 0)
+        emit favouriteRequested();
 }
 
 void BigScreen::openMenu()

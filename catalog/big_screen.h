@@ -105,6 +105,7 @@ private:
     void showPicture();
     void readAhead();
     void showHints();
+    void markFavourite();
     void openMenu();
     void openFind();
     void closeFind();

@@ -109,8 +109,12 @@ QString BigScreenHints::glyph(Control control, GamepadFamily family)
         return QString::fromUtf8(face.start);
     case Control::Close:
         return QString::fromUtf8(face.east);
-    case Control::Leave:
-        return QString::fromUtf8(face.back) + QLatin1Char('+') + QString::fromUtf8(face.start);
+    case Control::Leave: {
+        // Held together; a plus sign cannot join the Plus button.
+        const QString start = QString::fromUtf8(face.start);
+        return QString::fromUtf8(face.back)
+            + (start == QLatin1String("+") ? QStringLiteral(" & ") : QStringLiteral("+")) + start;
+    }
     }
     return {};
 }

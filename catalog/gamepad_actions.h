@@ -13,9 +13,10 @@ class BigScreen;
 // Turns a gamepad's actions into the catalog's own, on the window's thread,
 // and only while one of the catalog's windows is active: in the catalog window
 // they move in the list, page, play, open Options or Find (Cancel closes an
-// open find field); in a dialog over it only Accept and Cancel act, as its
-// default and cancel buttons. A game played with the same gamepad in the
-// emulator's window moves nothing here.
+// open find field; Guide opens Big Screen); in Big Screen they are its own;
+// in a dialog over it only Accept and Cancel act, as its default and cancel
+// buttons. A game played with the same gamepad in the emulator's window moves
+// nothing here.
 class GamepadActions : public QObject {
     Q_OBJECT
 

@@ -158,6 +158,16 @@ TEST_F(BigScreenTest, NorthAndCtrlDMarkAFavouriteWestJumpsToTheNextLetter)
         pad_->press(SDL_CONTROLLER_BUTTON_X);
         EXPECT_TRUE(settlesAt(expected)) << "at " << row();
     }
+    // Ctrl+F: what is typed selects the first game holding it; Return only closes.
+    key(Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(screen().findOpen());
+    EXPECT_TRUE(screen().hints().shown().join(' ').contains("A Done"));
+    QTest::keyClicks(QApplication::focusWidget(), "obr");
+    EXPECT_EQ(row(), 4);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(screen().findOpen());
+    EXPECT_EQ(selectedGame(), "COBRA.GCS");
+    EXPECT_TRUE(starter_.commands.empty());
 }
 
 TEST_F(BigScreenTest, TheHintBarFollowsTheControllerFamilyAndAnUnplug)
@@ -179,7 +189,7 @@ TEST_F(BigScreenTest, TheHintBarFollowsTheControllerFamilyAndAnUnplug)
     } pads[] = {
         {"Xbox 360", 0x045e, 0x028e, GamepadFamily::Xbox, "A Play", "View+Menu Leave (hold)"},
         {"DualShock 4", 0x054c, 0x05c4, GamepadFamily::PlayStation, "\u2715 Play", "Share+Options Leave (hold)"},
-        {"Switch Pro", 0x057e, 0x2009, GamepadFamily::Nintendo, "B Play", "\u2212++ Leave (hold)"},
+        {"Switch Pro", 0x057e, 0x2009, GamepadFamily::Nintendo, "B Play", "\u2212 & + Leave (hold)"},
         {"another", 0x1209, 0x0001, GamepadFamily::Other, "\u2193 Play", "Back+Start Leave (hold)"},
     };
     for (const auto& p : pads) {
