@@ -325,16 +325,23 @@ TEST_F(BigScreenTest, DuringARunItSaysSoAndAfterItHeldButtonsAreIgnored)
     EXPECT_TRUE(screen().isVisible());
 
     // The game was ended with these held: they do nothing once it has.
+    // The chord too: held over the end, it neither leaves nor stops.
     pad_->hold(SDL_CONTROLLER_BUTTON_A);
     pad_->hold(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    pad_->hold(SDL_CONTROLLER_BUTTON_BACK);
+    pad_->hold(SDL_CONTROLLER_BUTTON_START);
     QTest::qWait(60);
     actions_->setPaused(false);
     emit launch.runningChanged(false);
     EXPECT_TRUE(screen().isVisible());
     EXPECT_FALSE(screen().findChild<QLabel*>(QStringLiteral("bigScreenRunning"))->isVisible());
-    QTest::qWait(static_cast<int>(SdlGamepad::kRepeatDelay.count() + SdlGamepad::kRepeatInterval.count() * 6));
+    QTest::qWait(static_cast<int>(Gamepad::kStopChordHold.count()) + 300);
     EXPECT_EQ(row(), 1);
     EXPECT_TRUE(starter_.commands.empty());
+    EXPECT_TRUE(screen().isVisible());
+    EXPECT_EQ(stopped.size(), 2);
+    pad_->release(SDL_CONTROLLER_BUTTON_START);
+    pad_->release(SDL_CONTROLLER_BUTTON_BACK);
     pad_->release(SDL_CONTROLLER_BUTTON_A);
     pad_->release(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
     QTest::qWait(60);
