@@ -66,7 +66,8 @@ CommandLine::Request CommandLine::parse(const QStringList& arguments)
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, {});
     const QCommandLineOption select(QStringLiteral("select"), {}, QStringLiteral("game"));
     const QCommandLineOption newInstance(QStringLiteral("new-instance"), {});
-    parser.addOptions({help, version, select, newInstance});
+    const QCommandLineOption bigScreen(QStringLiteral("big-screen"), {});
+    parser.addOptions({help, version, select, newInstance, bigScreen});
     parser.addPositionalArgument(QStringLiteral("game"), {});
 
     Request request;
@@ -97,11 +98,12 @@ CommandLine::Request CommandLine::parse(const QStringList& arguments)
         return request;
     }
     request.newInstance = parser.isSet(newInstance);
+    request.bigScreen = parser.isSet(bigScreen);
     if (parser.isSet(select)) {
         request.game = std::filesystem::path(QFile::encodeName(parser.value(select)).toStdString());
     } else if (!positional.isEmpty()) {
         request.game = std::filesystem::path(QFile::encodeName(positional.first()).toStdString());
-        request.play = true;
+        request.play = !request.bigScreen;
     }
     if (request.game && request.game->empty()) {
         request.action = Action::UsageError;
@@ -138,19 +140,27 @@ namespace {
 constexpr char kPlay[] = "play\n";
 constexpr char kSelect[] = "select\n";
 constexpr char kShow[] = "show\n";
+// Put before the rest: Big Screen opens first.
+constexpr char kBigScreen[] = "big-screen\n";
 
 }  // namespace
 
 QByteArray CommandLine::handOverMessage(const Request& request)
 {
+    const QByteArray first = request.bigScreen ? kBigScreen : "";
     if (!request.game)
-        return kShow;
-    return QByteArray(request.play ? kPlay : kSelect) + QByteArray::fromStdString(request.game->string());
+        return first + kShow;
+    return first + QByteArray(request.play ? kPlay : kSelect) + QByteArray::fromStdString(request.game->string());
 }
 
-CommandLine::Request CommandLine::fromHandOver(const QByteArray& message)
+CommandLine::Request CommandLine::fromHandOver(const QByteArray& whole)
 {
     Request request;
+    QByteArray message = whole;
+    if (message.startsWith(kBigScreen)) {
+        request.bigScreen = true;
+        message.remove(0, static_cast<qsizetype>(std::strlen(kBigScreen)));
+    }
     for (const char* verb : {kPlay, kSelect}) {
         if (message.startsWith(verb) && message.size() > static_cast<qsizetype>(std::strlen(verb))) {
             request.game = std::filesystem::path(message.mid(std::strlen(verb)).toStdString());
@@ -163,7 +173,7 @@ CommandLine::Request CommandLine::fromHandOver(const QByteArray& message)
 QString CommandLine::usage()
 {
     return tr(
-        "Usage: vadodozav [--new-instance] [GAME.gcs | --select GAME.gcs]\n"
+        "Usage: vadodozav [--new-instance] [--big-screen] [GAME.gcs | --select GAME.gcs]\n"
         "       vadodozav --help | --version\n");
 }
 
@@ -181,6 +191,8 @@ QString CommandLine::help()
              "  GAME.gcs           select that game and play it\n"
              "  --select GAME.gcs  select that game only\n"
              "  --new-instance     open another catalog even when one is open\n"
+             "  --big-screen       open fullscreen, for a TV and a gamepad; a game given is\n"
+             "                     selected\n"
              "  -h, --help         print this help and exit\n"
              "  -v, --version      print the version and exit\n"
              "\n"

@@ -25,7 +25,8 @@ public:
         std::optional<std::filesystem::path> game;  // as given, the file system's bytes
         bool play = false;                          // a bare game plays; --select only selects
         bool newInstance = false;
-        QString platform;  // -platform's value, when given
+        bool bigScreen = false;  // opens in Big Screen; a game given is selected
+        QString platform;        // -platform's value, when given
     };
 
     // arguments[0] is the program.

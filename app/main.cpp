@@ -9,6 +9,7 @@
 #include "app/options_location.h"
 #include "app/production_services.h"
 #include "app/translation.h"
+#include "catalog/big_screen.h"
 #include "catalog/collection/library_writer.h"
 #include "catalog/frm_main.h"
 #include "catalog/game_launch.h"
@@ -133,9 +134,10 @@ int main(int argc, char** argv)
     QObject::connect(&window, &vdz::frmMain::exitRequested, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     if (channel) {
         QObject::connect(channel, &vdz::InstanceChannel::requested, &window, [&window](const QByteArray& message) {
-            window.raise();
-            window.activateWindow();
             const vdz::CommandLine::Request handed = vdz::CommandLine::fromHandOver(message);
+            if (handed.bigScreen)
+                window.openBigScreen();
+            window.bringToFront();
             if (handed.game)
                 window.openGame(*handed.game, handed.play);
         });
@@ -145,9 +147,13 @@ int main(int argc, char** argv)
     vdz::SdlGamepad gamepad;
     vdz::GamepadActions pad(window, gamepad);
     QObject::connect(&window.launch(), &vdz::GameLaunch::runningChanged, &pad, &vdz::GamepadActions::setPaused);
+    pad.setBigScreen(&window.bigScreen());
     pad.startAfterFirstPaint();
     window.Load();
-    window.show();
+    if (request->bigScreen)
+        window.openBigScreen();
+    else
+        window.show();
     if (request->game)
         window.openGame(*request->game, request->play);
     status = app.exec();

@@ -1,8 +1,10 @@
 // Measures the catalog against the floors it is judged by, side by side in one
 // run, and prints one table of medians and ratios.
 //   catalog_bench [--sizes 1000,10000,100000] [--find-sizes 100000,1000000]
-//                 [--library-sizes 1000000] [--info-sizes 100000] [--runs 5] [--dir FOLDER]
+//                 [--library-sizes 1000000] [--info-sizes 100000] [--big-sizes 1000000]
+//                 [--runs 5] [--dir FOLDER]
 #include "bench_table.h"
+#include "big_screen_bench.h"
 #include "collection_maker.h"
 #include "find_bench.h"
 #include "game_info_bench.h"
@@ -54,6 +56,7 @@ double millisecondsOf(const std::function<void()>& work)
 struct Options {
     std::vector<std::size_t> sizes{1000, 10000, 100000};
     std::vector<std::size_t> findSizes{100000, 1000000};
+    std::vector<std::size_t> bigSizes{1000000};
     std::vector<std::size_t> librarySizes{1000000};
     std::vector<std::size_t> infoSizes{100000};
     int runs = 5;
@@ -70,9 +73,11 @@ Options parse(int argc, char** argv)
             options.runs = std::max(1, std::stoi(value));
         } else if (flag == "--dir") {
             options.dir = value;
-        } else if (flag == "--sizes" || flag == "--find-sizes" || flag == "--library-sizes" || flag == "--info-sizes") {
+        } else if (flag == "--sizes" || flag == "--find-sizes" || flag == "--library-sizes" || flag == "--info-sizes"
+                   || flag == "--big-sizes") {
             std::vector<std::size_t>& sizes = flag == "--sizes" ? options.sizes
                 : flag == "--find-sizes"                        ? options.findSizes
+                : flag == "--big-sizes"                         ? options.bigSizes
                 : flag == "--info-sizes"                        ? options.infoSizes
                                                                 : options.librarySizes;
             sizes.clear();
@@ -241,6 +246,8 @@ int main(int argc, char** argv)
     benchAbsurdHeader(table, options.dir);
     for (std::size_t games : options.findSizes)
         FindBench::run(table, games, options.runs);
+    for (std::size_t games : options.bigSizes)
+        BigScreenBench::run(table, games, options.runs);
     for (std::size_t games : options.librarySizes)
         LibraryBench::run(table, options.dir, games, options.runs);
     for (std::size_t records : options.infoSizes)

@@ -309,6 +309,20 @@ void CatalogController::Preview()
     previewBound_->start();
 }
 
+std::optional<PreviewLoader::Request> CatalogController::pictureRequest(const std::string& game) const
+{
+    if (session_->awaitingListing())
+        return std::nullopt;
+    const CatalogSession::PictureSource source = session_->pictureSource(game);
+    if (source.known && !source.entry)
+        return std::nullopt;
+    PreviewLoader::Request request;
+    request.directory = source.directory;
+    request.entry = source.entry;
+    request.upperName = GameNames::pictureName(game);
+    return request;
+}
+
 void CatalogController::previewAnswered(std::uint64_t, const QImage& picture)
 {
     previewClear_->stop();

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "catalog/preview_loader.h"
 #include "options/options_record.h"
 #include "platform/qt/services.h"
 
@@ -73,6 +74,9 @@ public:
 
     // The selected game's preview; the selection came, moved or was renamed.
     void Preview();
+    // Where a game's picture lies, for a reader of another window's own;
+    // nothing while the listing is awaited or when the game has none.
+    std::optional<PreviewLoader::Request> pictureRequest(const std::string& game) const;
     // The selected game left the list: told not available.
     void selectedGameGone();
     // Nothing is selected any more: nothing previewed.

@@ -3,7 +3,10 @@
 #include <utility>
 
 #include "about/frm_about.h"
+#include "catalog/big_screen.h"
 #include "catalog/catalog_controller.h"
+#include "catalog/collection/game_info.h"
+#include "catalog/collection/game_info_file.h"
 #include "catalog/collection/game_names.h"
 #include "catalog/find_field.h"
 #include "catalog/frm_play_history.h"
@@ -106,6 +109,7 @@ frmMain::frmMain(const Services& services, QWidget* parent)
     buildControls();
     buildMenu();
     buildKeys();
+    buildBigScreen();
     setAcceptDrops(true);
 
     QPoint origin;
@@ -365,6 +369,7 @@ void frmMain::buildMenu()
 
     QAction* exit = file->addAction(tr("E&xit"));
     exit->setObjectName(QStringLiteral("mnuExit"));
+    mnuExit_ = exit;
     // The desktop's quit key.
     exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(exit, &QAction::triggered, this, &frmMain::Exit);
@@ -414,6 +419,80 @@ void frmMain::buildViewMenu()
     mnuShowTitles_->setCheckable(true);
     mnuShowTitles_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
     connect(mnuShowTitles_, &QAction::triggered, this, &frmMain::viewChosen);
+    view->addSeparator()->setObjectName(QStringLiteral("mnuSep6"));
+    QAction* bigScreen = view->addAction(tr("Big Screen"));
+    bigScreen->setObjectName(QStringLiteral("mnuBigScreen"));
+    bigScreen->setShortcut(QKeySequence(Qt::Key_F11));
+    connect(bigScreen, &QAction::triggered, this, &frmMain::openBigScreen);
+}
+
+void frmMain::buildBigScreen()
+{
+    BigScreen::Catalog catalog;
+    catalog.rows = &filGames_->ordered();
+    catalog.selection = filGames_->selectionModel();
+    catalog.gameAt = [this](int row) { return std::string(filGames_->games().name(filGames_->gameAt(row))); };
+    catalog.pictureOf = [this](const std::string& game) { return controller_->pictureRequest(game); };
+    catalog.library = &controller_->library();
+    catalog.information = &controller_->information();
+    catalog.sorts = sortOrders_->actions();
+    catalog.favouritesOnly = mnuFavouritesOnly_;
+    catalog.quit = mnuExit_;
+    bigScreen_ = new BigScreen(std::move(catalog), this);
+    bigScreen_->installEventFilter(this);
+    connect(bigScreen_, &BigScreen::playRequested, this, &frmMain::Play);
+    connect(bigScreen_, &BigScreen::favouriteRequested, this, &frmMain::Favourite);
+    connect(bigScreen_, &BigScreen::left, this, &frmMain::bigScreenLeft);
+    connectBigScreenToRuns();
+}
+
+void frmMain::connectBigScreenToRuns()
+{
+    GameLaunch& launch = controller_->launch();
+    connect(&launch, &GameLaunch::gameStarted, bigScreen_, [this](const QString& game) {
+        const std::shared_ptr<const GameInfoFile> file = controller_->information().file();
+        const GameInfo* info = file ? file->find(game.toStdString()) : nullptr;
+        bigScreen_->showRun(true, info && !info->title.empty() ? QString::fromStdString(info->title) : game);
+    });
+    connect(&launch, &GameLaunch::runningChanged, bigScreen_, [this](bool running) {
+        if (!running)
+            bigScreen_->showRun(false, {});
+    });
+    connect(&launch, &GameLaunch::stageChanged, bigScreen_, &BigScreen::showStage);
+    // Stop as the catalog window has it; the pad's chord during a run reaches
+    // mnuStop through GamepadActions whichever window is in front.
+    bigScreen_->setStopChord(tr("Back+Start (hold)"));
+    connect(bigScreen_, &BigScreen::stopRequested, mnuStop_, &QAction::trigger);
+}
+
+void frmMain::openBigScreen()
+{
+    if (bigScreen_->isOpen())
+        return;
+    userActed();
+    completeWindow();
+    if (txtFind_->isOpen())
+        txtFind_->dismiss();
+    QScreen* on = isVisible() ? screen() : QGuiApplication::primaryScreen();
+    bigScreen_->enter(on);
+    hide();
+}
+
+void frmMain::bigScreenLeft()
+{
+    show();
+    raise();
+    activateWindow();
+    filGames_->setFocus();
+    if (filGames_->currentIndex().isValid())
+        filGames_->scrollTo(filGames_->currentIndex());
+}
+
+void frmMain::bringToFront()
+{
+    QWidget* front = bigScreen_->isOpen() ? static_cast<QWidget*>(bigScreen_) : this;
+    front->raise();
+    front->activateWindow();
 }
 
 void frmMain::applyView()
@@ -568,6 +647,15 @@ void frmMain::userActed()
 bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    // Started in Big Screen, this window may show only later: what waits
+    // for the first paint waits for Big Screen's.
+    if (watched == bigScreen_) {
+        if (type == QEvent::Show)
+            controller_->windowShowing();
+        else if (type == QEvent::Paint)
+            controller_->windowPainted();
+        return QMainWindow::eventFilter(watched, event);
+    }
     if (type == QEvent::KeyPress || type == QEvent::MouseButtonPress || type == QEvent::ShortcutOverride)
         userActed();
     return QMainWindow::eventFilter(watched, event);

@@ -17,6 +17,7 @@ class QActionGroup;
 
 namespace vdz {
 
+class BigScreen;
 class CatalogController;
 class FindField;
 class GameLaunch;
@@ -76,6 +77,14 @@ public:
     // gameStarted and gameEnded signals).
     GameLaunch& launch() const;
 
+    // Big Screen, the catalog fullscreen for a TV and a gamepad (View, Big
+    // Screen, F11): opened on this window's screen in its place; leaving it
+    // shows this window again with the same game selected.
+    BigScreen& bigScreen() const { return *bigScreen_; }
+    void openBigScreen();
+    // To the front: Big Screen when it is open, else this window.
+    void bringToFront();
+
 signals:
     // Exit was chosen (button, menu, Escape or the close box): end the program.
     void exitRequested();
@@ -92,6 +101,11 @@ private:
     void buildMenu();
     void buildKeys();
     void buildViewMenu();
+    void buildBigScreen();
+    void bigScreenLeft();
+    // The place a run reaches Big Screen: the running state with the game's
+    // name, and the launch's stage texts.
+    void connectBigScreenToRuns();
 
     void Preview();
     void Play();
@@ -155,6 +169,8 @@ private:
     QAction* mnuShowTitles_ = nullptr;
     QAction* mnuGameInfo_ = nullptr;
     QAction* mnuOwnOptionsOnly_ = nullptr;
+    QAction* mnuExit_ = nullptr;
+    BigScreen* bigScreen_ = nullptr;
     LaunchBanner* banner_ = nullptr;
     LaunchBanner* running_ = nullptr;
     QAction* mnuStop_ = nullptr;

@@ -1,5 +1,6 @@
 #include "catalog/gamepad_actions.h"
 
+#include "catalog/big_screen.h"
 #include "catalog/find_field.h"
 
 #include <QAbstractItemView>
@@ -42,7 +43,19 @@ GamepadActions::~GamepadActions()
 
 void GamepadActions::start()
 {
+    if (started_)
+        return;
+    started_ = true;
     // From the layer's thread to ours; stop() in our destructor ends the calls.
+    gamepad_.watchFamily([this](GamepadFamily family) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, family] {
+                family_ = family;
+                emit familyChanged(family);
+            },
+            Qt::QueuedConnection);
+    });
     gamepad_.start([this](GamepadAction action) {
         QMetaObject::invokeMethod(
             this, [this, action, at = std::chrono::steady_clock::now()] { act(action, at); }, Qt::QueuedConnection);
@@ -63,10 +76,24 @@ void GamepadActions::startAfterFirstPaint()
     catalog_.installEventFilter(this);
 }
 
+void GamepadActions::setBigScreen(BigScreen* screen)
+{
+    bigScreen_ = screen;
+    if (!screen)
+        return;
+    connect(this, &GamepadActions::familyChanged, screen, &BigScreen::setFamily);
+    screen->setFamily(family_);
+    // Started in Big Screen, the catalog window may never paint.
+    if (!started_)
+        screen->installEventFilter(this);
+}
+
 bool GamepadActions::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == &catalog_ && event->type() == QEvent::Paint) {
+    if ((watched == &catalog_ || watched == bigScreen_) && event->type() == QEvent::Paint) {
         catalog_.removeEventFilter(this);
+        if (bigScreen_)
+            bigScreen_->removeEventFilter(this);
         // Once this paint is done.
         QTimer::singleShot(0, this, &GamepadActions::start);
     }
@@ -88,6 +115,10 @@ void GamepadActions::act(GamepadAction action, std::chrono::steady_clock::time_p
         return;
     if (active == &catalog_) {
         actInCatalog(action);
+        return;
+    }
+    if (bigScreen_ && active == bigScreen_) {
+        bigScreen_->padAction(action);
         return;
     }
     // A dialog over the catalog (or over one of its dialogs): its default
@@ -138,6 +169,17 @@ void GamepadActions::actInCatalog(GamepadAction action)
         break;
     case GamepadAction::Favourite:
         trigger(catalog_, "mnuFavourite");
+        break;
+    case GamepadAction::First:
+        pressKey(list, Qt::Key_Home);
+        break;
+    case GamepadAction::Last:
+        pressKey(list, Qt::Key_End);
+        break;
+    case GamepadAction::Guide:
+        trigger(catalog_, "mnuBigScreen");
+        break;
+    case GamepadAction::Leave:
         break;
     case GamepadAction::StopGame:
         break;  // no game runs

@@ -10,12 +10,15 @@ class QWidget;
 
 namespace vdz {
 
+class BigScreen;
+
 // Turns a gamepad's actions into the catalog's own, on the window's thread,
 // and only while one of the catalog's windows is active: in the catalog window
 // they move in the list, page, play, open Options or Find (Cancel closes an
-// open find field); in a dialog over it only Accept and Cancel act, as its
-// default and cancel buttons. A game played with the same gamepad in the
-// emulator's window moves nothing here.
+// open find field; Guide opens Big Screen); in Big Screen they are its own;
+// in a dialog over it only Accept and Cancel act, as its default and cancel
+// buttons. A game played with the same gamepad in the emulator's window moves
+// nothing here.
 class GamepadActions : public QObject {
     Q_OBJECT
 
@@ -34,6 +37,14 @@ public:
     // the Stop chord, and what is still held then acts only once let go.
     void setPaused(bool paused);
 
+    // Big Screen, a window of the catalog's too: its actions go to it while
+    // it is active, and it is told the controller's family.
+    void setBigScreen(BigScreen* screen);
+    GamepadFamily family() const { return family_; }
+
+signals:
+    void familyChanged(GamepadFamily family);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -43,8 +54,11 @@ private:
 
     QWidget& catalog_;
     Gamepad& gamepad_;
+    BigScreen* bigScreen_ = nullptr;
+    GamepadFamily family_ = GamepadFamily::None;
     bool paused_ = false;
     std::chrono::steady_clock::time_point resumed_{};  // actions from before are the game's
+    bool started_ = false;
 };
 
 }  // namespace vdz

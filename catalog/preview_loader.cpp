@@ -21,7 +21,9 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kStuck = std::chrono::milliseconds(700);
 constexpr int kMaxThreads = 4;
 
-QImage readPicture(const PreviewLoader::Request& request)
+}  // namespace
+
+QImage PreviewLoader::readPicture(const Request& request, bool keepAspect)
 {
     const CatalogSession::PictureSource source{request.directory, request.entry, false};
     const std::optional<std::filesystem::path> file = source.file(request.upperName);
@@ -30,10 +32,9 @@ QImage readPicture(const PreviewLoader::Request& request)
     const QImage picture = PreviewPicture::load(*file);
     if (picture.isNull() || !request.frame.isValid())
         return picture;
-    return picture.scaled(request.frame, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return picture.scaled(request.frame, keepAspect ? Qt::KeepAspectRatio : Qt::IgnoreAspectRatio,
+                          Qt::SmoothTransformation);
 }
-
-}  // namespace
 
 PreviewLoader::PreviewLoader(QObject* parent) : QObject(parent) {}
 

@@ -30,6 +30,10 @@ public:
         QSize frame;  // the picture comes scaled to this size
     };
 
+    // Reads and scales one picture on the calling thread, which may block;
+    // a null image when there is none. `keepAspect` fits it in the frame.
+    static QImage readPicture(const Request& request, bool keepAspect = false);
+
     explicit PreviewLoader(QObject* parent);
     ~PreviewLoader() override;
 

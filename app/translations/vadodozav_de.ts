@@ -12,10 +12,10 @@
         <translation>Der Pfad des Spiels ist leer.</translation>
     </message>
     <message>
-        <source>Usage: vadodozav [--new-instance] [GAME.gcs | --select GAME.gcs]
+        <source>Usage: vadodozav [--new-instance] [--big-screen] [GAME.gcs | --select GAME.gcs]
        vadodozav --help | --version
 </source>
-        <translation>Aufruf: vadodozav [--new-instance] [SPIEL.gcs | --select SPIEL.gcs]
+        <translation>Aufruf: vadodozav [--new-instance] [--big-screen] [SPIEL.gcs | --select SPIEL.gcs]
         vadodozav --help | --version
 </translation>
     </message>
@@ -31,6 +31,8 @@ Options:
   GAME.gcs           select that game and play it
   --select GAME.gcs  select that game only
   --new-instance     open another catalog even when one is open
+  --big-screen       open fullscreen, for a TV and a gamepad; a game given is
+                     selected
   -h, --help         print this help and exit
   -v, --version      print the version and exit
 
@@ -67,6 +69,8 @@ Optionen:
   SPIEL.gcs           dieses Spiel wählen und spielen
   --select SPIEL.gcs  dieses Spiel nur wählen
   --new-instance      einen weiteren Katalog öffnen, auch wenn einer offen ist
+  --big-screen        im Vollbild öffnen, für einen Fernseher und ein Gamepad;
+                      ein angegebenes Spiel wird gewählt
   -h, --help          diese Hilfe ausgeben und enden
   -v, --version       die Version ausgeben und enden
 
@@ -315,6 +319,101 @@ Legen Sie die Spiele neben arvoline.exe.</translation>
     <message>
         <source>The program&apos;s own folder cannot be found: %1</source>
         <translation>Der eigene Ordner des Programms ist nicht zu finden: %1</translation>
+    </message>
+</context>
+<context>
+    <name>vdz::BigScreen</name>
+    <message>
+        <source>Big Screen</source>
+        <translation>Großbildschirm</translation>
+    </message>
+    <message>
+        <source>Available Games</source>
+        <translation>Verfügbare Spiele</translation>
+    </message>
+    <message>
+        <source>Picture of the game</source>
+        <translation>Bild des Spiels</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Type to find a game</source>
+        <translation>Tippen, um ein Spiel zu finden</translation>
+    </message>
+    <message>
+        <source>Leave Big Screen</source>
+        <translation>Großbildschirm verlassen</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Bewegen</translation>
+    </message>
+    <message>
+        <source>Choose</source>
+        <translation>Wählen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Fertig</translation>
+    </message>
+    <message>
+        <source>Page</source>
+        <translation>Seite</translation>
+    </message>
+    <message>
+        <source>First/Last</source>
+        <translation>Erstes/Letztes</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Spielen</translation>
+    </message>
+    <message>
+        <source>Favourite</source>
+        <translation>Favorit</translation>
+    </message>
+    <message>
+        <source>Next Letter</source>
+        <translation>Nächster Buchstabe</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>Menü</translation>
+    </message>
+    <message>
+        <source>Leave (hold)</source>
+        <translation>Verlassen (halten)</translation>
+    </message>
+    <message>
+        <source>Leave</source>
+        <translation>Verlassen</translation>
+    </message>
+    <message>
+        <source>%1 is running</source>
+        <translation>%1 läuft</translation>
+    </message>
+    <message>
+        <source>%1: Stop</source>
+        <translation>%1: Stoppen</translation>
+    </message>
+    <message>
+        <source>Never played</source>
+        <translation>Nie gespielt</translation>
+    </message>
+    <message>
+        <source>No picture</source>
+        <translation>Kein Bild</translation>
     </message>
 </context>
 <context>
@@ -781,6 +880,14 @@ Die ganze Ausgabe steht in %4</translation>
     <message>
         <source>%1 is running</source>
         <translation>%1 läuft</translation>
+    </message>
+    <message>
+        <source>Big Screen</source>
+        <translation>Großbildschirm</translation>
+    </message>
+    <message>
+        <source>Back+Start (hold)</source>
+        <translation>Back+Start (halten)</translation>
     </message>
 </context>
 <context>

@@ -29,8 +29,12 @@ constexpr std::chrono::milliseconds kIdleLook{1000};
 constexpr std::array<std::chrono::milliseconds, 5> kRescans{
     std::chrono::milliseconds(0), std::chrono::milliseconds(100), std::chrono::milliseconds(500),
     std::chrono::milliseconds(1000), std::chrono::milliseconds(3500)};
+// A trigger counts as pulled past half way and as let go below a quarter.
+constexpr int kTriggerPressed = 16384;
+constexpr int kTriggerReleased = 8192;
 constexpr int kNoDevice = -1;    // nothing of its own to wait on: looked at often
 constexpr int kDeviceGone = -2;  // its device went; SDL tells of the removal soon
+constexpr std::chrono::milliseconds kLeaveHold{Gamepad::kLeaveHoldMilliseconds};
 
 void drain(int fd)
 {
@@ -55,8 +59,8 @@ std::optional<GamepadAction> pressAction(Uint8 button)
         return GamepadAction::Find;
     case SDL_CONTROLLER_BUTTON_X:
         return GamepadAction::Favourite;
-    case SDL_CONTROLLER_BUTTON_START:
-        return GamepadAction::Options;
+    case SDL_CONTROLLER_BUTTON_GUIDE:
+        return GamepadAction::Guide;
     default:
         return std::nullopt;
     }
@@ -69,11 +73,38 @@ struct SdlGamepad::Controller {
     int fd = kNoDevice;  // our own reader of its device, to wake on
     bool dpadUp = false;
     bool dpadDown = false;
+    int stick = 0;  // -1 up, 1 down
     bool back = false;
     bool start = false;
+    // Pulled past half way; they act once, when pulled, so one held over
+    // ignoreHeld() acts again only once let go and pulled anew.
+    bool triggers[2] = {false, false};                      // left, right
     std::array<bool, SDL_CONTROLLER_BUTTON_MAX> ignored{};  // held at ignoreHeld(), until let go
-    int stick = 0;                                          // -1 up, 1 down
 };
+
+namespace {
+
+GamepadFamily familyOf(SDL_GameControllerType type)
+{
+    switch (type) {
+    case SDL_CONTROLLER_TYPE_XBOX360:
+    case SDL_CONTROLLER_TYPE_XBOXONE:
+        return GamepadFamily::Xbox;
+    case SDL_CONTROLLER_TYPE_PS3:
+    case SDL_CONTROLLER_TYPE_PS4:
+    case SDL_CONTROLLER_TYPE_PS5:
+        return GamepadFamily::PlayStation;
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_PRO:
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_LEFT:
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_RIGHT:
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_PAIR:
+        return GamepadFamily::Nintendo;
+    default:
+        return GamepadFamily::Other;
+    }
+}
+
+}  // namespace
 
 SdlGamepad::SdlGamepad(Loading loading, std::string library, std::filesystem::path classInput)
     : loading_(loading), library_(std::move(library)), classInput_(std::move(classInput))
@@ -118,8 +149,10 @@ void SdlGamepad::takeIgnoreRequest()
     }
     if (held_ != Direction::None)
         directionIgnored_ = true;
-    if (chordAt_)
-        chordDone_ = true;
+    if (chordSince_) {
+        leaveDone_ = true;
+        stopDone_ = true;
+    }
 }
 
 void SdlGamepad::stop()
@@ -173,8 +206,12 @@ void SdlGamepad::run()
         handleEvents();
         takeIgnoreRequest();
         const Clock::time_point now = Clock::now();
-        if (chordAt_ && !chordDone_ && now >= *chordAt_) {
-            chordDone_ = true;
+        if (chordSince_ && !leaveDone_ && now >= *chordSince_ + kLeaveHold) {
+            leaveDone_ = true;
+            deliver(GamepadAction::Leave);
+        }
+        if (chordSince_ && !stopDone_ && now >= *chordSince_ + kStopChordHold) {
+            stopDone_ = true;
             deliver(GamepadAction::StopGame);
         }
         if (held_ != Direction::None && !directionIgnored_ && now >= nextRepeat_) {
@@ -251,11 +288,6 @@ void SdlGamepad::handleEvents()
                 else if (ignored)
                     break;  // went down again without being seen up: still the same hold
             }
-            if (event.cbutton.button == SDL_CONTROLLER_BUTTON_BACK
-                || event.cbutton.button == SDL_CONTROLLER_BUTTON_START) {
-                (event.cbutton.button == SDL_CONTROLLER_BUTTON_BACK ? controller.back : controller.start) = down;
-                chordChanged();
-            }
             switch (event.cbutton.button) {
             case SDL_CONTROLLER_BUTTON_DPAD_UP:
                 controller.dpadUp = down;
@@ -264,6 +296,17 @@ void SdlGamepad::handleEvents()
             case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
                 controller.dpadDown = down;
                 directionChanged();
+                break;
+            case SDL_CONTROLLER_BUTTON_BACK:
+                controller.back = down;
+                chordChanged();
+                break;
+            case SDL_CONTROLLER_BUTTON_START:
+                controller.start = down;
+                // Start with Back held is the leave chord, not Start.
+                if (down && !controller.back)
+                    deliver(GamepadAction::Options);
+                chordChanged();
                 break;
             default:
                 // The other buttons act once, when pressed.
@@ -275,10 +318,24 @@ void SdlGamepad::handleEvents()
         }
         case SDL_CONTROLLERAXISMOTION: {
             const auto found = controllers_.find(event.caxis.which);
-            if (found == controllers_.end() || event.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY)
+            if (found == controllers_.end())
                 break;
             Controller& controller = *found->second;
             const int value = event.caxis.value;
+            if (event.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT
+                || event.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+                const bool left = event.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT;
+                bool& pulled = controller.triggers[left ? 0 : 1];
+                if (!pulled && value >= kTriggerPressed) {
+                    pulled = true;
+                    deliver(left ? GamepadAction::First : GamepadAction::Last);
+                } else if (pulled && value < kTriggerReleased) {
+                    pulled = false;
+                }
+                break;
+            }
+            if (event.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY)
+                break;
             const int before = controller.stick;
             if (value <= -kStickPressed)
                 controller.stick = -1;
@@ -316,6 +373,7 @@ void SdlGamepad::openController(int deviceIndex)
     if (controller->fd < 0)
         controller->fd = kNoDevice;
     controllers_[instance] = std::move(controller);
+    familyChanged();
 }
 
 void SdlGamepad::closeController(int instance)
@@ -330,6 +388,22 @@ void SdlGamepad::closeController(int instance)
     // A pulled controller lets go of what it held.
     directionChanged();
     chordChanged();
+    familyChanged();
+}
+
+void SdlGamepad::familyChanged()
+{
+    // The first controller connected (SDL's instance ids only grow).
+    GamepadFamily family = GamepadFamily::None;
+    if (!controllers_.empty()) {
+        SDL_GameController* first = controllers_.begin()->second->handle;
+        family = sdl_->GameControllerGetType ? familyOf(sdl_->GameControllerGetType(first)) : GamepadFamily::Other;
+    }
+    if (family == family_)
+        return;
+    family_ = family;
+    if (familyHandler_)
+        familyHandler_(family);
 }
 
 void SdlGamepad::directionChanged()
@@ -360,10 +434,11 @@ void SdlGamepad::chordChanged()
     for (const auto& [instance, controller] : controllers_)
         both = both || (controller->back && controller->start);
     if (!both) {
-        chordAt_.reset();
-        chordDone_ = false;
-    } else if (!chordAt_) {
-        chordAt_ = Clock::now() + kStopChordHold;
+        chordSince_.reset();
+        leaveDone_ = false;
+        stopDone_ = false;
+    } else if (!chordSince_) {
+        chordSince_ = Clock::now();
     }
 }
 
@@ -392,8 +467,10 @@ void SdlGamepad::wait()
         sooner(now + kVirtualPoll);
     if (held_ != Direction::None && !directionIgnored_)
         sooner(nextRepeat_);
-    if (chordAt_ && !chordDone_)
-        sooner(*chordAt_);
+    if (chordSince_ && !leaveDone_)
+        sooner(*chordSince_ + kLeaveHold);
+    if (chordSince_ && !stopDone_)
+        sooner(*chordSince_ + kStopChordHold);
     for (const Clock::time_point at : rescans_)
         sooner(at);
     const int timeout =

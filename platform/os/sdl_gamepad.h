@@ -43,6 +43,7 @@ public:
 
     void start(Handler handler) override;
     void stop() override;
+    void watchFamily(FamilyHandler handler) override { familyHandler_ = std::move(handler); }
     void ignoreHeld() override;
 
     // The controller support is up (or found missing): true once it is up.
@@ -62,6 +63,8 @@ private:
     void closeController(int instance);
     void directionChanged();
     void chordChanged();
+    void familyChanged();
+    // What is held at ignoreHeld() acts no more until let go.
     void takeIgnoreRequest();
     void deliver(GamepadAction action) const { handler_(action); }
     void wait();
@@ -71,6 +74,9 @@ private:
     const std::filesystem::path classInput_;
     std::unique_ptr<SdlLibrary> sdl_;
     Handler handler_;
+    FamilyHandler familyHandler_;
+    GamepadFamily family_ = GamepadFamily::None;
+    std::atomic<bool> ignoreRequested_ = false;
     std::thread thread_;
     std::atomic<bool> stopping_ = false;
     int wakeFd_ = -1;  // eventfd: stop() wakes the thread
@@ -83,11 +89,11 @@ private:
     std::map<int, std::unique_ptr<Controller>> controllers_;  // by SDL instance id
     Direction held_ = Direction::None;
     Clock::time_point nextRepeat_;
-    bool directionIgnored_ = false;             // held at ignoreHeld(), until let go
-    std::optional<Clock::time_point> chordAt_;  // when Back+Start held together make StopGame
-    bool chordDone_ = false;                    // delivered; not again until let go
-    std::atomic<bool> ignoreRequested_ = false;
-    std::vector<Clock::time_point> rescans_;  // looks after a change in /dev/input
+    bool directionIgnored_ = false;                // held at ignoreHeld(), until let go
+    std::optional<Clock::time_point> chordSince_;  // Back and Start down together since
+    bool leaveDone_ = false;                       // Leave given this hold
+    bool stopDone_ = false;                        // StopGame given this hold
+    std::vector<Clock::time_point> rescans_;       // looks after a change in /dev/input
 };
 
 }  // namespace vdz

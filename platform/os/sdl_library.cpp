@@ -34,6 +34,7 @@ std::unique_ptr<SdlLibrary> SdlLibrary::load(const std::string& name)
     if (!whole)
         return nullptr;
     find(handle, "SDL_JoystickPath", sdl->JoystickPath);
+    find(handle, "SDL_GameControllerGetType", sdl->GameControllerGetType);
     return sdl;
 }
 

@@ -38,6 +38,8 @@ public:
     decltype(&::SDL_JoystickInstanceID) JoystickInstanceID = nullptr;
     // Since SDL 2.24; without it every controller is looked at often.
     decltype(&::SDL_JoystickPath) JoystickPath = nullptr;
+    // Since SDL 2.0.12; without it every controller counts as of no known family.
+    decltype(&::SDL_GameControllerGetType) GameControllerGetType = nullptr;
 
 private:
     void* handle_;

@@ -579,7 +579,8 @@ TEST_F(CatalogWindow, MenusCarryTheirCaptionsAndShortcuts)
         viewItems.append(action->text());
     EXPECT_EQ(viewItems,
               QStringList({"Sort by &Name", "Sort by &Last Played", "Sort by &Most Played", "&Favourites First",
-                           "Sort by &Year", "", "Favourites &Only", "&Games With Own Options", "", "Show &Titles"}));
+                           "Sort by &Year", "", "Favourites &Only", "&Games With Own Options", "", "Show &Titles", "",
+                           "Big Screen"}));
 }
 
 }  // namespace

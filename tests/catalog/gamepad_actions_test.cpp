@@ -2,14 +2,13 @@
 // catalog's windows.
 #include "catalog_fixture.h"
 #include "modal_dialog_watcher.h"
+#include "virtual_pad.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
-
-#include <SDL2/SDL.h>
 
 #include "about/frm_about.h"
 #include "catalog/game_order_model.h"
@@ -21,55 +20,6 @@
 
 namespace vdz::test {
 namespace {
-
-// A game controller that exists only in SDL.
-class VirtualPad {
-public:
-    VirtualPad()
-    {
-        SDL_VirtualJoystickDesc desc{};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.name = "virtual pad";
-        const int index = SDL_JoystickAttachVirtualEx(&desc);
-        EXPECT_GE(index, 0) << SDL_GetError();
-        joystick_ = SDL_JoystickOpen(index);
-        EXPECT_NE(joystick_, nullptr) << SDL_GetError();
-        id_ = SDL_JoystickInstanceID(joystick_);
-        // Until the layer has taken it up as a game controller.
-        EXPECT_TRUE(CatalogFixture::eventually([&] { return SDL_GameControllerFromInstanceID(id_) != nullptr; }));
-    }
-    ~VirtualPad() { unplug(); }
-
-    void hold(SDL_GameControllerButton button) { SDL_JoystickSetVirtualButton(joystick_, button, 1); }
-    void release(SDL_GameControllerButton button) { SDL_JoystickSetVirtualButton(joystick_, button, 0); }
-    void press(SDL_GameControllerButton button)
-    {
-        hold(button);
-        // The layer sees the button down before it goes up again.
-        QTest::qWait(40);
-        release(button);
-        QTest::qWait(40);
-    }
-    void stick(Sint16 y) { SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_LEFTY, y); }
-    void unplug()
-    {
-        if (!joystick_)
-            return;
-        SDL_JoystickClose(joystick_);
-        joystick_ = nullptr;
-        for (int i = 0; i < SDL_NumJoysticks(); ++i) {
-            if (SDL_JoystickGetDeviceInstanceID(i) == id_)
-                SDL_JoystickDetachVirtual(i);
-        }
-    }
-
-private:
-    SDL_Joystick* joystick_ = nullptr;
-    SDL_JoystickID id_ = -1;
-};
 
 class GamepadTest : public CatalogFixture {
 public:
