@@ -5,27 +5,36 @@
 #   tools/take_big_screen_screenshots.sh [build-dir] [output-dir]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${1:-$root/build}"
-out="${2:-$root/docs/screens}"
+if [ "${1:-}" = --shoot ]; then
+  build="$2" out="$3"
+else
+  build="${1:-$root/build}" out="${2:-$root/docs/screens}"
+fi
 mkdir -p "$out"
-cmake --build "$build" --target screenshot_big_screen demo >/dev/null
+[ "${1:-}" = --shoot ] || cmake --build "$build" --target screenshot_big_screen demo >/dev/null
 
-shoot() (
+# One screen size a session, each in a shell of its own: the session's end
+# (x_stop) stops only what the shell that sourced it started.
+if [ "${1:-}" = --shoot ]; then
+  shift 3
   # shellcheck source=x_session.sh
   . "$root/tools/x_session.sh"
-  local size="$1"
+  size="$1"
   shift
   work="$(mktemp -d)"
   x_start "$size" "" "$work/x.log"
   cp -r "$build/demo/Arvoline" "$work/Arvoline"
   while [ $# -gt 0 ]; do
-    local name="$1" family="$2" language="$3" running="$4"
+    name="$1" family="$2" language="$3" running="$4"
     shift 4
     LANGUAGE="$language" LANG=C.UTF-8 "$build/tools/screenshot_big_screen/screenshot_big_screen" \
       "$work/Arvoline" "$out/$name.png" ROCKET01.GCS "$family" $running
   done
   x_stop "$work"
-)
+  rm -rf "$work"
+  exit 0
+fi
+shoot() { bash "${BASH_SOURCE[0]}" --shoot "$build" "$out" "$@"; }
 shoot 1920x1080 \
   big_screen_1080_keyboard none en "" \
   big_screen_1080_xbox xbox en "" \
