@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "catalog/big_screen.h"
 #include "catalog/game_order_model.h"
 #include "catalog/gamepad_actions.h"
 #include "catalog/library.h"
@@ -105,6 +106,12 @@ TEST_F(GameOptionsPlay, EveryWayOfPlayGivesTheGameItsOwnVectorAndOthersTheGlobal
              t.gamepad_.act(GamepadAction::Accept);
              // The action comes through the event loop, while the pad is there.
              eventually([&t] { return !t.starter_.commands.empty(); });
+         }},
+        {"Big Screen, Return",
+         [](GameOptionsPlay& t, int row, const std::string&) {
+             t.clickRow(row);
+             t.window_->findChild<QAction*>("mnuBigScreen")->trigger();
+             QTest::keyClick(&t.window_->bigScreen(), Qt::Key_Return);
          }},
         // A game on the command line and a second start's hand-over both come this way.
         {"a game named from outside",
