@@ -131,6 +131,7 @@ x_answers() {
   done
 }
 
+x_sourced_home="${HOME:-}"
 x_start() {
   local size="$1" dpi="$2" log="$3" display address
   x_logs+=("$log")
@@ -141,6 +142,18 @@ x_start() {
     as_user=(setpriv --reuid="$x_user" --regid="$(id -gn "$x_user")" --clear-groups)
   fi
   export VADODOZAV_TEST_SESSION="$x_runtime" XDG_RUNTIME_DIR="$x_runtime"
+  # A home of the session's own, unless the script chose one after sourcing
+  # this file: nothing a session runs writes into the user's.
+  if [ "$HOME" = "$x_sourced_home" ]; then
+    export HOME="$x_runtime/home"
+    # Those set go with it; those unset follow HOME already.
+    [ -z "${XDG_CONFIG_HOME:-}" ] || export XDG_CONFIG_HOME="$HOME/.config"
+    [ -z "${XDG_DATA_HOME:-}" ] || export XDG_DATA_HOME="$HOME/.local/share"
+    [ -z "${XDG_STATE_HOME:-}" ] || export XDG_STATE_HOME="$HOME/.local/state"
+    [ -z "${XDG_CACHE_HOME:-}" ] || export XDG_CACHE_HOME="$HOME/.cache"
+    mkdir -p "$HOME"
+    [ -z "$x_user" ] || chown "$x_user:" "$HOME"
+  fi
   unset DISPLAY
   # Started as jobs of this shell (a process substitution may be a subshell
   # with the server as its child, which ending the subshell would orphan).
