@@ -42,6 +42,11 @@ public:
     void clearPicture() override { seen.emplace_back("picture cleared"); }
     void showNotAvailable() override { seen.emplace_back("not available"); }
     void showNoPreview() override { seen.emplace_back("no preview"); }
+    // The View and the information are kept, not written down: they come
+    // whenever the library and the file are read.
+    void showView(const Choices& shown) override { choices = shown; }
+    void showInformation(std::shared_ptr<const GameInfoFile>, bool titles) override { showsTitles = titles; }
+    void restoreGame(int row) override { seen.push_back("restore " + std::to_string(row)); }
     void tell(const QString& text) override { seen.push_back("tell " + text.toStdString()); }
     void editOptions() override { seen.emplace_back("options"); }
 
@@ -56,6 +61,8 @@ public:
 
     std::string selected;
     std::vector<std::string> seen;
+    Choices choices;
+    bool showsTitles = false;
 };
 
 using Shown = std::vector<std::string>;
