@@ -1,6 +1,5 @@
 #include "catalog/game_order_model.h"
 
-#include "catalog/collection/game_info.h"
 #include "catalog/collection/library_store.h"
 #include "catalog/collection/natural_order.h"
 #include "catalog/collection/play_history.h"
@@ -8,7 +7,6 @@
 #include "catalog/game_list_model.h"
 
 #include <algorithm>
-#include <limits>
 #include <string_view>
 
 namespace vdz {
