@@ -10,9 +10,9 @@
 #include "app/production_services.h"
 #include "app/translation.h"
 #include "catalog/big_screen.h"
+#include "catalog/catalog_controller.h"
 #include "catalog/collection/library_writer.h"
 #include "catalog/frm_main.h"
-#include "catalog/game_launch.h"
 #include "catalog/gamepad_actions.h"
 #include "catalog/library.h"
 #include "platform/os/catalog_log.h"
@@ -146,7 +146,8 @@ int main(int argc, char** argv)
     // layer's own thread.
     vdz::SdlGamepad gamepad;
     vdz::GamepadActions pad(window, gamepad);
-    QObject::connect(&window.launch(), &vdz::GameLaunch::runningChanged, &pad, &vdz::GamepadActions::setPaused);
+    QObject::connect(&window.controller(), &vdz::CatalogController::runningChanged, &pad,
+                     &vdz::GamepadActions::setPaused);
     pad.setBigScreen(&window.bigScreen());
     pad.startAfterFirstPaint();
     window.Load();
@@ -161,7 +162,7 @@ int main(int argc, char** argv)
     // one bounded wait for what the library has not saved; what it gives up
     // is said where it can still be read.
     delete channel;
-    const QString lost = window.library().finish(vdz::LibraryWriter::kEndWait);
+    const QString lost = window.controller().library().finish(vdz::LibraryWriter::kEndWait);
     if (!lost.isEmpty())
         vdz::CatalogLog::warn(lost.toLocal8Bit().toStdString());
     return status;

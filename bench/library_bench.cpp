@@ -176,20 +176,22 @@ void LibraryBench::run(BenchTable& table, const fs::path& workDir, std::size_t g
                 list->viewport()->repaint();
             });
         };
-        using Order = vdz::GameOrderModel::Order;
+        const auto sort = [](const char* setting) -> const vdz::GameSort& {
+            return *vdz::GameSort::withSetting(setting);
+        };
         const struct {
             const char* what;
             std::function<void()> change;
         } steps[] = {
-            {"sort by last played", [&] { ordered.setOrder(Order::LastPlayed); }},
-            {"sort by most played", [&] { ordered.setOrder(Order::MostPlayed); }},
+            {"sort by last played", [&] { ordered.setOrder(sort("last-played")); }},
+            {"sort by most played", [&] { ordered.setOrder(sort("most-played")); }},
             {"a play recorded, most played",
              [&] {
                  played += 60;
                  history.addPlay(gameName(7), played, 600);
                  ordered.recordChanged(vdz::LibraryStore::key(gameName(7)));
              }},
-            {"favourites first", [&] { ordered.setOrder(Order::FavouritesFirst); }},
+            {"favourites first", [&] { ordered.setOrder(sort("favourites-first")); }},
             {"favourites only on", [&] { ordered.setFavouritesOnly(true); }},
             {"favourites only off", [&] { ordered.setFavouritesOnly(false); }},
             {"a game marked, favourites first",
@@ -197,7 +199,7 @@ void LibraryBench::run(BenchTable& table, const fs::path& workDir, std::size_t g
                  history.setFavourite(gameName(5), true);
                  ordered.recordChanged(vdz::LibraryStore::key(gameName(5)));
              }},
-            {"sort by name", [&] { ordered.setOrder(Order::Name); }},
+            {"sort by name", [&] { ordered.setOrder(sort("name")); }},
             {"a game marked, by name",
              [&] {
                  history.setFavourite(gameName(5), false);
@@ -206,8 +208,8 @@ void LibraryBench::run(BenchTable& table, const fs::path& workDir, std::size_t g
         };
         // The first order after the records came: which rows they are on is
         // found then, once.
-        const double first = change([&] { ordered.setOrder(Order::LastPlayed); });
-        ordered.setOrder(Order::Name);
+        const double first = change([&] { ordered.setOrder(sort("last-played")); });
+        ordered.setOrder(sort("name"));
         table.addAbsolute("first order after loading, " + n + " games, " + std::to_string(records) + " records (ms)",
                           first, 16, "the records matched to their rows, then sorted; once");
         std::vector<std::vector<double>> times(std::size(steps));

@@ -4,13 +4,11 @@
 #include "catalog/big_screen_hints.h"
 #include "catalog/big_screen_list.h"
 #include "catalog/big_screen_menu.h"
+#include "catalog/catalog_controller.h"
 #include "catalog/collection/game_info.h"
-#include "catalog/collection/game_info_file.h"
 #include "catalog/collection/game_names.h"
-#include "catalog/collection/play_history.h"
+#include "catalog/collection/play_records.h"
 #include "catalog/game_info_summary.h"
-#include "catalog/game_information.h"
-#include "catalog/library.h"
 #include "catalog/play_summary.h"
 #include "platform/qt/device_picture.h"
 #include "platform/qt/display_text.h"
@@ -118,10 +116,10 @@ BigScreen::BigScreen(Catalog catalog, QWidget* parent) : QWidget(parent, Qt::Win
         pictures_->clear();
         showSelected();
     });
-    if (catalog_.library)
-        connect(catalog_.library, &Library::changed, this, &BigScreen::showSelected);
-    if (catalog_.information)
-        connect(catalog_.information, &GameInformation::changed, this, &BigScreen::showSelected);
+    if (catalog_.controller) {
+        connect(catalog_.controller, &CatalogController::recordsChanged, this, &BigScreen::showSelected);
+        connect(catalog_.controller, &CatalogController::informationChanged, this, &BigScreen::showSelected);
+    }
     showHints();
 }
 
@@ -500,20 +498,16 @@ void BigScreen::showSelected()
         picture_->clear();
         return;
     }
-    const GameInfo* info = nullptr;
-    std::shared_ptr<const GameInfoFile> file;
-    if (catalog_.information) {
-        file = catalog_.information->file();
-        info = file ? file->find(shownGame_) : nullptr;
-    }
+    const std::optional<GameInfo> info =
+        catalog_.controller ? catalog_.controller->gameInfo(shownGame_) : std::optional<GameInfo>();
     title_->setText(info && !info->title.empty() ? QString::fromStdString(info->title) : DisplayText::of(shownGame_));
     QStringList lines;
-    const PlayRecord* record = catalog_.library ? catalog_.library->history().find(shownGame_) : nullptr;
+    const PlayRecord* record = catalog_.controller ? catalog_.controller->record(shownGame_) : nullptr;
     if (record && record->favourite)
         lines << QStringLiteral("\u2605 ") + tr("Favourite");
     const QString plays = record ? PlaySummary::text(*record, QDateTime::currentSecsSinceEpoch()) : QString();
     lines << (plays.isEmpty() ? tr("Never played") : plays);
-    QStringList facts = GameInfoSummary::lines(shownGame_, info ? *info : GameInfo());
+    QStringList facts = GameInfoSummary::lines(shownGame_, info.value_or(GameInfo()));
     // The file name under a title of its own; not twice.
     if (!facts.isEmpty() && facts.first() == title_->text())
         facts.removeFirst();

@@ -24,8 +24,7 @@ class BigPictureCache;
 class BigScreenHints;
 class BigScreenList;
 class BigScreenMenu;
-class GameInformation;
-class Library;
+class CatalogController;
 
 // Big Screen: the catalog on a TV or a handheld, fullscreen, read from across
 // the room and driven by a gamepad or the keyboard alone. It is a second face
@@ -46,8 +45,8 @@ public:
         std::function<std::string(int row)> gameAt;
         // Where that game's picture lies; nothing while unknown or when it has none.
         std::function<std::optional<PreviewLoader::Request>(const std::string& game)> pictureOf;
-        Library* library = nullptr;
-        GameInformation* information = nullptr;
+        // The games' records and information, and their changes.
+        const CatalogController* controller = nullptr;
         QList<QAction*> sorts;  // the View menu's orders
         QAction* favouritesOnly = nullptr;
         QAction* quit = nullptr;

@@ -2,11 +2,15 @@
 
 #include "catalog/catalog_view.h"
 #include "catalog/collection/catalog_session.h"
+#include "catalog/collection/game_info_file.h"
 #include "catalog/collection/game_names.h"
+#include "catalog/collection/library_store.h"
+#include "catalog/collection/play_history.h"
 #include "catalog/game_folder.h"
 #include "catalog/game_information.h"
 #include "catalog/game_launch.h"
 #include "catalog/game_list_model.h"
+#include "catalog/game_sort.h"
 #include "catalog/hint_text.h"
 #include "catalog/library.h"
 #include "catalog/preview_loader.h"
@@ -29,6 +33,15 @@ namespace vdz {
 namespace {
 
 constexpr const char* kLastGameSetting = "last-game";
+constexpr const char* kSortSetting = "sort";
+constexpr const char* kFavouritesOnlySetting = "favourites-only";
+constexpr const char* kShowTitlesSetting = "show-titles";
+constexpr const char* kOwnOptionsOnlySetting = "own-options-only";
+
+const char* flag(bool on)
+{
+    return on ? "1" : "0";
+}
 
 // How long the window waits before its first paint for a listing being read:
 // about a frame, so a folder that answers at once shows its rows in it.
@@ -39,6 +52,7 @@ constexpr std::chrono::milliseconds kFirstFrameWait{8};
 CatalogController::CatalogController(const Services& services, GameListModel& games, CatalogView& view, QObject* parent)
     : QObject(parent), services_(services), games_(games), view_(view)
 {
+    choices_.sort = &GameSort::byName();
     setObjectName(QStringLiteral("catalogController"));
     previews_ = new PreviewLoader(this);
     previews_->setObjectName(QStringLiteral("previewLoader"));
@@ -69,6 +83,10 @@ CatalogController::CatalogController(const Services& services, GameListModel& ga
     connect(folder_, &GameFolder::listed, this, &CatalogController::listed);
     information_ = new GameInformation(this);
     information_->setObjectName(QStringLiteral("gameInformation"));
+    connect(information_, &GameInformation::changed, this, [this] {
+        view_.showInformation(information_->file(), choices_.showTitles);
+        emit informationChanged();
+    });
 
     // The records are read on the library's thread.
     library_ = new Library(services_.programDir, this);
@@ -83,6 +101,12 @@ CatalogController::CatalogController(const Services& services, GameListModel& ga
     launch_ = new GameLaunch(
         services_.starter, [this](const QString& text) { view_.tell(text); },
         [this](const QString& text) { tellNoAnswer(text); }, this);
+    connect(launch_, &GameLaunch::stageChanged, this, &CatalogController::stageChanged);
+    connect(launch_, &GameLaunch::gameStarted, this, [this](const QString& game) {
+        const std::optional<GameInfo> info = gameInfo(game.toStdString());
+        emit gameStarted(game, info && !info->title.empty() ? QString::fromStdString(info->title) : game);
+    });
+    connect(launch_, &GameLaunch::runningChanged, this, &CatalogController::runningChanged);
     // Every run is a session; one that lasted counts as a play. The name comes as it was listed.
     connect(launch_, &GameLaunch::sessionEnded, this,
             [this](const QString& game, const QDateTime& startedAt, const QDateTime& endedAt, qint64 counted, int end) {
@@ -101,6 +125,18 @@ CatalogController::CatalogController(const Services& services, GameListModel& ga
     playWait_->setSingleShot(true);
     playWait_->setInterval(BoundedCall::kBound);
     connect(library_, &Library::loaded, this, &CatalogController::startWaitingPlay);
+    // The list shows the records when they come, and the last game is
+    // selected once both are in.
+    connect(library_, &Library::loaded, this, [this] {
+        applyView();
+        selectLastGame();
+    });
+    connect(library_, &Library::changed, this, &CatalogController::recordsChanged);
+    connect(library_, &Library::recordChanged, this, &CatalogController::recordChanged);
+    connect(&games_, &QAbstractItemModel::modelReset, this, [this] {
+        listingSeen_ = true;
+        selectLastGame();
+    });
     connect(playWait_, &QTimer::timeout, this, [this] {
         if (playsWaiting_ == 0)
             return;
@@ -361,6 +397,7 @@ void CatalogController::prepareWine()
 
 void CatalogController::Play()
 {
+    userActed();
     // One start at a time: a Play while one is under way, or waits for the
     // listing, starts nothing.
     if (launch_->underWay() || playsWaiting_ > 0)
@@ -402,16 +439,10 @@ void CatalogController::startGame()
     }
     const std::string game = view_.selectedGame();
     // The game played last is the one selected at the next start; its play
-    // is counted when its end is seen (recordPlay()).
+    // is kept when its end is seen, as a session.
     if (!game.empty() && !launch_->underWay())
         library_->setSetting(kLastGameSetting, game);
     launch_->play(session_->place(), game, switchesFor(game));
-}
-
-bool CatalogController::recordPlay(const std::string& game, std::chrono::system_clock::time_point startedAt,
-                                   std::chrono::seconds runTime)
-{
-    return library_->recordPlay(game, startedAt, runTime);
 }
 
 void CatalogController::keepLastGame()
@@ -490,6 +521,179 @@ void CatalogController::openPendingGame()
         return;
     if (play)
         Play();
+}
+
+}  // namespace vdz
+
+namespace vdz {
+
+void CatalogController::applyView()
+{
+    CatalogView::Choices stored = choices_;
+    if (const GameSort* sort = GameSort::withSetting(library_->setting(kSortSetting)))
+        stored.sort = sort;
+    stored.favouritesOnly = library_->setting(kFavouritesOnlySetting) == "1";
+    stored.ownOptionsOnly = library_->setting(kOwnOptionsOnlySetting) == "1";
+    stored.showTitles = library_->setting(kShowTitlesSetting) == "1";
+    choices_ = stored;
+    view_.showView(choices_);
+    view_.showInformation(information_->file(), choices_.showTitles);
+}
+
+void CatalogController::chooseView(const CatalogView::Choices& choices)
+{
+    const bool titles = choices.showTitles != choices_.showTitles;
+    choices_ = choices;
+    view_.showView(choices_);
+    library_->setSetting(kSortSetting, choices_.sort->setting);
+    library_->setSetting(kFavouritesOnlySetting, flag(choices_.favouritesOnly));
+    library_->setSetting(kOwnOptionsOnlySetting, flag(choices_.ownOptionsOnly));
+    if (titles) {
+        library_->setSetting(kShowTitlesSetting, flag(choices_.showTitles));
+        view_.showInformation(information_->file(), choices_.showTitles);
+    }
+}
+
+void CatalogController::userActed()
+{
+    // The user's own move or Play comes before a last game restored later.
+    lastGamePending_ = false;
+}
+
+void CatalogController::selectLastGame()
+{
+    if (!lastGamePending_ || !listingSeen_ || !library_->isLoaded())
+        return;
+    // The user's own choice made meanwhile stands.
+    if (!view_.selectedGame().empty()) {
+        lastGamePending_ = false;
+        return;
+    }
+    if (const std::optional<int> row = lastGameRow()) {
+        lastGamePending_ = false;
+        view_.restoreGame(*row);
+    } else if (games_.rowCount() > 0) {
+        lastGamePending_ = false;  // gone from the folder
+    }
+    // An empty list may be the folder's listing still on its way: the next
+    // reset looks again.
+}
+
+const PlayHistory& CatalogController::history() const
+{
+    return library_->history();
+}
+
+const std::unordered_map<std::string, OwnSwitches>& CatalogController::allOwnSwitches() const
+{
+    return library_->allOwnSwitches();
+}
+
+const PlayRecord* CatalogController::record(const std::string& game) const
+{
+    return library_->history().find(game);
+}
+
+std::string CatalogController::recordKey(std::string_view game)
+{
+    return LibraryStore::key(game);
+}
+
+bool CatalogController::isFavourite(const std::string& game) const
+{
+    const PlayRecord* found = record(game);
+    return found && found->favourite;
+}
+
+void CatalogController::Favourite()
+{
+    const std::string game = view_.selectedGame();
+    if (!game.empty())
+        library_->setFavourite(game, !isFavourite(game));
+}
+
+void CatalogController::forget(const std::string& game)
+{
+    library_->forget(game);
+}
+
+void CatalogController::forgetAll(bool favouritesToo)
+{
+    library_->forgetAll(favouritesToo);
+}
+
+void CatalogController::readSessions(const std::string& game,
+                                     std::function<void(std::optional<std::vector<PlaySession>>)> answer)
+{
+    library_->readSessions(game, std::move(answer));
+}
+
+void CatalogController::deleteSessions(const std::string& game, std::vector<std::int64_t> ids)
+{
+    library_->deleteSessions(game, std::move(ids));
+}
+
+const OwnSwitches& CatalogController::ownSwitches(const std::string& game) const
+{
+    return library_->ownSwitches(game);
+}
+
+void CatalogController::setOwnSwitches(const std::string& game, OwnSwitches own)
+{
+    library_->setOwnSwitches(game, std::move(own));
+}
+
+std::shared_ptr<const GameInfoFile> CatalogController::informationFile() const
+{
+    return information_->file();
+}
+
+const std::filesystem::path& CatalogController::informationFolder() const
+{
+    return information_->folder();
+}
+
+int CatalogController::informationReadError() const
+{
+    return information_->readError();
+}
+
+std::optional<GameInfo> CatalogController::gameInfo(const std::string& game) const
+{
+    const std::shared_ptr<const GameInfoFile> file = information_->file();
+    const GameInfo* info = file ? file->find(game) : nullptr;
+    return info ? std::optional<GameInfo>(*info) : std::nullopt;
+}
+
+void CatalogController::informationSaved()
+{
+    information_->reread();
+}
+
+bool CatalogController::isGameFile(const std::filesystem::path& file)
+{
+    return GameNames::kindOf(file.filename().string()) == GameNames::Kind::Game;
+}
+
+QString CatalogController::runningGame() const
+{
+    return launch_->runningGame();
+}
+
+void CatalogController::StopGame()
+{
+    launch_->stop();
+}
+
+void CatalogController::cancelPreparing()
+{
+    launch_->cancelPreparing();
+}
+
+void CatalogController::windowClosed()
+{
+    keepLastGame();
+    launch_->closeRuns();
 }
 
 }  // namespace vdz

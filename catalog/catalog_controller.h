@@ -6,12 +6,20 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
+#include "catalog/catalog_view.h"
+#include "catalog/collection/game_info.h"
+#include "catalog/collection/play_session.h"
 #include "catalog/preview_loader.h"
 #include "options/options_record.h"
+#include "options/own_switches.h"
 #include "platform/qt/services.h"
 
 class QImage;
@@ -20,13 +28,15 @@ class QTimer;
 namespace vdz {
 
 class CatalogSession;
-class CatalogView;
 class GameFolder;
+class GameInfoFile;
 class GameInformation;
 class GameLaunch;
 class GameListModel;
 class Library;
+class PlayHistory;
 class PreviewLoader;
+struct PlayRecord;
 
 // The catalog's work behind its window:
 //
@@ -35,9 +45,11 @@ class PreviewLoader;
 //   listed folder -> GameInformation (worker) -> the game information file
 //   selected game -> PreviewLoader (thread) -> picture, or none in time
 //   Play -> waits for the listing (bounded) -> GameLaunch -> emulator -> Library
+//   View menu, Favourite, Forget, Game Options -> Library -> the signals below
 //
 // The window hands it what the user does and shows what it is told through
-// CatalogView; nothing here blocks the window's thread on the game folder.
+// CatalogView; the windows beside it (Big Screen, the play history) follow
+// its signals. Nothing here blocks the window's thread on the game folder.
 class CatalogController : public QObject {
     Q_OBJECT
 
@@ -95,16 +107,71 @@ public:
     // A listing, a preview or a Play not answered yet.
     bool awaitingAnswers() const;
 
+    // The View menu's choices, as stored; one the user made is stored and shown.
+    const CatalogView::Choices& viewChoices() const { return choices_; }
+    void chooseView(const CatalogView::Choices& choices);
+    // The user moved, clicked or played: the last game is not restored over that.
+    void userActed();
+
+    // What the catalog remembers of the games, for the list and the windows
+    // that show a game; the records are in once the library is read.
+    const PlayHistory& history() const;
+    const std::unordered_map<std::string, OwnSwitches>& allOwnSwitches() const;
+    const PlayRecord* record(const std::string& game) const;
+    // The key a game's record and recordChanged() go by.
+    static std::string recordKey(std::string_view game);
+    bool isFavourite(const std::string& game) const;
+    // The selected game's Favourite turned over.
+    void Favourite();
+    void forget(const std::string& game);
+    void forgetAll(bool favouritesToo);
+    // The game's sessions, the latest first, once read (nothing when they cannot be).
+    void readSessions(const std::string& game, std::function<void(std::optional<std::vector<PlaySession>>)> answer);
+    void deleteSessions(const std::string& game, std::vector<std::int64_t> ids);
+    // The game's own switch values (Game Options).
+    const OwnSwitches& ownSwitches(const std::string& game) const;
+    void setOwnSwitches(const std::string& game, OwnSwitches own);
+
+    // The listed folder's game information file, its folder, and why its
+    // last read failed (0: it did not).
+    std::shared_ptr<const GameInfoFile> informationFile() const;
+    const std::filesystem::path& informationFolder() const;
+    int informationReadError() const;
+    // What the file says of that game; nothing when it has no entry.
+    std::optional<GameInfo> gameInfo(const std::string& game) const;
+    // The file was saved from here: shown at once, not at its next look.
+    void informationSaved();
+
+    // A file named from outside names a game by its kind.
+    static bool isGameFile(const std::filesystem::path& file);
+    // The game that runs, as shown; empty when none does.
+    QString runningGame() const;
+    void StopGame();
+    // The start's Wine preparation given up.
+    void cancelPreparing();
+    // The window closed without Exit: the last game kept, a game still
+    // running runs on with its run so far recorded.
+    void windowClosed();
+
+    // The records, for the program's end; the launch, for what pauses during a run.
     Library& library() const { return *library_; }
-    // The listed folder's game information file, followed.
-    GameInformation& information() const { return *information_; }
     GameLaunch& launch() const { return *launch_; }
-    bool recordPlay(const std::string& game, std::chrono::system_clock::time_point startedAt,
-                    std::chrono::seconds runTime);
     // The game selected at the end is the one selected at the next start.
     void keepLastGame();
     // The row of the game selected at the last end, as the list shows it now.
     std::optional<int> lastGameRow() const;
+
+signals:
+    // Any record may have changed (also at loading), or the one of that key.
+    void recordsChanged();
+    void recordChanged(const std::string& key);
+    // The game information file changed.
+    void informationChanged();
+    // What Play's start is doing; empty when it is over.
+    void stageChanged(const QString& text, bool cancellable);
+    // A game started: its name as listed and its title (the name when it has none).
+    void gameStarted(const QString& game, const QString& title);
+    void runningChanged(bool running);
 
 private:
     void fillList();
@@ -124,6 +191,11 @@ private:
     void prepareWine();
     // The game openGame() was given, once the list shows its folder.
     void openPendingGame();
+    // The stored View choices, shown.
+    void applyView();
+    // At start, once both the list and the library are in: the last game,
+    // unless the user has moved, clicked or played meanwhile.
+    void selectLastGame();
 
     Services services_;
     GameListModel& games_;
@@ -144,6 +216,9 @@ private:
     std::string wineLookedAt_;  // the game directory Wine was made ready for
     std::optional<std::filesystem::path> pendingGame_;
     bool pendingPlay_ = false;
+    CatalogView::Choices choices_;
+    bool listingSeen_ = false;
+    bool lastGamePending_ = true;
 };
 
 }  // namespace vdz

@@ -4,9 +4,13 @@
 #include <QSize>
 #include <QString>
 
+#include <memory>
 #include <string>
 
 namespace vdz {
+
+class GameInfoFile;
+struct GameSort;
 
 // What the catalog controller asks of the window and tells it to show. The
 // window implements it; a test may script it. Every call comes on the
@@ -14,6 +18,14 @@ namespace vdz {
 class CatalogView {
 public:
     virtual ~CatalogView() = default;
+
+    // The View menu's choices.
+    struct Choices {
+        const GameSort* sort = nullptr;
+        bool favouritesOnly = false;
+        bool ownOptionsOnly = false;
+        bool showTitles = false;
+    };
 
     // The selected game's file name as listed; empty when none is selected.
     virtual std::string selectedGame() const = 0;
@@ -34,6 +46,12 @@ public:
     virtual void clearPicture() = 0;
     virtual void showNotAvailable() = 0;
     virtual void showNoPreview() = 0;
+    // The list in the order and filter chosen, the menu checked to match.
+    virtual void showView(const Choices& choices) = 0;
+    // The list's rows from the game information file: its titles when `titles`.
+    virtual void showInformation(std::shared_ptr<const GameInfoFile> file, bool titles) = 0;
+    // At start, the game selected at the last end, in that row of the list.
+    virtual void restoreGame(int row) = 0;
     // A message over the window, closed before it returns.
     virtual void tell(const QString& text) = 0;
     // The first start: the user sets the options before the list is filled.

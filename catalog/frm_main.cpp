@@ -5,20 +5,15 @@
 #include "about/frm_about.h"
 #include "catalog/big_screen.h"
 #include "catalog/catalog_controller.h"
-#include "catalog/collection/game_info.h"
-#include "catalog/collection/game_info_file.h"
-#include "catalog/collection/game_names.h"
 #include "catalog/find_field.h"
 #include "catalog/frm_play_history.h"
 #include "catalog/game_info_dialog.h"
 #include "catalog/game_info_problems_dialog.h"
-#include "catalog/game_information.h"
-#include "catalog/game_launch.h"
 #include "catalog/game_list_model.h"
 #include "catalog/game_list_view.h"
 #include "catalog/game_order_model.h"
+#include "catalog/game_sort.h"
 #include "catalog/launch_banner.h"
-#include "catalog/library.h"
 #include "catalog/window_look.h"
 #include "options_dialog/frm_game_options.h"
 #include "options_dialog/frm_options.h"
@@ -50,8 +45,8 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -70,28 +65,6 @@ void fitWidthToText(QLabel& label)
 
 // lblNotAvailable's place as designed; it fits its text about the same centre.
 constexpr int kNotAvailable[] = {3840, 3240, 2040, 195};
-
-// The View menu's orders, as the library keeps them.
-struct SortChoice {
-    GameOrderModel::Order order;
-    const char* setting;
-    const char* objectName;
-    const char* text;
-};
-constexpr SortChoice kSortChoices[] = {
-    {GameOrderModel::Order::Name, "name", "mnuSortName", QT_TRANSLATE_NOOP("vdz::frmMain", "Sort by &Name")},
-    {GameOrderModel::Order::LastPlayed, "last-played", "mnuSortLastPlayed",
-     QT_TRANSLATE_NOOP("vdz::frmMain", "Sort by &Last Played")},
-    {GameOrderModel::Order::MostPlayed, "most-played", "mnuSortMostPlayed",
-     QT_TRANSLATE_NOOP("vdz::frmMain", "Sort by &Most Played")},
-    {GameOrderModel::Order::FavouritesFirst, "favourites-first", "mnuSortFavourites",
-     QT_TRANSLATE_NOOP("vdz::frmMain", "&Favourites First")},
-    {GameOrderModel::Order::Year, "year", "mnuSortYear", QT_TRANSLATE_NOOP("vdz::frmMain", "Sort by &Year")},
-};
-constexpr const char* kSortSetting = "sort";
-constexpr const char* kFavouritesOnlySetting = "favourites-only";
-constexpr const char* kShowTitlesSetting = "show-titles";
-constexpr const char* kOwnOptionsOnlySetting = "own-options-only";
 
 }  // namespace
 
@@ -238,26 +211,19 @@ void frmMain::buildControls()
     connect(txtFind_, &FindField::selectionLost, controller_, &CatalogController::selectionLost);
 
     // The records are read on the library's thread; the list shows them
-    // when they come, and the last game is selected once both are in.
-    Library& library = controller_->library();
-    filGames_->setHistory(&library.history());
-    filGames_->ordered().setOwnOptions(&library.allOwnSwitches());
-    connect(&library, &Library::changed, this, [this] {
+    // when they come.
+    filGames_->setHistory(&controller_->history());
+    filGames_->ordered().setOwnOptions(&controller_->allOwnSwitches());
+    connect(controller_, &CatalogController::recordsChanged, this, [this] {
         filGames_->ordered().historyChanged();
         showFavourite();
     });
-    connect(&library, &Library::recordChanged, this, [this](const std::string& key) {
+    connect(controller_, &CatalogController::recordChanged, this, [this](const std::string& key) {
         filGames_->ordered().recordChanged(key);
         showFavourite();
     });
-    connect(&library, &Library::loaded, this, [this] {
-        applyView();
-        selectLastGame();
-    });
     connect(filGames_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &frmMain::showFavourite);
-    connect(&controller_->information(), &GameInformation::changed, this, &frmMain::showInformation);
-    GameLaunch& launch = controller_->launch();
-    connect(&launch, &GameLaunch::stageChanged, this, [this](const QString& text, bool cancellable) {
+    connect(controller_, &CatalogController::stageChanged, this, [this](const QString& text, bool cancellable) {
         banner_->showStage(text, cancellable);
         // The window answers throughout; the pointer says a start is on its way.
         if (text.isEmpty())
@@ -265,15 +231,15 @@ void frmMain::buildControls()
         else
             setCursor(Qt::BusyCursor);
     });
-    connect(banner_, &LaunchBanner::cancelRequested, &launch, &GameLaunch::cancelPreparing);
+    connect(banner_, &LaunchBanner::cancelRequested, controller_, &CatalogController::cancelPreparing);
     auto showRunning = [this] {
-        const QString game = controller_->launch().runningGame();
+        const QString game = controller_->runningGame();
         running_->showStage(game.isEmpty() ? QString() : tr("%1 is running").arg(game), false);
         banner_->raise();
     };
     // A second game played meanwhile is the one named.
-    connect(&launch, &GameLaunch::gameStarted, this, showRunning);
-    connect(&launch, &GameLaunch::runningChanged, this, [this, showRunning](bool running) {
+    connect(controller_, &CatalogController::gameStarted, this, showRunning);
+    connect(controller_, &CatalogController::runningChanged, this, [this, showRunning](bool running) {
         mnuStop_->setEnabled(running);
         showRunning();
         // Back from the game: the same game stays selected.
@@ -284,10 +250,6 @@ void frmMain::buildControls()
     });
     connect(filGames_, &GameListView::selectedGameLeft, controller_, &CatalogController::selectedGameGone);
     connect(&games, &QAbstractItemModel::modelReset, controller_, &CatalogController::showHint);
-    connect(&games, &QAbstractItemModel::modelReset, this, [this] {
-        listingSeen_ = true;
-        selectLastGame();
-    });
     connect(&games, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& first, const QModelIndex& last) {
         // A renamed selected game: its picture's name may have changed with it.
         const std::optional<int> row = filGames_->selectedGame();
@@ -395,12 +357,14 @@ void frmMain::buildViewMenu()
     view->setObjectName(QStringLiteral("mnuView"));
     sortOrders_ = new QActionGroup(this);
     sortOrders_->setObjectName(QStringLiteral("sortOrders"));
-    for (const SortChoice& choice : kSortChoices) {
+    const std::span<const GameSort> sorts = GameSort::all();
+    for (std::size_t at = 0; at < sorts.size(); ++at) {
+        const GameSort& choice = sorts[at];
         QAction* sort = view->addAction(tr(choice.text));
         sort->setObjectName(QLatin1String(choice.objectName));
         sort->setCheckable(true);
-        sort->setChecked(choice.order == GameOrderModel::Order::Name);
-        sort->setData(static_cast<int>(choice.order));
+        sort->setChecked(&choice == &GameSort::byName());
+        sort->setData(static_cast<int>(at));
         sortOrders_->addAction(sort);
         connect(sort, &QAction::triggered, this, &frmMain::viewChosen);
     }
@@ -433,8 +397,7 @@ void frmMain::buildBigScreen()
     catalog.selection = filGames_->selectionModel();
     catalog.gameAt = [this](int row) { return std::string(filGames_->games().name(filGames_->gameAt(row))); };
     catalog.pictureOf = [this](const std::string& game) { return controller_->pictureRequest(game); };
-    catalog.library = &controller_->library();
-    catalog.information = &controller_->information();
+    catalog.controller = controller_;
     catalog.sorts = sortOrders_->actions();
     catalog.favouritesOnly = mnuFavouritesOnly_;
     catalog.quit = mnuExit_;
@@ -448,17 +411,13 @@ void frmMain::buildBigScreen()
 
 void frmMain::connectBigScreenToRuns()
 {
-    GameLaunch& launch = controller_->launch();
-    connect(&launch, &GameLaunch::gameStarted, bigScreen_, [this](const QString& game) {
-        const std::shared_ptr<const GameInfoFile> file = controller_->information().file();
-        const GameInfo* info = file ? file->find(game.toStdString()) : nullptr;
-        bigScreen_->showRun(true, info && !info->title.empty() ? QString::fromStdString(info->title) : game);
-    });
-    connect(&launch, &GameLaunch::runningChanged, bigScreen_, [this](bool running) {
+    connect(controller_, &CatalogController::gameStarted, bigScreen_,
+            [this](const QString&, const QString& title) { bigScreen_->showRun(true, title); });
+    connect(controller_, &CatalogController::runningChanged, bigScreen_, [this](bool running) {
         if (!running)
             bigScreen_->showRun(false, {});
     });
-    connect(&launch, &GameLaunch::stageChanged, bigScreen_, &BigScreen::showStage);
+    connect(controller_, &CatalogController::stageChanged, bigScreen_, &BigScreen::showStage);
     // Stop as the catalog window has it; the pad's chord during a run reaches
     // mnuStop through GamepadActions whichever window is in front.
     bigScreen_->setStopChord(tr("Back+Start (hold)"));
@@ -469,7 +428,7 @@ void frmMain::openBigScreen()
 {
     if (bigScreen_->isOpen())
         return;
-    userActed();
+    controller_->userActed();
     completeWindow();
     if (txtFind_->isOpen())
         txtFind_->dismiss();
@@ -495,31 +454,28 @@ void frmMain::bringToFront()
     front->activateWindow();
 }
 
-void frmMain::applyView()
+void frmMain::showView(const Choices& choices)
 {
-    const std::string sort = controller_->library().setting(kSortSetting);
-    for (const SortChoice& choice : kSortChoices) {
-        if (sort == choice.setting) {
-            for (QAction* action : sortOrders_->actions())
-                action->setChecked(action->data().toInt() == static_cast<int>(choice.order));
-            filGames_->ordered().setOrder(choice.order);
-        }
-    }
-    const bool only = controller_->library().setting(kFavouritesOnlySetting) == "1";
-    mnuFavouritesOnly_->setChecked(only);
-    filGames_->ordered().setFavouritesOnly(only);
-    const bool ownOnly = controller_->library().setting(kOwnOptionsOnlySetting) == "1";
-    mnuOwnOptionsOnly_->setChecked(ownOnly);
-    filGames_->ordered().setOwnOptionsOnly(ownOnly);
-    mnuShowTitles_->setChecked(controller_->library().setting(kShowTitlesSetting) == "1");
-    showInformation();
+    for (QAction* action : sortOrders_->actions())
+        action->setChecked(&GameSort::all()[static_cast<std::size_t>(action->data().toInt())] == choices.sort);
+    mnuFavouritesOnly_->setChecked(choices.favouritesOnly);
+    mnuOwnOptionsOnly_->setChecked(choices.ownOptionsOnly);
+    mnuShowTitles_->setChecked(choices.showTitles);
+    GameOrderModel& ordered = filGames_->ordered();
+    ordered.setOrder(*choices.sort);
+    ordered.setFavouritesOnly(choices.favouritesOnly);
+    ordered.setOwnOptionsOnly(choices.ownOptionsOnly);
 }
 
-void frmMain::showInformation()
+void frmMain::showInformation(std::shared_ptr<const GameInfoFile> file, bool titles)
 {
-    const bool titles = mnuShowTitles_->isChecked();
-    filGames_->games().setInformation(controller_->information().file(), titles);
+    filGames_->games().setInformation(std::move(file), titles);
     filGames_->ordered().setTitleOrder(titles);
+}
+
+void frmMain::restoreGame(int row)
+{
+    filGames_->selectGame(row);
 }
 
 void frmMain::viewChosen()
@@ -536,20 +492,12 @@ void frmMain::viewChosen()
         for (int row = 0; row < ordered.rowCount(); ++row)
             before.push_back(filGames_->gameAt(row));
     }
-    const auto order = static_cast<GameOrderModel::Order>(sortOrders_->checkedAction()->data().toInt());
-    ordered.setOrder(order);
-    ordered.setFavouritesOnly(mnuFavouritesOnly_->isChecked());
-    ordered.setOwnOptionsOnly(mnuOwnOptionsOnly_->isChecked());
-    for (const SortChoice& choice : kSortChoices) {
-        if (choice.order == order)
-            controller_->library().setSetting(kSortSetting, choice.setting);
-    }
-    controller_->library().setSetting(kFavouritesOnlySetting, mnuFavouritesOnly_->isChecked() ? "1" : "0");
-    controller_->library().setSetting(kOwnOptionsOnlySetting, mnuOwnOptionsOnly_->isChecked() ? "1" : "0");
-    if (mnuShowTitles_->isChecked() != filGames_->games().showsTitles()) {
-        controller_->library().setSetting(kShowTitlesSetting, mnuShowTitles_->isChecked() ? "1" : "0");
-        showInformation();
-    }
+    Choices choices;
+    choices.sort = &GameSort::all()[static_cast<std::size_t>(sortOrders_->checkedAction()->data().toInt())];
+    choices.favouritesOnly = mnuFavouritesOnly_->isChecked();
+    choices.ownOptionsOnly = mnuOwnOptionsOnly_->isChecked();
+    choices.showTitles = mnuShowTitles_->isChecked();
+    controller_->chooseView(choices);
     if (selected && filGames_->selectedGame() != selected) {
         const int count = static_cast<int>(before.size());
         bool moved = false;
@@ -570,9 +518,8 @@ void frmMain::viewChosen()
 void frmMain::showFavourite()
 {
     const std::string game = filGames_->selectedName();
-    const PlayRecord* record = game.empty() ? nullptr : controller_->library().history().find(game);
     mnuFavourite_->setEnabled(!game.empty());
-    mnuFavourite_->setChecked(record && record->favourite);
+    mnuFavourite_->setChecked(!game.empty() && controller_->isFavourite(game));
     mnuForget_->setEnabled(!game.empty());
     mnuGameInfo_->setEnabled(!game.empty());
     mnuGameOptions_->setEnabled(!game.empty());
@@ -581,16 +528,12 @@ void frmMain::showFavourite()
 
 void frmMain::Favourite()
 {
-    const std::string game = filGames_->selectedName();
-    if (game.empty())
-        return;
-    const PlayRecord* record = controller_->library().history().find(game);
-    controller_->library().setFavourite(game, !(record && record->favourite));
+    controller_->Favourite();
 }
 
 void frmMain::StopGame()
 {
-    controller_->launch().stop();
+    controller_->StopGame();
 }
 
 void frmMain::PlayHistory()
@@ -598,7 +541,7 @@ void frmMain::PlayHistory()
     const std::string game = filGames_->selectedName();
     if (game.empty())
         return;
-    frmPlayHistory dialog(controller_->library(), services_.messages, game, this);
+    frmPlayHistory dialog(*controller_, services_.messages, game, this);
     dialog.exec();
 }
 
@@ -611,7 +554,7 @@ void frmMain::ForgetHistory()
         this,
         tr("Forget when and how long %1 was played? It stays a favourite if it is one.").arg(DisplayText::of(game)));
     if (answer.yes)
-        controller_->library().forget(game);
+        controller_->forget(game);
 }
 
 void frmMain::ForgetAllHistory()
@@ -619,29 +562,7 @@ void frmMain::ForgetAllHistory()
     const MessageBox::Answer answer = services_.messages.ask(
         this, tr("Forget when and how long every game was played?"), tr("Clear the favourites too"));
     if (answer.yes)
-        controller_->library().forgetAll(answer.checked);
-}
-
-bool frmMain::recordPlay(const std::string& game, std::chrono::system_clock::time_point startedAt,
-                         std::chrono::seconds runTime)
-{
-    return controller_->recordPlay(game, startedAt, runTime);
-}
-
-Library& frmMain::library() const
-{
-    return controller_->library();
-}
-
-GameLaunch& frmMain::launch() const
-{
-    return controller_->launch();
-}
-
-void frmMain::userActed()
-{
-    // The user's own move or Play comes before a last game restored later.
-    lastGamePending_ = false;
+        controller_->forgetAll(answer.checked);
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event)
@@ -657,27 +578,8 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
         return QMainWindow::eventFilter(watched, event);
     }
     if (type == QEvent::KeyPress || type == QEvent::MouseButtonPress || type == QEvent::ShortcutOverride)
-        userActed();
+        controller_->userActed();
     return QMainWindow::eventFilter(watched, event);
-}
-
-void frmMain::selectLastGame()
-{
-    if (!lastGamePending_ || !listingSeen_ || !controller_->library().isLoaded())
-        return;
-    // The user's own choice made meanwhile stands.
-    if (filGames_->selectionModel()->hasSelection()) {
-        lastGamePending_ = false;
-        return;
-    }
-    if (const std::optional<int> row = controller_->lastGameRow()) {
-        lastGamePending_ = false;
-        filGames_->selectGame(*row);
-    } else if (filGames_->games().rowCount() > 0) {
-        lastGamePending_ = false;  // gone from the folder
-    }
-    // An empty list may be the folder's listing still on its way: the next
-    // reset looks again.
 }
 
 void frmMain::buildKeys()
@@ -721,16 +623,6 @@ void frmMain::GetOptions()
     controller_->GetOptions();
 }
 
-const std::string& frmMain::gameDirectory() const
-{
-    return controller_->gameDirectory();
-}
-
-const std::string& frmMain::switchString() const
-{
-    return controller_->switchString();
-}
-
 void frmMain::Preview()
 {
     controller_->Preview();
@@ -738,7 +630,6 @@ void frmMain::Preview()
 
 void frmMain::Play()
 {
-    userActed();
     controller_->Play();
 }
 
@@ -828,7 +719,7 @@ std::optional<std::filesystem::path> droppedGame(const QMimeData* data)
     if (!url.isLocalFile())
         return std::nullopt;
     std::filesystem::path file(QFile::encodeName(url.toLocalFile()).toStdString());
-    if (GameNames::kindOf(file.filename().string()) != GameNames::Kind::Game)
+    if (!CatalogController::isGameFile(file))
         return std::nullopt;
     return file;
 }
@@ -905,13 +796,13 @@ void frmMain::GameOptions()
     completeWindow();
     frmGameOptions dialog(
         services_, DisplayText::of(game), controller_->globalOptions(), controller_->switchString(),
-        controller_->library().ownSwitches(game),
+        controller_->ownSwitches(game),
         [this, game](const std::string& switches) { return controller_->commandLine(game, switches); }, this);
     const QSize size = outerSize(*this, dialog);
     WindowPlacement::place(dialog, centredOver(size), size);
     // Only the game's own values are kept, in the library; the options file is not touched.
     if (dialog.exec() == QDialog::Accepted)
-        controller_->library().setOwnSwitches(game, dialog.own());
+        controller_->setOwnSwitches(game, dialog.own());
 }
 
 void frmMain::About()
@@ -935,9 +826,8 @@ void frmMain::Exit()
 void frmMain::closeEvent(QCloseEvent* event)
 {
     if (!exiting_) {
-        controller_->keepLastGame();
         // A game still running runs on; its run so far is recorded.
-        controller_->launch().closeRuns();
+        controller_->windowClosed();
         exiting_ = true;
         emit exitRequested();
     }
@@ -947,25 +837,23 @@ void frmMain::closeEvent(QCloseEvent* event)
 void frmMain::EditGameInformation()
 {
     const std::string game = filGames_->selectedName();
-    GameInformation& information = controller_->information();
-    if (game.empty() || information.folder().empty())
+    if (game.empty() || controller_->informationFolder().empty())
         return;
     completeWindow();
-    const std::shared_ptr<const GameInfoFile> file = information.file();
-    const GameInfo* known = file->find(game);
-    GameInfoDialog dialog(services_, information.folder(), game, known ? *known : GameInfo(), this);
+    GameInfoDialog dialog(services_, controller_->informationFolder(), game,
+                          controller_->gameInfo(game).value_or(GameInfo()), this);
     const QSize size = outerSize(*this, dialog);
     WindowPlacement::place(dialog, centredOver(size), size);
     // Saved: shown at once, not at the file's next look.
     if (dialog.exec() == QDialog::Accepted)
-        information.reread();
+        controller_->informationSaved();
 }
 
 void frmMain::ShowGameInformationProblems()
 {
     completeWindow();
-    const GameInformation& information = controller_->information();
-    GameInfoProblemsDialog dialog(*information.file(), information.folder(), information.readError(), this);
+    GameInfoProblemsDialog dialog(*controller_->informationFile(), controller_->informationFolder(),
+                                  controller_->informationReadError(), this);
     const QSize size = outerSize(*this, dialog);
     WindowPlacement::place(dialog, centredOver(size), size);
     dialog.exec();

@@ -2,7 +2,6 @@
 
 #include <QMainWindow>
 
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -20,18 +19,16 @@ namespace vdz {
 class BigScreen;
 class CatalogController;
 class FindField;
-class GameLaunch;
 class LaunchBanner;
 class GameListView;
-class Library;
 class WindowLook;
 
 // The catalog window: the list of games, the preview, Play, Options, About,
 // Exit.
 //
 //   user -> frmMain (Play, Options, a selection, a drop) -> CatalogController
-//   CatalogController -> CatalogView (list reset, hint, picture or none, a message) -> frmMain
-//   Library -> View menu, favourite marks;  GameLaunch -> LaunchBanner
+//   CatalogController -> CatalogView (list reset, hint, picture or none, the View, a message) -> frmMain
+//   CatalogController (records, a run's stages) -> favourite marks, LaunchBanner, Big Screen
 //
 // It builds, shows and forwards; the controller decides and does the work,
 // off this thread where it may block on the game folder.
@@ -51,11 +48,6 @@ public:
     void GetPath();
     void GetOptions();
 
-    // The two values kept for the run. While the list's listing is read the
-    // game directory stays empty: the emulator test comes with it.
-    const std::string& gameDirectory() const;
-    const std::string& switchString() const;
-
     // A game file named from outside (the command line, a second start, a
     // drop): selected when it lies in the folder the list shows, and played
     // too when `play`; otherwise the user is told which folder the catalog
@@ -67,15 +59,9 @@ public:
     // for the listing.
     bool awaitingAnswers() const;
 
-    // What the catalog remembers: favourites, plays, its choices, the last game.
-    Library& library() const;
-    // A run of the emulator with that game (as listed) ended: kept as a play
-    // when it ran long enough. The launch flow that sees the end calls it.
-    bool recordPlay(const std::string& game, std::chrono::system_clock::time_point startedAt,
-                    std::chrono::seconds runTime);
-    // Play's starts: the launch state, the emulator's start and end (its
-    // gameStarted and gameEnded signals).
-    GameLaunch& launch() const;
+    // The work behind the window, for the program around it: the records'
+    // end, what pauses while a game runs.
+    CatalogController& controller() const { return *controller_; }
 
     // Big Screen, the catalog fullscreen for a TV and a gamepad (View, Big
     // Screen, F11): opened on this window's screen in its place; leaving it
@@ -121,8 +107,6 @@ private:
     void ForgetAllHistory();
     void EditGameInformation();
     void ShowGameInformationProblems();
-    // The rows follow the game information file and the Show Titles choice.
-    void showInformation();
 
     // What needs the fonts and pictures loaded beside the building: the
     // pictures, the sizes that follow the fonts. Once, before the window shows.
@@ -130,15 +114,11 @@ private:
 
     // Top-left of a window of the given outer size centred over this one.
     QPoint centredOver(const QSize& outerSize) const;
-    // The View menu's choices, from the library and to it.
-    void applyView();
+    // The View menu's choice, handed on; the selection stays on the game or
+    // its nearest neighbour still shown.
     void viewChosen();
     // The favourite command follows the selected game.
     void showFavourite();
-    // At start, once both the list and the library are in: the last game,
-    // unless the user has moved, clicked or played meanwhile.
-    void selectLastGame();
-    void userActed();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     // What the controller asks and tells.
@@ -151,6 +131,9 @@ private:
     void clearPicture() override;
     void showNotAvailable() override;
     void showNoPreview() override;
+    void showView(const Choices& choices) override;
+    void showInformation(std::shared_ptr<const GameInfoFile> file, bool titles) override;
+    void restoreGame(int row) override;
     void tell(const QString& text) override;
     void editOptions() override;
 
@@ -159,8 +142,6 @@ private:
     std::unique_ptr<WindowLook> look_;  // loads beside the building
     bool completed_ = false;
     bool exiting_ = false;
-    bool listingSeen_ = false;
-    bool lastGamePending_ = true;
     QAction* mnuFavourite_ = nullptr;
     QAction* mnuForget_ = nullptr;
     QAction* mnuGameOptions_ = nullptr;

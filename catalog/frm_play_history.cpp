@@ -1,6 +1,7 @@
 #include "catalog/frm_play_history.h"
 
-#include "catalog/library.h"
+#include "catalog/catalog_controller.h"
+#include "catalog/collection/play_records.h"
 #include "catalog/play_summary.h"
 #include "platform/qt/display_text.h"
 #include "platform/qt/message_box.h"
@@ -19,8 +20,8 @@
 
 namespace vdz {
 
-frmPlayHistory::frmPlayHistory(Library& library, MessageBox& messages, std::string game, QWidget* parent)
-    : QDialog(parent), library_(library), messages_(messages), game_(std::move(game))
+frmPlayHistory::frmPlayHistory(CatalogController& catalog, MessageBox& messages, std::string game, QWidget* parent)
+    : QDialog(parent), catalog_(catalog), messages_(messages), game_(std::move(game))
 {
     setObjectName(QStringLiteral("frmPlayHistory"));
     setWindowTitle(tr("Play History of %1").arg(DisplayText::of(game_)));
@@ -56,8 +57,8 @@ frmPlayHistory::frmPlayHistory(Library& library, MessageBox& messages, std::stri
     connect(lstSessions_, &QTreeWidget::itemSelectionChanged, this,
             [this] { cmdDelete_->setEnabled(!lstSessions_->selectedItems().isEmpty()); });
     // The totals follow every change of the game's record, a deletion's too.
-    const std::string key = LibraryStore::key(game_);
-    connect(&library_, &Library::recordChanged, this, [this, key](const std::string& changed) {
+    const std::string key = CatalogController::recordKey(game_);
+    connect(&catalog_, &CatalogController::recordChanged, this, [this, key](const std::string& changed) {
         if (changed == key) {
             showTotals();
             reload();
@@ -86,7 +87,7 @@ void frmPlayHistory::reload()
 {
     // Read on the library's thread; a dialog closed meanwhile hears nothing.
     QPointer<frmPlayHistory> self(this);
-    library_.readSessions(game_, [self](std::optional<std::vector<PlaySession>> sessions) {
+    catalog_.readSessions(game_, [self](std::optional<std::vector<PlaySession>> sessions) {
         if (self)
             self->fill(sessions.value_or(std::vector<PlaySession>{}));
     });
@@ -108,7 +109,7 @@ void frmPlayHistory::fill(const std::vector<PlaySession>& sessions)
 
 void frmPlayHistory::showTotals()
 {
-    const PlayRecord* record = library_.history().find(game_);
+    const PlayRecord* record = catalog_.record(game_);
     const std::int64_t now =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     const QString text = record ? PlaySummary::text(*record, now) : QString();
@@ -130,7 +131,7 @@ void frmPlayHistory::deleteSelected()
     std::vector<std::int64_t> ids;
     for (const QTreeWidgetItem* item : selected)
         ids.push_back(item->data(0, Qt::UserRole).toLongLong());
-    library_.deleteSessions(game_, std::move(ids));
+    catalog_.deleteSessions(game_, std::move(ids));
 }
 
 }  // namespace vdz

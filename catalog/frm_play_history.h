@@ -14,7 +14,7 @@ class QTreeWidget;
 
 namespace vdz {
 
-class Library;
+class CatalogController;
 class MessageBox;
 
 // One game's sessions, the latest first: when each began, how long it
@@ -25,7 +25,7 @@ class frmPlayHistory : public QDialog {
 
 public:
     // `game`: the file name as listed.
-    frmPlayHistory(Library& library, MessageBox& messages, std::string game, QWidget* parent);
+    frmPlayHistory(CatalogController& catalog, MessageBox& messages, std::string game, QWidget* parent);
 
     // The words for how a session ended.
     static QString endText(PlaySession::End end);
@@ -36,7 +36,7 @@ private:
     void showTotals();
     void deleteSelected();
 
-    Library& library_;
+    CatalogController& catalog_;
     MessageBox& messages_;
     const std::string game_;
     QLabel* lblTotals_ = nullptr;

@@ -1,6 +1,5 @@
 #include "catalog/game_order_model.h"
 
-#include "catalog/collection/game_info.h"
 #include "catalog/collection/library_store.h"
 #include "catalog/collection/natural_order.h"
 #include "catalog/collection/play_history.h"
@@ -8,7 +7,6 @@
 #include "catalog/game_list_model.h"
 
 #include <algorithm>
-#include <limits>
 #include <string_view>
 
 namespace vdz {
@@ -69,10 +67,10 @@ void GameOrderModel::setHistory(const PlayHistory* history)
     });
 }
 
-void GameOrderModel::setOrder(Order order)
+void GameOrderModel::setOrder(const GameSort& order)
 {
-    if (order != order_)
-        relayoutAround([this, order] { order_ = order; });
+    if (&order != order_)
+        relayoutAround([this, &order] { order_ = &order; });
 }
 
 void GameOrderModel::setFavouritesOnly(bool only)
@@ -266,39 +264,29 @@ void GameOrderModel::forget()
 std::optional<GameOrderModel::Placed> GameOrderModel::placedOf(int row, const PlayRecord* record) const
 {
     const int at = rank_[static_cast<std::size_t>(row)];
-    if (order_ == Order::Year) {
-        // Every game (favourites only: the favourites) by its year, the
-        // earliest first; those with none, or one not valid, last.
+    if (order_->byInformation) {
+        // Every game (favourites only: the favourites) by its information.
         if (favouritesOnly_ && !(record && record->favourite))
             return std::nullopt;
-        const GameInfo* info = games_.info(found_.sourceRow(row));
-        const int year = info ? GameInfo::yearKey(info->year) : 0;
-        return Placed{year > 0 ? -year : std::numeric_limits<std::int64_t>::min(), 0, at, row};
+        const GameSort::Keys keys = order_->keys(record, games_.info(found_.sourceRow(row)));
+        return Placed{keys.first, keys.second, at, row};
     }
     // The games whose records put them in front (or, favourites only, in at all).
     // By name nothing goes in front: that order comes here only for titles,
     // a filter or favourites only.
-    if (!record || (order_ == Order::Name && !favouritesOnly_))
+    if (!record || (!order_->inFront && !favouritesOnly_))
         return std::nullopt;
-    bool wanted = record->favourite;
-    if (!favouritesOnly_ && order_ == Order::LastPlayed)
-        wanted = record->lastPlayed > 0;
-    else if (!favouritesOnly_ && order_ == Order::MostPlayed)
-        wanted = record->timesPlayed > 0;
-    if (!wanted)
+    if (!(favouritesOnly_ ? record->favourite : order_->inFront(*record)))
         return std::nullopt;
-    if (order_ == Order::LastPlayed)
-        return Placed{record->lastPlayed, 0, at, row};
-    if (order_ == Order::MostPlayed)
-        return Placed{record->timesPlayed, record->secondsPlayed, at, row};
-    return Placed{0, 0, at, row};
+    const GameSort::Keys keys = order_->keys(record, nullptr);
+    return Placed{keys.first, keys.second, at, row};
 }
 
 std::vector<GameOrderModel::Placed> GameOrderModel::placeAll()
 {
     // The sort keys are copied in: a million records sort without a look into each.
     std::vector<Placed> placed;
-    if (order_ == Order::Year) {
+    if (order_->byInformation) {
         std::vector<const PlayRecord*> records;
         if (favouritesOnly_ && history_) {
             if (!resolved_)
@@ -384,13 +372,13 @@ void GameOrderModel::rebuild()
     }
     where_.assign(static_cast<std::size_t>(count), -1);
     const std::vector<Placed>& placed = placedInOrder();
-    const bool byYear = order_ == Order::Year;
-    rows_.reserve(favouritesOnly_ || byYear ? placed.size() : static_cast<std::size_t>(count));
+    const bool everyPlaced = order_->byInformation;
+    rows_.reserve(favouritesOnly_ || everyPlaced ? placed.size() : static_cast<std::size_t>(count));
     for (const Placed& game : placed) {
         where_[static_cast<std::size_t>(game.row)] = static_cast<int>(rows_.size());
         rows_.push_back(game.row);
     }
-    if (!favouritesOnly_ && !byYear) {
+    if (!favouritesOnly_ && !everyPlaced) {
         // The rest in the order by name.
         for (const int row : byName_) {
             if (where_[static_cast<std::size_t>(row)] < 0) {

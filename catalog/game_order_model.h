@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "catalog/game_sort.h"
 #include "options/own_switches.h"
 
 namespace vdz {
@@ -21,8 +22,8 @@ class PlayHistory;
 struct PlayRecord;
 
 // The last stage before the list: the games found, in the order the View menu
-// chose (by name as listed or by title, last played first, most played first,
-// favourites first, by year) and, when asked, the favourites alone. In the
+// chose (one of GameSort::all(), by name as listed or by title at first) and,
+// when asked, the favourites alone. In the
 // order by name as listed with every game shown it passes its source through; otherwise it keeps one row
 // number a game, made in one pass over the games with those that have
 // records placed first. The placed games of the last few orders shown are kept
@@ -33,7 +34,6 @@ class GameOrderModel : public QAbstractListModel {
     Q_OBJECT
 
 public:
-    enum class Order { Name, LastPlayed, MostPlayed, FavouritesFirst, Year };
     static constexpr int kFavouriteRole = Qt::UserRole + 1;
     // True for a game with switch values of its own (Game Options).
     static constexpr int kOwnOptionsRole = Qt::UserRole + 2;
@@ -42,8 +42,8 @@ public:
     GameOrderModel(GameFilterModel& found, GameListModel& games, QObject* parent);
 
     void setHistory(const PlayHistory* history);
-    void setOrder(Order order);
-    Order order() const { return order_; }
+    void setOrder(const GameSort& order);
+    const GameSort& order() const { return *order_; }
     void setFavouritesOnly(bool only);
     bool favouritesOnly() const { return favouritesOnly_; }
     // Follows the titles the games' rows show: the order by name sorts by
@@ -72,7 +72,7 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 private:
-    bool passing() const { return order_ == Order::Name && !favouritesOnly_ && !ownOptionsOnly_ && !byTitle_; }
+    bool passing() const { return order_->placesNone() && !favouritesOnly_ && !ownOptionsOnly_ && !byTitle_; }
     // The found rows in the order by name (or by title).
     std::vector<int> nameOrder(int count) const;
     void refresh();
@@ -116,7 +116,7 @@ private:
     GameFilterModel& found_;
     GameListModel& games_;
     const PlayHistory* history_ = nullptr;
-    Order order_ = Order::Name;
+    const GameSort* order_ = &GameSort::byName();
     bool favouritesOnly_ = false;
     bool byTitle_ = false;
     const OwnOptions* ownOptions_ = nullptr;
@@ -134,7 +134,7 @@ private:
     std::vector<int> byName_;
     std::vector<int> rank_;
     struct KeptOrder {
-        Order order;
+        const GameSort* order;
         bool favouritesOnly;
         std::vector<Placed> placed;
         std::vector<int> changed;  // found rows whose records changed since it was sorted

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Fails when a file includes a header of a folder above its own, or when a file
 # of a plain C++ folder includes Qt, or when a source file lies in a folder that
-# is no layer's. The folders stand bottom up; those on one line are side by
-# side and do not include each other.
+# is no layer's, or when a catalog window includes more of the catalog than
+# its controller, its view interface, the list models and what they hand
+# over. The folders stand bottom up; those on one line are side by side and do
+# not include each other.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -17,6 +19,32 @@ levels=(
   "app"
 )
 plain=(platform/os options catalog/collection)
+
+# The catalog's windows, by file name: each reaches the catalog only through
+# the headers below (and the other windows').
+windows=(big_screen big_screen_hints big_screen_list big_screen_menu favourite_mark find_field frm_main
+  frm_play_history game_info_dialog game_info_problems_dialog game_list_view launch_banner)
+window_reaches=(
+  catalog/catalog_controller.h catalog/catalog_view.h
+  catalog/game_list_model.h catalog/game_filter_model.h catalog/game_order_model.h catalog/game_sort.h
+  # what those hand over, and the words that show it
+  catalog/collection/game_info.h catalog/collection/game_info_file.h catalog/collection/game_names.h
+  catalog/collection/play_records.h catalog/collection/play_session.h catalog/preview_loader.h
+  catalog/play_summary.h catalog/game_info_summary.h
+  # the windows' own look and Big Screen's pictures
+  catalog/window_look.h catalog/big_picture_cache.h
+)
+declare -A reachable
+for header in "${window_reaches[@]}"; do reachable[$header]=1; done
+for name in "${windows[@]}"; do reachable[catalog/$name.h]=1; done
+is_window() {
+  local name w
+  name=$(basename "$1")
+  name=${name%.*}
+  [[ $(dirname "$1") == catalog ]] || return 1
+  for w in "${windows[@]}"; do [[ $w == "$name" ]] && return 0; done
+  return 1
+}
 
 declare -A level
 for i in "${!levels[@]}"; do
@@ -35,6 +63,8 @@ while IFS= read -r file; do
     fault "$file lies in $own/, which is no layer's folder"
     continue
   fi
+  window=0
+  is_window "$file" && window=1
   while IFS= read -r line; do
     header=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]([^">]+)[">].*/\1/' <<<"$line")
     if is_plain "$own" && [[ $header =~ ^Q ]]; then
@@ -43,6 +73,9 @@ while IFS= read -r file; do
     [[ $header == */* ]] || continue
     theirs=$(dirname "$header")
     [[ -n ${level[$theirs]:-} ]] || continue
+    if ((window)) && [[ $theirs == catalog || $theirs == catalog/collection ]] && [[ -z ${reachable[$header]:-} ]]; then
+      fault "$file is a catalog window but includes $header: it reaches the catalog through its controller"
+    fi
     if [[ $theirs == "$own" ]]; then
       continue
     elif ((level[$theirs] >= level[$own])); then
@@ -57,4 +90,4 @@ if ((faults > 0)); then
   echo "layers: $faults fault(s)" >&2
   exit 1
 fi
-echo "layers: $checked files in ${#levels[@]} levels of folders, none includes a folder above it"
+echo "layers: $checked files in ${#levels[@]} levels of folders, none includes a folder above it; ${#windows[@]} catalog windows reach the catalog through its controller, view and models"

@@ -16,6 +16,7 @@
 
 #include "about/frm_about.h"
 #include "app/translation.h"
+#include "catalog/catalog_controller.h"
 #include "catalog/end_text.h"
 #include "catalog/library.h"
 #include "options_dialog/frm_options.h"
@@ -93,7 +94,7 @@ TEST_F(GermanTexts, EveryMenuControlAndMessageIsGerman)
     addFiles({"Alpha.gcs", "Bravo.gcs"});
     storeOptions(installEmulator(gameDir_));
     openWindow();
-    ASSERT_TRUE(eventually([&] { return window_->library().isLoaded(); }));
+    ASSERT_TRUE(eventually([&] { return window_->controller().library().isLoaded(); }));
     ASSERT_EQ(window_->menuBar()->actions().size(), 3);
     for (const QAction* top : window_->menuBar()->actions())
         walkMenu(QStringLiteral("menu"), *top->menu());

@@ -1,5 +1,6 @@
 // Big Screen over the catalog window, driven by SDL's virtual controllers
 // (of each family) and by keys.
+#include "catalog/catalog_controller.h"
 #include "catalog_fixture.h"
 #include "picture_bytes.h"
 #include "virtual_pad.h"
@@ -301,7 +302,7 @@ TEST_F(BigScreenTest, DuringARunItSaysSoAndAfterItHeldButtonsAreIgnored)
     start(5);
     pad_->press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
     ASSERT_TRUE(settlesAt(1));
-    GameLaunch& launch = window_->launch();
+    GameLaunch& launch = window_->controller().launch();
     actions_->setPaused(true);
     emit launch.gameStarted(QStringLiteral("GAME2.GCS"), QDateTime::currentDateTime());
     emit launch.runningChanged(true);

@@ -2,9 +2,11 @@
 
 #include <QImage>
 #include <QObject>
+#include <QTest>
 
 #include "catalog/catalog_view.h"
 #include "catalog/game_list_model.h"
+#include "catalog/game_sort.h"
 #include "catalog/library.h"
 #include "catalog_fixture.h"
 #include "picture_bytes.h"
@@ -42,6 +44,11 @@ public:
     void clearPicture() override { seen.emplace_back("picture cleared"); }
     void showNotAvailable() override { seen.emplace_back("not available"); }
     void showNoPreview() override { seen.emplace_back("no preview"); }
+    // The View and the information are kept, not written down: they come
+    // whenever the library and the file are read.
+    void showView(const Choices& shown) override { choices = shown; }
+    void showInformation(std::shared_ptr<const GameInfoFile>, bool titles) override { showsTitles = titles; }
+    void restoreGame(int row) override { seen.push_back("restore " + std::to_string(row)); }
     void tell(const QString& text) override { seen.push_back("tell " + text.toStdString()); }
     void editOptions() override { seen.emplace_back("options"); }
 
@@ -54,8 +61,19 @@ public:
         return shown;
     }
 
+    // A fresh start's window.
+    void forget()
+    {
+        selected.clear();
+        seen.clear();
+        choices = Choices();
+        showsTitles = false;
+    }
+
     std::string selected;
     std::vector<std::string> seen;
+    Choices choices;
+    bool showsTitles = false;
 };
 
 using Shown = std::vector<std::string>;
@@ -171,6 +189,77 @@ TEST_F(CatalogControllerTest, AGameSelectedBeforeTheListingIsInIsPreviewedWhenIt
     EXPECT_EQ(std::count(shown.begin(), shown.end(), "not available"), 0);
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back(), "picture 80x60");
+}
+
+// What the user chose stays for the next start: the View choices come back
+// to the view, and the game selected at the end is selected again, once both
+// the list and the library are in. Favourite turns the selected game's mark over.
+TEST_F(CatalogControllerTest, TheViewChoicesTheFavouriteAndTheLastGameComeBackAtTheNextStart)
+{
+    addFiles({"ALPHAGAME.GCS", "BETA.GCS"});
+    storeOptions(installEmulator(gameDir_));
+    const CatalogView::Choices chosen{GameSort::withSetting("most-played"), true, false, true};
+    {
+        CatalogController& controller = makeController();
+        controller.load();
+        ASSERT_TRUE(eventually([&] { return controller.library().isLoaded() && games_->rowCount() == 2; }));
+        EXPECT_EQ(view_.choices.sort, &GameSort::byName());
+        EXPECT_FALSE(view_.showsTitles);
+
+        controller.chooseView(chosen);
+        EXPECT_EQ(view_.choices.sort, chosen.sort);
+        EXPECT_TRUE(view_.choices.favouritesOnly);
+        EXPECT_TRUE(view_.showsTitles);
+        view_.selected = "BETA.GCS";
+        controller.Favourite();
+        EXPECT_TRUE(controller.isFavourite("BETA.GCS"));
+        controller.Favourite();
+        EXPECT_FALSE(controller.isFavourite("BETA.GCS"));
+        controller.Favourite();
+        controller.keepLastGame();
+        controller.library().drain();
+        delete &controller;
+    }
+    view_.forget();
+
+    CatalogController& controller = makeController();
+    controller.load();
+    ASSERT_TRUE(eventually([&] {
+        const std::vector<std::string>& seen = view_.seen;
+        return std::find(seen.begin(), seen.end(), "restore 1") != seen.end();
+    }));
+    EXPECT_EQ(view_.choices.sort, chosen.sort);
+    EXPECT_TRUE(view_.choices.favouritesOnly);
+    EXPECT_FALSE(view_.choices.ownOptionsOnly);
+    EXPECT_TRUE(view_.showsTitles);
+    EXPECT_TRUE(controller.isFavourite("BETA.GCS"));
+    EXPECT_FALSE(controller.isFavourite("ALPHAGAME.GCS"));
+}
+
+// The user's own move before the list and the library are in stands: the
+// last game is not selected over it.
+TEST_F(CatalogControllerTest, AMoveBeforeTheLastGameIsRestoredStands)
+{
+    addFiles({"ALPHAGAME.GCS", "BETA.GCS"});
+    storeOptions(installEmulator(gameDir_));
+    {
+        CatalogController& controller = makeController();
+        controller.load();
+        ASSERT_TRUE(eventually([&] { return controller.library().isLoaded() && games_->rowCount() == 2; }));
+        view_.selected = "BETA.GCS";
+        controller.keepLastGame();
+        controller.library().drain();
+        delete &controller;
+    }
+    view_.forget();
+
+    CatalogController& controller = makeController();
+    controller.userActed();
+    controller.load();
+    ASSERT_TRUE(eventually([&] { return controller.library().isLoaded() && games_->rowCount() == 2; }));
+    QTest::qWait(50);
+    const std::vector<std::string>& seen = view_.seen;
+    EXPECT_EQ(std::find(seen.begin(), seen.end(), "restore 1"), seen.end());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // shows and sorts the titles, Find matches them, Sort by Year, the tooltip;
 // File > Game Information... (Ctrl+I) edits a game's record and saves it at
 // once; Help > Game Information Problems names the lines that could not be read.
+#include "catalog/catalog_controller.h"
 #include "catalog_fixture.h"
 #include "file_bytes.h"
 #include "modal_dialog_watcher.h"
@@ -91,7 +92,7 @@ TEST_F(GameInformationTest, CtrlTShowsTitlesInNaturalOrderAndKeepsTheChoice)
     QTest::keyClick(&list(), Qt::Key_D, Qt::ControlModifier);
     EXPECT_EQ(shownGames(), (QStringList{"Alpha.gcs", "Zebra", "Game 2", "Game 10"}));
 
-    window_->library().drain();
+    window_->controller().library().drain();
     closeWindow();
     openWindow();
     ASSERT_TRUE(eventually([this] { return shownGames().contains(QStringLiteral("Zebra")); }));

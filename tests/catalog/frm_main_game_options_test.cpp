@@ -1,5 +1,6 @@
 // Play of a game with options of its own, by every way that reaches the
 // catalog's controller: the global switches with the game's values laid over.
+#include "catalog/catalog_controller.h"
 #include "catalog_fixture.h"
 #include "file_bytes.h"
 #include "modal_dialog_watcher.h"
@@ -68,9 +69,10 @@ public:
     {
         starter_.commands.clear();
         openWindow();
-        ASSERT_TRUE(eventually([&] { return window_->library().isLoaded(); }));
+        ASSERT_TRUE(eventually([&] { return window_->controller().library().isLoaded(); }));
         // Set under another spelling of the name: keyed like the favourites.
-        window_->library().setOwnSwitches("BETA GAME.GCS", OwnSwitches{{{Field::Rx, "640"}, {Field::Vsync, "1"}}});
+        window_->controller().library().setOwnSwitches("BETA GAME.GCS",
+                                                       OwnSwitches{{{Field::Rx, "640"}, {Field::Vsync, "1"}}});
     }
 
     HandedGamepad gamepad_;
@@ -133,13 +135,13 @@ TEST_F(GameOptionsPlay, EveryWayOfPlayGivesTheGameItsOwnVectorAndOthersTheGlobal
 TEST_F(GameOptionsPlay, TheGamesValuesAreKeptAcrossARestartAndOutliveForgettingItsPlays)
 {
     open();
-    window_->library().forget("Beta Game.gcs");
-    window_->library().forgetAll(true);
+    window_->controller().library().forget("Beta Game.gcs");
+    window_->controller().library().forgetAll(true);
     closeWindow();
 
     starter_.commands.clear();
     openWindow();
-    ASSERT_TRUE(eventually([&] { return window_->library().isLoaded(); }));
+    ASSERT_TRUE(eventually([&] { return window_->controller().library().isLoaded(); }));
     window_->openGame(gameDir_ / "Beta Game.gcs", true);
     ASSERT_TRUE(eventually([&] { return !starter_.commands.empty(); }));
     EXPECT_EQ(starter_.commands[0].arguments, with("Beta Game.gcs", kBetaSwitches));
@@ -148,7 +150,7 @@ TEST_F(GameOptionsPlay, TheGamesValuesAreKeptAcrossARestartAndOutliveForgettingI
 TEST_F(GameOptionsPlay, APlayBeforeTheLibraryIsReadWaitsForTheGamesOwnValues)
 {
     open();
-    window_->library().drain();
+    window_->controller().library().drain();
     closeWindow();
 
     // Another program holds the library as the catalog starts: the game's
@@ -164,7 +166,7 @@ TEST_F(GameOptionsPlay, APlayBeforeTheLibraryIsReadWaitsForTheGamesOwnValues)
     openWindow();
     window_->openGame(gameDir_ / "Beta Game.gcs", true);
     QTest::qWait(400);
-    EXPECT_FALSE(window_->library().isLoaded());
+    EXPECT_FALSE(window_->controller().library().isLoaded());
     EXPECT_TRUE(starter_.commands.empty()) << "played before its own values were read";
 
     other.reset();
@@ -176,7 +178,7 @@ TEST_F(GameOptionsPlay, APlayBeforeTheLibraryIsReadWaitsForTheGamesOwnValues)
 TEST_F(GameOptionsPlay, GameOptionsOpensForTheSelectedGameAndOkKeepsItsValuesInTheLibraryOnly)
 {
     openWindow();
-    ASSERT_TRUE(eventually([&] { return window_->library().isLoaded(); }));
+    ASSERT_TRUE(eventually([&] { return window_->controller().library().isLoaded(); }));
     QAction& menu = *window_->findChild<QAction*>(QStringLiteral("mnuGameOptions"));
     EXPECT_FALSE(menu.isEnabled());  // no game selected
     const Bytes before = readBytes(programDir_ / "options.arv");
@@ -204,9 +206,9 @@ TEST_F(GameOptionsPlay, GameOptionsOpensForTheSelectedGameAndOkKeepsItsValuesInT
                                     + " ALPHA.GCS -NOJOY -RX 800 "))
             << line.toStdString();
         const OwnSwitches expected = ok ? OwnSwitches{{{Field::Rx, "800"}}} : OwnSwitches{};
-        EXPECT_EQ(window_->library().ownSwitches("ALPHA.GCS"), expected) << ok;
+        EXPECT_EQ(window_->controller().library().ownSwitches("ALPHA.GCS"), expected) << ok;
     }
-    window_->library().drain();
+    window_->controller().library().drain();
     EXPECT_EQ(readBytes(programDir_ / "options.arv"), before);
 }
 
@@ -223,15 +225,15 @@ TEST_F(GameOptionsPlay, TheListMarksAndNamesTheOwnOptionsAndTheViewFiltersToThem
 
     window_->findChild<QAction*>(QStringLiteral("mnuOwnOptionsOnly"))->trigger();
     EXPECT_EQ(shownGames(), QStringList{"Beta Game.gcs"});
-    window_->library().setOwnSwitches("ALPHA.GCS", OwnSwitches{{{Field::Int, "0"}}});
+    window_->controller().library().setOwnSwitches("ALPHA.GCS", OwnSwitches{{{Field::Int, "0"}}});
     EXPECT_EQ(shownGames(), (QStringList{"ALPHA.GCS", "Beta Game.gcs"}));
     // All given back: the game leaves the filtered list, its plays and the other game stay.
-    window_->library().setOwnSwitches("Beta Game.gcs", OwnSwitches{});
+    window_->controller().library().setOwnSwitches("Beta Game.gcs", OwnSwitches{});
     EXPECT_EQ(shownGames(), QStringList{"ALPHA.GCS"});
     closeWindow();
 
     openWindow();
-    ASSERT_TRUE(eventually([&] { return window_->library().isLoaded(); }));
+    ASSERT_TRUE(eventually([&] { return window_->controller().library().isLoaded(); }));
     EXPECT_TRUE(window_->findChild<QAction*>(QStringLiteral("mnuOwnOptionsOnly"))->isChecked());
     EXPECT_EQ(shownGames(), QStringList{"ALPHA.GCS"});
 }

@@ -1,5 +1,6 @@
 // The game list follows its folder while the window is open, and a large
 // folder is listed beside the window instead of before it.
+#include "catalog/catalog_controller.h"
 #include "catalog_fixture.h"
 #include "picture_bytes.h"
 
@@ -259,7 +260,7 @@ TEST_F(LiveList, ALargeFolderIsListedBesideTheWindowAndThenFollowed)
     // Play right away waits for the emulator test, which comes with the listing.
     EXPECT_EQ(played(), "");
     EXPECT_EQ(starter_.commands.at(0).program, (gameDir_ / "arvoline.exe").string());
-    EXPECT_EQ(window_->gameDirectory(), emulatorPath.substr(0, emulatorPath.size() - 12));
+    EXPECT_EQ(window_->controller().gameDirectory(), emulatorPath.substr(0, emulatorPath.size() - 12));
 
     ASSERT_TRUE(eventually([&] { return shownGames().size() == static_cast<qsizetype>(games.size()); }));
     EXPECT_EQ(shownGames().first(), QStringLiteral("GAME0000.GCS"));
@@ -287,7 +288,7 @@ TEST_F(LiveList, ALargeFolderWithoutTheEmulatorListsNothing)
     ASSERT_EQ(messages_.texts.size(), 1);
     EXPECT_TRUE(messages_.texts[0].startsWith(QStringLiteral("The Game Path in Options is not the emulator.")))
         << messages_.texts[0].toStdString();
-    EXPECT_EQ(window_->gameDirectory(), "");
+    EXPECT_EQ(window_->controller().gameDirectory(), "");
     EXPECT_TRUE(shownGames().isEmpty());
 }
 

@@ -1,3 +1,4 @@
+#include "catalog/catalog_controller.h"
 #include "catalog_fixture.h"
 #include "modal_dialog_watcher.h"
 #include "picture_bytes.h"
@@ -78,8 +79,8 @@ TEST_F(CatalogWindow, FirstStartAsksForOptionsThenListsTheChosenEmulatorsGames)
     EXPECT_EQ(order,
               QStringList({QStringLiteral("message: Adjust Arvoline emulator options!"), QStringLiteral("dialog")}));
     EXPECT_TRUE(fs::is_regular_file(programDir_ / "options.arv"));
-    EXPECT_EQ(window_->gameDirectory(), emulatorPath.substr(0, emulatorPath.size() - 12));
-    EXPECT_EQ(window_->switchString(), kSwitches);
+    EXPECT_EQ(window_->controller().gameDirectory(), emulatorPath.substr(0, emulatorPath.size() - 12));
+    EXPECT_EQ(window_->controller().switchString(), kSwitches);
     EXPECT_EQ(shownGames(), QStringList{QStringLiteral("PACMAN.GCS")});
 }
 
@@ -91,8 +92,8 @@ TEST_F(CatalogWindow, FirstStartCancelledGoesOnWithAnEmptyList)
 
     EXPECT_EQ(watcher.seen, QStringList{QStringLiteral("vdz::frmOptions")});
     EXPECT_EQ(messages_.texts, QStringList{QStringLiteral("Adjust Arvoline emulator options!")});
-    EXPECT_EQ(window_->gameDirectory(), "");
-    EXPECT_EQ(window_->switchString(), "");
+    EXPECT_EQ(window_->controller().gameDirectory(), "");
+    EXPECT_EQ(window_->controller().switchString(), "");
     EXPECT_TRUE(shownGames().isEmpty());
 }
 
@@ -105,7 +106,7 @@ TEST_F(CatalogWindow, StoredOptionsStartWithoutMessageOrDialog)
 
     EXPECT_TRUE(messages_.texts.isEmpty());
     EXPECT_TRUE(watcher.seen.isEmpty());
-    EXPECT_EQ(window_->switchString(), kSwitches);
+    EXPECT_EQ(window_->controller().switchString(), kSwitches);
     EXPECT_EQ(shownGames(), QStringList{QStringLiteral("PACMAN.GCS")});
     EXPECT_FALSE(label("lblNotAvailable").isVisible());
 }
@@ -124,7 +125,7 @@ TEST_F(CatalogWindow, OptionsFileThatCannotBeOpenedIsToldOnceWithPathAndReason)
         << messages_.texts[0].toStdString();
     EXPECT_TRUE(messages_.texts[0].contains(QStringLiteral("Is a directory"))) << messages_.texts[0].toStdString();
     EXPECT_TRUE(watcher.seen.isEmpty());
-    EXPECT_EQ(window_->gameDirectory(), "");
+    EXPECT_EQ(window_->controller().gameDirectory(), "");
     EXPECT_TRUE(shownGames().isEmpty());
 }
 
@@ -136,7 +137,7 @@ TEST_F(CatalogWindow, StoredPathThatIsNoEmulatorGivesAnEmptyListSilently)
     openWindow();
 
     EXPECT_TRUE(messages_.texts.isEmpty());
-    EXPECT_EQ(window_->gameDirectory(), "");
+    EXPECT_EQ(window_->controller().gameDirectory(), "");
     EXPECT_TRUE(shownGames().isEmpty());
 }
 

@@ -1,6 +1,7 @@
 // Names that are no valid UTF-8 travel as bytes: the game's picture is found
 // and shown, Play passes the name unchanged, and an emulator path in such a
 // folder passes the Options dialog unedited and is stored byte for byte.
+#include "catalog/catalog_controller.h"
 #include "catalog_fixture.h"
 #include "modal_dialog_watcher.h"
 #include "picture_bytes.h"
@@ -64,7 +65,7 @@ TEST_F(UndecodableNames, AnEmulatorFolderIsAcceptedUneditedAndStoredByteForByte)
     OptionsFile file;
     ASSERT_TRUE(file.open(programDir_ / "options.arv"));
     EXPECT_EQ(file.readPath().path, stored);
-    EXPECT_EQ(window_->gameDirectory(), stored.substr(0, stored.size() - 12));
+    EXPECT_EQ(window_->controller().gameDirectory(), stored.substr(0, stored.size() - 12));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // ours): the launch state, one start at a time, the end seen and reaped, a
 // failure told with its reason and its last lines, and a run that outlives
 // the window.
+#include "catalog/catalog_controller.h"
 #include "catalog_fixture.h"
 #include "file_bytes.h"
 
@@ -116,10 +117,10 @@ TEST_F(GameLaunchTest, EachEndIsSeenReapedAndToldWhenItIsNotClean)
         const Services services{messages_, fileDialog_, realStarter_, programDir_};
         openWindow(services);
         // A Play waits for the library's values of the game: read first.
-        ASSERT_TRUE(eventually([&] { return window_->library().isLoaded(); }));
+        ASSERT_TRUE(eventually([&] { return window_->controller().library().isLoaded(); }));
         clickRow(0);
-        QSignalSpy startedSpy(&window_->launch(), &GameLaunch::gameStarted);
-        QSignalSpy endedSpy(&window_->launch(), &GameLaunch::gameEnded);
+        QSignalSpy startedSpy(&window_->controller().launch(), &GameLaunch::gameStarted);
+        QSignalSpy endedSpy(&window_->controller().launch(), &GameLaunch::gameEnded);
         const QRect playPlace = button("cmdPlay").geometry();
 
         // A second and third Play while the first starts start nothing.
@@ -187,9 +188,9 @@ TEST_F(GameLaunchTest, PlayWorksAsBeforeOnceTheStartIsOver)
     const Services services{messages_, fileDialog_, realStarter_, programDir_};
     openWindow(services);
     clickRow(0);
-    QSignalSpy running(&window_->launch(), &GameLaunch::runningChanged);
+    QSignalSpy running(&window_->controller().launch(), &GameLaunch::runningChanged);
     QTest::mouseClick(&button("cmdPlay"), Qt::LeftButton);
-    ASSERT_TRUE(eventually([&] { return !window_->launch().underWay(); }));
+    ASSERT_TRUE(eventually([&] { return !window_->controller().launch().underWay(); }));
     const pid_t first = startedPid();
     QTest::mouseClick(&button("cmdPlay"), Qt::LeftButton);
     ASSERT_TRUE(eventually([&] { return starts() == 2; }));
@@ -233,7 +234,7 @@ TEST_F(GameLaunchTest, AGrowingLogIsCutWhileTheEmulatorRuns)
     const Services services{messages_, fileDialog_, realStarter_, programDir_};
     openWindow(services);
     clickRow(0);
-    QSignalSpy endedSpy(&window_->launch(), &GameLaunch::gameEnded);
+    QSignalSpy endedSpy(&window_->controller().launch(), &GameLaunch::gameEnded);
     QTest::mouseClick(&button("cmdPlay"), Qt::LeftButton);
     const fs::path logs = root_ / "state/vadodozav";
     ASSERT_TRUE(eventually([&] { return logSize(logs) >= 4718592; }, 10000));

@@ -3,6 +3,7 @@
 // grandchild in a group of its own, lose their parent), each kept as a
 // session in the library; Stop; the running state; the clocks a run is
 // counted on.
+#include "catalog/catalog_controller.h"
 #include "catalog_fixture.h"
 #include "file_bytes.h"
 
@@ -76,7 +77,7 @@ protected:
     // The sessions the library kept of the game, once all is written.
     std::vector<PlaySession> keptSessions()
     {
-        window_->library().drain();
+        window_->controller().library().drain();
         LibraryStore store(programDir_);
         store.open();
         return store.sessions(LibraryStore::key("Alpha.gcs")).value_or(std::vector<PlaySession>{});
@@ -114,8 +115,9 @@ TEST_F(GameRunTest, ARunLastsUntilTheLastProcessOfItsSessionEndsAndIsKeptAsASess
         writeEmulator(c.body);
         messages_.texts.clear();
         play();
-        QSignalSpy ended(&window_->launch(), &GameLaunch::gameEnded);
-        ASSERT_TRUE(eventually([&] { return window_->launch().running() && fs::exists(gameDir_ / "arvoline.pid"); }));
+        QSignalSpy ended(&window_->controller().launch(), &GameLaunch::gameEnded);
+        ASSERT_TRUE(eventually(
+            [&] { return window_->controller().launch().running() && fs::exists(gameDir_ / "arvoline.pid"); }));
         QElapsedTimer clock;
         clock.start();
         const pid_t session = startedPid();
@@ -154,7 +156,7 @@ TEST_F(GameRunTest, ARunLastsUntilTheLastProcessOfItsSessionEndsAndIsKeptAsASess
         EXPECT_GE(ran, c.least.count());
         EXPECT_LE(sessions.front().ended - sessions.front().started, ran / 1000 + 1);
         // Under the threshold: a session, but no play.
-        const PlayRecord* record = window_->library().history().find("Alpha.gcs");
+        const PlayRecord* record = window_->controller().library().history().find("Alpha.gcs");
         EXPECT_EQ(record ? record->timesPlayed : 0, PlayHistory::counts(sessions.front().seconds) ? 1 : 0);
         closeWindow();
         fs::remove(programDir_ / LibraryStore::kFileName);
@@ -175,7 +177,8 @@ TEST_F(GameRunTest, TheRunningStateShowsWhileARunLastsAndGoesWithIt)
     clickRow(0);
     const QRect playPlace = button("cmdPlay").geometry();
     QTest::mouseClick(&button("cmdPlay"), Qt::LeftButton);
-    ASSERT_TRUE(eventually([&] { return !window_->launch().underWay() && window_->launch().running(); }));
+    ASSERT_TRUE(eventually(
+        [&] { return !window_->controller().launch().underWay() && window_->controller().launch().running(); }));
     auto* running = window_->findChild<LaunchBanner*>(QStringLiteral("fraRunning"));
     ASSERT_NE(running, nullptr);
     EXPECT_TRUE(running->isVisible());
@@ -190,7 +193,7 @@ TEST_F(GameRunTest, TheRunningStateShowsWhileARunLastsAndGoesWithIt)
         window_->grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/running.png"));
 
     stopAction().trigger();
-    ASSERT_TRUE(eventually([&] { return !window_->launch().running(); }));
+    ASSERT_TRUE(eventually([&] { return !window_->controller().launch().running(); }));
     EXPECT_FALSE(running->isVisible());
     EXPECT_EQ(selectedGame(), QStringLiteral("Alpha.gcs"));
     // Stopped: no failure to tell.
@@ -208,22 +211,22 @@ TEST_F(GameRunTest, TimeTheMachineSleptIsNotCounted)
     const Services services{messages_, fileDialog_, realStarter_, programDir_};
     openWindow(services);
     auto slept = std::make_shared<std::chrono::seconds>(0s);
-    window_->launch().setClock({[] { return std::chrono::steady_clock::now(); },
-                                [slept] { return QDateTime::currentDateTime().addSecs(slept->count()); }});
+    window_->controller().launch().setClock({[] { return std::chrono::steady_clock::now(); },
+                                             [slept] { return QDateTime::currentDateTime().addSecs(slept->count()); }});
     clickRow(0);
     QTest::mouseClick(&button("cmdPlay"), Qt::LeftButton);
-    ASSERT_TRUE(eventually([&] { return window_->launch().running(); }));
+    ASSERT_TRUE(eventually([&] { return window_->controller().launch().running(); }));
     QTest::qWait(3000);
     *slept = 1h;  // asleep, and woken
     QTest::qWait(3000);
     std::ofstream(gameDir_ / "go") << "";
-    ASSERT_TRUE(eventually([&] { return !window_->launch().running(); }));
+    ASSERT_TRUE(eventually([&] { return !window_->controller().launch().running(); }));
     const std::vector<PlaySession> sessions = keptSessions();
     ASSERT_EQ(sessions.size(), 1u);
     EXPECT_GE(sessions.front().ended - sessions.front().started, 3606);
     EXPECT_GE(sessions.front().seconds, 6);
     EXPECT_LE(sessions.front().seconds, 8);
-    const PlayRecord* record = window_->library().history().find("Alpha.gcs");
+    const PlayRecord* record = window_->controller().library().history().find("Alpha.gcs");
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->timesPlayed, 1);
     EXPECT_EQ(record->secondsPlayed, sessions.front().seconds);
@@ -235,7 +238,7 @@ TEST_F(GameRunTest, ClosingTheCatalogKeepsTheRunSoFar)
 {
     writeEmulator("exec sleep 60\n");
     play();
-    ASSERT_TRUE(eventually([&] { return window_->launch().running(); }));
+    ASSERT_TRUE(eventually([&] { return window_->controller().launch().running(); }));
     QTest::qWait(6000);
     const pid_t pid = startedPid();
     window_->close();
@@ -243,7 +246,7 @@ TEST_F(GameRunTest, ClosingTheCatalogKeepsTheRunSoFar)
     ASSERT_EQ(sessions.size(), 1u);
     EXPECT_EQ(sessions.front().end, PlaySession::End::Closed);
     EXPECT_GE(sessions.front().seconds, 6);
-    EXPECT_EQ(window_->library().history().find("Alpha.gcs")->timesPlayed, 1);
+    EXPECT_EQ(window_->controller().library().history().find("Alpha.gcs")->timesPlayed, 1);
     closeWindow();
     EXPECT_EQ(SessionProcesses::sessionOf(pid), pid) << "the game did not run on";
     std::string log;

@@ -3,6 +3,7 @@
 // them, the last game, Forget, and a bad file told once. Then the library
 // under faults through real SQLite: a file another connection holds at start
 // and while writing, a full file system, the end's one bounded wait.
+#include "catalog/catalog_controller.h"
 #include "catalog_fixture.h"
 #include "picture_bytes.h"
 
@@ -59,7 +60,8 @@ public:
     {
         openWindow();
         // The last game is restored once both the library and the listing are in.
-        ASSERT_TRUE(eventually([&] { return window_->library().isLoaded() && !window_->awaitingAnswers(); }));
+        ASSERT_TRUE(
+            eventually([&] { return window_->controller().library().isLoaded() && !window_->awaitingAnswers(); }));
     }
     // Ends the run as Exit does, and starts again on the same folders.
     void restart()
@@ -95,17 +97,24 @@ public:
         const int row = static_cast<int>(shownGames().indexOf(QLatin1String(game)));
         return list().toolTipAt(list().visualRect(list().model()->index(row, 0)).center());
     }
-    void play(const char* game, std::chrono::seconds ago, std::chrono::seconds ran) const
+    // A run's end as the catalog keeps it: a session, a play when it lasted
+    // long enough. True when it counted as a play.
+    bool play(const char* game, std::chrono::seconds ago, std::chrono::seconds ran) const
     {
-        window_->recordPlay(game, Clock::now() - ago, ran);
+        PlaySession session;
+        session.started =
+            std::chrono::duration_cast<std::chrono::seconds>((Clock::now() - ago).time_since_epoch()).count();
+        session.seconds = ran.count();
+        session.ended = session.started + session.seconds;
+        return window_->controller().library().recordSession(game, std::move(session));
     }
 };
 
 TEST_F(Remembering, APlayOfSomeSecondsCountsAndItsTimeAddsUpAcrossRuns)
 {
     start();
-    EXPECT_TRUE(window_->recordPlay("Alpha.gcs", Clock::now() - 3h, 40min));
-    EXPECT_FALSE(window_->recordPlay("Alpha.gcs", Clock::now(), 4s));  // a start that came to nothing
+    EXPECT_TRUE(play("Alpha.gcs", 3h, 40min));
+    EXPECT_FALSE(play("Alpha.gcs", 0s, 4s));  // a start that came to nothing
     EXPECT_TRUE(toolTip("Alpha.gcs").contains(QStringLiteral("Last played 3 h ago, once, 40 min in all")))
         << toolTip("Alpha.gcs").toStdString();
     EXPECT_TRUE(toolTip("BRAVO.GCS").isEmpty());
@@ -141,8 +150,8 @@ TEST_F(Remembering, TheOrdersAndFavouritesOnlyWithFindInsideThem)
     play("Delta.gcs", 2h, 10min);
     play("BRAVO.GCS", 10min, 5min);
     play("echo.gcs", 5h, 2h);
-    window_->library().setFavourite("echo.gcs", true);
-    window_->library().setFavourite("Alpha.gcs", true);
+    window_->controller().library().setFavourite("echo.gcs", true);
+    window_->controller().library().setFavourite("Alpha.gcs", true);
 
     const struct {
         const char* sort;
@@ -197,7 +206,7 @@ TEST_F(Remembering, TheOrdersAndFavouritesOnlyWithFindInsideThem)
     // Forgotten, the game goes back among the unplayed; a game new in the
     // folder comes in there too, and a played one that leaves takes its place with it.
     QTest::keyClick(field, Qt::Key_Escape);
-    window_->library().forget("charlie.gcs");
+    window_->controller().library().forget("charlie.gcs");
     EXPECT_EQ(shownGames(),
               QStringList({"Delta.gcs", "echo.gcs", "BRAVO.GCS", "Alpha.gcs", "Alphabet.gcs", "charlie.gcs"}));
     addFiles({"Aardvark.gcs"});
@@ -240,7 +249,7 @@ TEST_F(Remembering, TheLastGameRestoredShowsItsPictureAtEveryStart)
 {
     root_.write("Games/CHARLI00.BMP", pictureBytes(16, 12, Qt::red));
     start();
-    window_->library().setFavourite("Alpha.gcs", true);
+    window_->controller().library().setFavourite("Alpha.gcs", true);
     select("charlie.gcs");
     for (int run = 0; run < 5; ++run) {
         SCOPED_TRACE(run);
@@ -277,7 +286,7 @@ TEST_F(Remembering, APlayOrAKeyBeforeTheLastGameIsRestoredIsNeverOverruled)
     };
     ASSERT_TRUE(loadBeforeTheListing());
     trigger("mnuPlay");
-    ASSERT_TRUE(eventually([&] { return window_->library().isLoaded() && !window_->awaitingAnswers(); }));
+    ASSERT_TRUE(eventually([&] { return window_->controller().library().isLoaded() && !window_->awaitingAnswers(); }));
     settle();
     EXPECT_TRUE(selectedGame().isEmpty());
     ASSERT_EQ(starter_.commands.size(), 1u);
@@ -287,7 +296,7 @@ TEST_F(Remembering, APlayOrAKeyBeforeTheLastGameIsRestoredIsNeverOverruled)
 
     ASSERT_TRUE(loadBeforeTheListing());
     QTest::keyClick(&list(), Qt::Key_Down);
-    ASSERT_TRUE(eventually([&] { return window_->library().isLoaded() && !shownGames().isEmpty(); }));
+    ASSERT_TRUE(eventually([&] { return window_->controller().library().isLoaded() && !shownGames().isEmpty(); }));
     settle();
     EXPECT_TRUE(selectedGame().isEmpty());
 }
@@ -300,8 +309,8 @@ TEST_F(Remembering, FavouritesOnlyHidingTheSelectedGameMovesToTheNearestOrClears
     root_.write("Games/CHARLI00.BMP", pictureBytes(16, 12, Qt::red));
     root_.write("Games/ECHO00.BMP", pictureBytes(16, 12, Qt::blue));
     start();
-    window_->library().setFavourite("Alpha.gcs", true);
-    window_->library().setFavourite("echo.gcs", true);
+    window_->controller().library().setFavourite("Alpha.gcs", true);
+    window_->controller().library().setFavourite("echo.gcs", true);
     select("charlie.gcs");
     ASSERT_TRUE(eventually([&] { return !label("imgPreview").pixmap().isNull(); }));
     const QImage charlie = label("imgPreview").pixmap().toImage();
@@ -314,8 +323,8 @@ TEST_F(Remembering, FavouritesOnlyHidingTheSelectedGameMovesToTheNearestOrClears
     EXPECT_TRUE(eventually([&] { return label("imgPreview").pixmap().toImage() != charlie; }));
 
     trigger("mnuFavouritesOnly");
-    window_->library().setFavourite("Alpha.gcs", false);
-    window_->library().setFavourite("echo.gcs", false);
+    window_->controller().library().setFavourite("Alpha.gcs", false);
+    window_->controller().library().setFavourite("echo.gcs", false);
     select("charlie.gcs");
     trigger("mnuFavouritesOnly");
     settle();
@@ -331,7 +340,7 @@ TEST_F(Remembering, FavouritesOnlyHidingTheSelectedGameMovesToTheNearestOrClears
 TEST_F(Remembering, AMovedCollectionAndAGameRemovedAndBackKeepTheirRecords)
 {
     start();
-    window_->library().setFavourite("BRAVO.GCS", true);
+    window_->controller().library().setFavourite("BRAVO.GCS", true);
     play("Alpha.gcs", 1h, 1h);
     // The game leaves the folder and comes back while the catalog runs.
     fs::rename(gameDir_ / "BRAVO.GCS", root_ / "BRAVO.GCS");
@@ -361,7 +370,7 @@ TEST_F(Remembering, AnOrderShownBeforeFollowsWhatChangedWhileAnotherWasShown)
     start();
     play("Delta.gcs", 2h, 10min);
     play("BRAVO.GCS", 1h, 5min);
-    window_->library().setFavourite("echo.gcs", true);
+    window_->controller().library().setFavourite("echo.gcs", true);
     QAction* only = window_->findChild<QAction*>(QStringLiteral("mnuFavouritesOnly"));
     struct View {
         const char* sort;
@@ -387,8 +396,8 @@ TEST_F(Remembering, AnOrderShownBeforeFollowsWhatChangedWhileAnotherWasShown)
     });
 
     play("charlie.gcs", 1min, 1h);
-    window_->library().setFavourite("Alpha.gcs", true);
-    window_->library().setFavourite("echo.gcs", false);
+    window_->controller().library().setFavourite("Alpha.gcs", true);
+    window_->controller().library().setFavourite("echo.gcs", false);
     expectViews({
         {"mnuSortLastPlayed", false, {"charlie.gcs", "BRAVO.GCS", "Delta.gcs", "Alpha.gcs", "echo.gcs"}},
         {"mnuSortMostPlayed", false, {"charlie.gcs", "Delta.gcs", "BRAVO.GCS", "Alpha.gcs", "echo.gcs"}},
@@ -401,7 +410,7 @@ TEST_F(Remembering, AnOrderShownBeforeFollowsWhatChangedWhileAnotherWasShown)
     only->trigger();
     play("echo.gcs", 10s, 1min);
     EXPECT_EQ(shownGames(), QStringList({"echo.gcs", "charlie.gcs", "BRAVO.GCS", "Delta.gcs", "Alpha.gcs"}));
-    window_->library().forget("BRAVO.GCS");
+    window_->controller().library().forget("BRAVO.GCS");
     EXPECT_EQ(shownGames(), QStringList({"echo.gcs", "charlie.gcs", "Delta.gcs", "Alpha.gcs", "BRAVO.GCS"}));
     expectViews({
         {"mnuSortMostPlayed", false, {"charlie.gcs", "Delta.gcs", "echo.gcs", "Alpha.gcs", "BRAVO.GCS"}},
@@ -416,7 +425,7 @@ TEST_F(Remembering, ARecordWhoseGameAppearsLaterMarksAndOrdersIt)
     play("Late.gcs", 1h, 3h);
     play("Late.gcs", 1h, 3h);
     play("Alpha.gcs", 1h, 1h);
-    window_->library().setFavourite("Late.gcs", true);
+    window_->controller().library().setFavourite("Late.gcs", true);
     trigger("mnuExit");
     closeWindow();
     fs::remove(gameDir_ / "Late.gcs");
@@ -440,7 +449,7 @@ TEST_F(Remembering, ForgetAsksFirstAndKeepsFavouritesUnlessTold)
     start();
     play("Alpha.gcs", 1h, 1h);
     play("BRAVO.GCS", 1h, 1h);
-    window_->library().setFavourite("BRAVO.GCS", true);
+    window_->controller().library().setFavourite("BRAVO.GCS", true);
     select("Alpha.gcs");
     messages_.answer = {false, false};
     trigger("mnuForget");
@@ -477,15 +486,15 @@ TEST_F(Remembering, PlayHistoryShowsTheGamesSessionsAndDeletingThemTakesThemOutO
                 {7200, 1500, End::Stopped},
                 {600, 420, End::Closed}};
     for (const auto& run : runs)
-        window_->library().recordSession(
+        window_->controller().library().recordSession(
             "Alpha.gcs", PlaySession{0, {}, now - run.ago, now - run.ago + run.seconds, run.seconds, run.end});
-    window_->library().recordSession("BRAVO.GCS", PlaySession{0, {}, now - 60, now, 60, End::Ended});
+    window_->controller().library().recordSession("BRAVO.GCS", PlaySession{0, {}, now - 60, now, 60, End::Ended});
     select("Alpha.gcs");
     EXPECT_TRUE(toolTip("Alpha.gcs").contains(QStringLiteral("3 times, 1 h 42 min in all")))
         << toolTip("Alpha.gcs").toStdString();
 
     {
-        frmPlayHistory dialog(window_->library(), messages_, "Alpha.gcs", window_.get());
+        frmPlayHistory dialog(window_->controller(), messages_, "Alpha.gcs", window_.get());
         dialog.show();
         auto* sessions = dialog.findChild<QTreeWidget*>(QStringLiteral("lstSessions"));
         ASSERT_TRUE(eventually([&] { return sessions->topLevelItemCount() == 4; }));
@@ -533,7 +542,7 @@ TEST_F(Remembering, PlayHistoryShowsTheGamesSessionsAndDeletingThemTakesThemOutO
     // Forget takes the sessions with it.
     select("Alpha.gcs");
     trigger("mnuForget");
-    frmPlayHistory after(window_->library(), messages_, "Alpha.gcs", window_.get());
+    frmPlayHistory after(window_->controller(), messages_, "Alpha.gcs", window_.get());
     QTest::qWait(300);
     EXPECT_EQ(after.findChild<QTreeWidget*>(QStringLiteral("lstSessions"))->topLevelItemCount(), 0);
     EXPECT_EQ(after.findChild<QLabel*>(QStringLiteral("lblTotals"))->text(), QStringLiteral("Not played yet"));
@@ -566,7 +575,7 @@ TEST_F(Remembering, AFolderWhereNoFileCanBeMadeIsToldOnceAtTheFirstWrite)
         << messages_.texts.first().toStdString();
     trigger("mnuFavourite");
     trigger("mnuFavourite");
-    window_->library().drain();
+    window_->controller().library().drain();
     QTest::qWait(50);
     EXPECT_EQ(messages_.texts.size(), 1);
     EXPECT_EQ(marked(), QStringList({"Alpha.gcs"}));  // kept for this run
@@ -602,7 +611,7 @@ protected:
     void playFor(const char* seconds)
     {
         std::ofstream(gameDir_ / "run.seconds") << seconds;
-        QSignalSpy ended(&window_->launch(), &GameLaunch::gameEnded);
+        QSignalSpy ended(&window_->controller().launch(), &GameLaunch::gameEnded);
         trigger("mnuPlay");
         ASSERT_TRUE(eventually([&] { return ended.size() == 1; }, 20000));
     }
@@ -617,7 +626,7 @@ TEST_F(PlayedForReal, ARunOfSomeSecondsIsAPlayAndAShortOneIsNot)
     writeEmulator();
     const Services services{messages_, fileDialog_, realStarter_, programDir_};
     openWindow(services);
-    ASSERT_TRUE(eventually([&] { return window_->library().isLoaded(); }));
+    ASSERT_TRUE(eventually([&] { return window_->controller().library().isLoaded(); }));
     select("Bravo.gcs");
     playFor("1");
     EXPECT_TRUE(toolTip("Bravo.gcs").isEmpty());

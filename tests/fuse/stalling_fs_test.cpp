@@ -1,6 +1,7 @@
 // The catalog over a game folder whose file system stalls a read, stalls a
 // lookup or stops answering: the window keeps answering, and what has no
 // answer within the bound is told as such.
+#include "catalog/catalog_controller.h"
 #include "catalog_fixture.h"
 #include "modal_dialog_watcher.h"
 #include "picture_bytes.h"
@@ -342,7 +343,7 @@ TEST_F(StallingFolder, AMountThatStopsAnsweringLeavesPreviewPlayOptionsAboutAndE
     EXPECT_TRUE(messages_.texts.first().startsWith(QStringLiteral("The emulator path ")));
     EXPECT_TRUE(messages_.texts.first().endsWith(QStringLiteral(" does not answer.")));
     // Leaving the dialog re-reads the path; its folder does not answer, so the list stays.
-    EXPECT_EQ(window_->gameDirectory(), ascii::toUpper(gameDir_.string()) + "/");
+    EXPECT_EQ(window_->controller().gameDirectory(), ascii::toUpper(gameDir_.string()) + "/");
     EXPECT_EQ(shownGames(), QStringList({"FASTGAME.GCS", "SLOWGAME.GCS"}));
 
     // About opens and closes, Exit ends the program, all while the mount hangs.
@@ -420,7 +421,7 @@ TEST_F(StallingListing, AGameFolderThatDoesNotAnswerAtStartUpFillsTheListWhenItD
 
         mount_->release();
         EXPECT_TRUE(eventually([&] { return shows({"MOUNTED.GCS"}); })) << c.what;
-        EXPECT_EQ(window_->gameDirectory(), ascii::toUpper(gameDir_.string()) + "/") << c.what;
+        EXPECT_EQ(window_->controller().gameDirectory(), ascii::toUpper(gameDir_.string()) + "/") << c.what;
         settle();
         EXPECT_TRUE(starter_.commands.empty()) << "a Play told as not answered started late: " << c.what;
         messages_.texts.clear();
@@ -469,7 +470,7 @@ TEST_F(StallingListing, AFreshListingThatStallsKeepsTheListAndOptionsAnswering)
 
     mount_->release();
     EXPECT_TRUE(eventually([&] { return shows({"MOUNTED.GCS"}); }));
-    EXPECT_EQ(window_->gameDirectory(), ascii::toUpper(gameDir_.string()) + "/");
+    EXPECT_EQ(window_->controller().gameDirectory(), ascii::toUpper(gameDir_.string()) + "/");
 }
 
 }  // namespace

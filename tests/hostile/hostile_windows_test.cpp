@@ -1,5 +1,6 @@
 // The windows over program folders the user cannot write and over preview
 // pictures that are not what their names say.
+#include "catalog/catalog_controller.h"
 #include "catalog/frm_main.h"
 #include "catalog/preview_picture.h"
 #include "options/options_file.h"
@@ -88,8 +89,8 @@ TEST_F(ReadOnlyProgramFolder, StoredSettingsStillServeAndASaveSaysWhyItCannot)
     // The listing, which tests the emulator too, comes off the window's thread, and under load after Load.
     ASSERT_TRUE(test::CatalogFixture::eventually([&] { return !catalog.awaitingAnswers(); }));
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
-    EXPECT_EQ(catalog.gameDirectory(), emulatorPath.substr(0, emulatorPath.size() - 12));
-    EXPECT_EQ(catalog.switchString(), " -NOJOY");
+    EXPECT_EQ(catalog.controller().gameDirectory(), emulatorPath.substr(0, emulatorPath.size() - 12));
+    EXPECT_EQ(catalog.controller().switchString(), " -NOJOY");
 
     frmOptions dialog(services, &catalog);
     EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("txtPath"))->text().toStdString(), emulatorPath);
@@ -112,8 +113,8 @@ TEST_F(ReadOnlyProgramFolder, NoOptionsFileAndNoWayToMakeOneIsToldOnce)
     ASSERT_EQ(messages.texts.size(), 1) << messages.texts.join(" | ").toStdString();
     EXPECT_TRUE(messages.texts.first().contains(QString::fromStdString((programDir / "options.arv").string())));
     EXPECT_TRUE(messages.texts.first().contains(QStringLiteral("Read-only file system")));
-    EXPECT_EQ(catalog.gameDirectory(), "");
-    EXPECT_EQ(catalog.switchString(), "");
+    EXPECT_EQ(catalog.controller().gameDirectory(), "");
+    EXPECT_EQ(catalog.controller().switchString(), "");
     EXPECT_FALSE(fs::exists(programDir / "options.arv"));
 }
 

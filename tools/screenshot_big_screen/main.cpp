@@ -23,6 +23,7 @@
 #include "app/production_services.h"
 #include "app/translation.h"
 #include "catalog/big_screen.h"
+#include "catalog/catalog_controller.h"
 #include "catalog/frm_main.h"
 #include "catalog/game_launch.h"
 #include "options/options_file.h"
@@ -90,7 +91,7 @@ int main(int argc, char** argv)
         window.bigScreen().setFamily(family->second);
         // As Play's start would tell it.
         if (running)
-            emit window.launch().gameStarted(game, QDateTime::currentDateTime());
+            emit window.controller().launch().gameStarted(game, QDateTime::currentDateTime());
     });
     QTimer::singleShot(2500, [&] {
         QScreen* screen = window.bigScreen().screen();
