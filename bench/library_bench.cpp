@@ -157,7 +157,7 @@ void LibraryBench::run(BenchTable& table, const fs::path& workDir, std::size_t g
         vdz::PlayHistory history;
         vdz::PlayHistory::Records all;
         for (std::size_t r = 0; r < records; ++r) {
-            all.change(vdz::LibraryStore::key(gameName(r * 7919 % games)), [r](vdz::PlayRecord& record) {
+            all.change(vdz::LibraryStore::key(gameName(r * 7919 % games)), [r](vdz::GameRecord& record) {
                 record.favourite = r % 10 == 0;
                 record.timesPlayed = static_cast<std::int32_t>(1 + r % 13);
                 record.lastPlayed = static_cast<std::int64_t>(1'700'000'000 + r * 37 % 1'000'000);

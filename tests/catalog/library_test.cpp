@@ -839,7 +839,7 @@ TEST_F(LibraryFaults, TheEndWaitsOnceWithinItsBoundThenSaysWhatIsLost)
         const QString lost = library.finish(LibraryWriter::kEndWait);
         release.join();
         EXPECT_TRUE(lost.isEmpty()) << lost.toStdString();
-        EXPECT_EQ(onDisk().records.at("FAV7.GCS"), (PlayRecord{true}));
+        EXPECT_EQ(onDisk().records.at("FAV7.GCS"), (GameRecord{true}));
     }
 }
 
