@@ -30,7 +30,12 @@ std::size_t firstPlace(std::uint32_t hash, std::size_t places)
 }  // namespace
 
 GameRecords::GameRecords(const GameRecords& other)
-    : count_(other.count_), keys_(other.keys_), keyAt_(other.keyAt_), index_(other.index_), live_(other.live_)
+    : count_(other.count_),
+      keys_(other.keys_),
+      keyAt_(other.keyAt_),
+      index_(other.index_),
+      hashes_(other.hashes_),
+      live_(other.live_)
 {
     blocks_.reserve(other.blocks_.size());
     for (const std::unique_ptr<GameRecord[]>& block : other.blocks_) {
@@ -78,17 +83,28 @@ std::size_t GameRecords::place(std::string_view key, std::size_t hash) const
     return at;
 }
 
+void GameRecords::put(std::uint32_t hash, std::size_t record)
+{
+    // Every key is there once: the first free place is its own, no key compared.
+    const std::size_t places = index_.size();
+    std::size_t at = firstPlace(hash, places);
+    while (index_[at] != 0)
+        at = at + 1 == places ? 0 : at + 1;
+    index_[at] = static_cast<std::uint32_t>(record + 1);
+}
+
 void GameRecords::rehash(std::size_t places)
 {
     index_.assign(places, 0);
-    // Every key is there once: the first free place is its own, no key compared.
-    std::size_t from = 0;
-    for (std::size_t r = 0; r < count_; ++r) {
-        std::size_t at = firstPlace(hashOf(keyFrom(from)), places);
-        while (index_[at] != 0)
-            at = at + 1 == places ? 0 : at + 1;
-        index_[at] = static_cast<std::uint32_t>(r + 1);
+    if (hashes_.size() == count_) {
+        for (std::size_t r = 0; r < count_; ++r)
+            put(hashes_[r], r);
+    } else {
+        std::size_t from = 0;
+        for (std::size_t r = 0; r < count_; ++r)
+            put(hashOf(keyFrom(from)), r);
     }
+    hashes_ = {};
 }
 
 const GameRecord* GameRecords::find(std::string_view key) const
@@ -111,6 +127,8 @@ const GameRecord& GameRecords::at(std::string_view key) const
 
 void GameRecords::append(std::string_view key, const GameRecord& record)
 {
+    if (index_.empty() && hashes_.size() == count_)
+        hashes_.push_back(hashOf(key));
     if (count_ % kKeyStride == 0)
         keyAt_.push_back(static_cast<std::uint32_t>(keys_.size()));
     if (key.size() < 255) {
@@ -160,6 +178,7 @@ void GameRecords::clear()
     keyAt_ = {};
     keys_ = {};
     index_ = {};
+    hashes_ = {};
     live_ = 0;
 }
 

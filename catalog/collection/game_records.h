@@ -103,13 +103,15 @@ private:
     // Where `key` is in the index, or the free place it would take.
     std::size_t place(std::string_view key, std::size_t hash) const;
     void rehash(std::size_t places);
+    void put(std::uint32_t hash, std::size_t record);
 
     std::vector<std::unique_ptr<GameRecord[]>> blocks_;
-    std::size_t count_ = 0;             // records made, empty ones too
-    std::string keys_;                  // each key: its length (one byte, or 255 and four more), then it
-    std::vector<std::uint32_t> keyAt_;  // where the keys of records 0, 16, 32... start in keys_
-    std::vector<std::uint32_t> index_;  // record number + 1; 0: free
-    std::size_t live_ = 0;              // records that hold something
+    std::size_t count_ = 0;              // records made, empty ones too
+    std::string keys_;                   // each key: its length (one byte, or 255 and four more), then it
+    std::vector<std::uint32_t> keyAt_;   // where the keys of records 0, 16, 32... start in keys_
+    std::vector<std::uint32_t> index_;   // record number + 1; 0: free
+    std::vector<std::uint32_t> hashes_;  // while appending: each key's, taken while it is at hand
+    std::size_t live_ = 0;               // records that hold something
 };
 
 }  // namespace vdz
