@@ -104,7 +104,7 @@ void GameRecords::rehash(std::size_t places)
         for (std::size_t r = 0; r < count_; ++r)
             put(hashOf(keyFrom(from)), r);
     }
-    hashes_ = {};
+    std::vector<std::uint32_t>().swap(hashes_);  // `= {}` would keep the room
 }
 
 const GameRecord* GameRecords::find(std::string_view key) const
@@ -175,10 +175,10 @@ void GameRecords::clear()
     blocks_.clear();
     blocks_.shrink_to_fit();
     count_ = 0;
-    keyAt_ = {};
-    keys_ = {};
-    index_ = {};
-    hashes_ = {};
+    std::vector<std::uint32_t>().swap(keyAt_);
+    std::string().swap(keys_);
+    std::vector<std::uint32_t>().swap(index_);
+    std::vector<std::uint32_t>().swap(hashes_);
     live_ = 0;
 }
 
