@@ -9,6 +9,7 @@
 #include "catalog/game_list_model.h"
 #include "catalog/game_list_view.h"
 #include "catalog/game_order_model.h"
+#include "catalog/game_sort.h"
 #include "platform/os/sqlite_database.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,34 +92,30 @@ void LibraryBench::run(BenchTable& table, const fs::path& workDir, std::size_t g
     std::fprintf(stderr, "preparing a library of %zu records...\n", games);
     makeLibrary(folder, games);
 
-    // What the records read hold on the heap, a record, and how much of that
-    // is the keys' own bytes (the names the list holds as well).
+    const fs::path stampFile = folder / (std::string(vdz::LibraryStore::kFileName) + vdz::LibraryStore::kClosedSuffix);
+    // What the records read hold on the heap, a record, once the store is
+    // closed (SQLite's own cache is a fixed 2 MB or so, whatever the count),
+    // and how much of that is the keys' own bytes (the names the list holds as well).
     {
         std::size_t keyBytes = 0;
         for (std::size_t r = 0; r < games; ++r)
             keyBytes += vdz::LibraryStore::key(gameName(r)).size();
         const std::size_t before = heapBytes();
-        double held = 0;
+        vdz::LibraryStore::Contents contents;
         {
             vdz::LibraryStore store(folder);
-            const vdz::LibraryStore::Contents contents = store.open();
-            held = static_cast<double>(heapBytes() - before) / static_cast<double>(games);
+            contents = store.open();
         }
+        const double held = static_cast<double>(heapBytes() - before) / static_cast<double>(games);
         const double key = static_cast<double>(keyBytes) / static_cast<double>(games);
-        table.addAbsolute("library in memory, " + n + " records, the keys' bytes included (bytes a record)", held,
-                          48 + key, "48 a record beyond its key of " + std::to_string(key).substr(0, 4) + " bytes");
+        table.addAbsolute("library in memory, " + n + " records, the keys' bytes included (bytes a record)", held, 48,
+                          "48 a record, keys of " + std::to_string(key).substr(0, 4) + " bytes included");
+        table.addAbsolute("library in memory, " + n + " records, beyond the keys (bytes a record)", held - key, 48,
+                          "the keys are the names the list holds too");
     }
 
-    // The read at start, on the library's thread: checked, then every row.
-    std::vector<double> reads;
-    std::vector<double> bare;
-    for (int r = 0; r < runs; ++r) {
-        reads.push_back(millisecondsOf([&] {
-            vdz::LibraryStore store(folder);
-            if (store.open().records.size() != games || store.problem() != vdz::LibraryStore::Problem::None)
-                std::abort();
-        }));
-        bare.push_back(millisecondsOf([&] {
+    const auto bareSelect = [&] {
+        return millisecondsOf([&] {
             int code = 0;
             std::string error;
             const auto db = vdz::SqliteDatabase::open(folder / vdz::LibraryStore::kFileName,
@@ -125,14 +123,37 @@ void LibraryBench::run(BenchTable& table, const fs::path& workDir, std::size_t g
             const auto rows =
                 db->prepare("SELECT name, favourite, times_played, last_played, seconds_played FROM games");
             std::size_t count = 0;
-            while (rows->step())
+            std::int64_t sum = 0;
+            while (rows->step()) {
                 count += rows->text(0).size() > 0;
-            if (count != games)
+                sum += rows->integer(1) + rows->integer(2) + rows->integer(3) + rows->integer(4);
+            }
+            if (count != games || sum == 0)
                 std::abort();
-        }));
+        });
+    };
+    // The read at start, on the library's thread: every row, and the file
+    // checked whole when it is not as the last clean close left it.
+    std::vector<double> reads;
+    std::vector<double> checked;
+    std::vector<double> bare;
+    for (int r = 0; r < runs; ++r) {
+        for (const bool asLeft : {true, false}) {
+            if (!asLeft)
+                fs::remove(stampFile);
+            (asLeft ? reads : checked).push_back(millisecondsOf([&] {
+                vdz::LibraryStore store(folder);
+                if (store.open().records.size() != games || store.problem() != vdz::LibraryStore::Problem::None)
+                    std::abort();
+            }));
+        }
+        bare.push_back(bareSelect());
     }
-    table.addInfo("library read at start, " + n + " records, off the window's thread (ms)", BenchTable::median(reads),
-                  BenchTable::median(bare), "one SELECT of every row, no check, no map");
+    const double bareRead = BenchTable::median(bare);
+    table.addPaired("library read at start, " + n + " records, off the window's thread (ms)", reads, bare, 1.3,
+                    "one SELECT of every row, no check, no map");
+    table.addInfo("library read at start, " + n + " records, the file changed since our close (ms)",
+                  BenchTable::median(checked), bareRead, "checked whole first");
 
     // The list over as many games, a record for `records` of them.
     QWidget host;
@@ -153,11 +174,52 @@ void LibraryBench::run(BenchTable& table, const fs::path& workDir, std::size_t g
     host.show();
     QApplication::processEvents();
 
+    // The last game restored at start: the library read, its records laid on
+    // the list in the stored order, the game found, selected and painted;
+    // beside a bare SELECT and the list's own paint.
+    {
+        std::vector<double> paints;
+        for (int r = 0; r < runs; ++r)
+            paints.push_back(millisecondsOf([&] { list->viewport()->repaint(); }));
+        const double floor = bareRead + BenchTable::median(paints);
+        const std::string last = gameName(games / 3);
+        // Every order the View menu has, as stored.
+        for (const vdz::GameSort& sort : vdz::GameSort::all()) {
+            std::vector<double> restored;
+            std::vector<double> firstPaints;
+            for (int r = 0; r < runs; ++r) {
+                vdz::PlayHistory history;
+                const Clock::time_point start = Clock::now();
+                {
+                    vdz::LibraryStore store(folder);
+                    history.assign(std::move(store.open().records));
+                }
+                const Clock::time_point read = Clock::now();
+                list->ordered().setOrder(sort);
+                list->setHistory(&history);
+                const std::optional<std::size_t> row = list->games().listing().row(last);
+                if (!row || !list->selectGame(static_cast<int>(*row)))
+                    std::abort();
+                list->viewport()->repaint();
+                const Clock::time_point painted = Clock::now();
+                restored.push_back(std::chrono::duration<double, std::milli>(painted - start).count());
+                firstPaints.push_back(std::chrono::duration<double, std::milli>(painted - read).count());
+                list->setHistory(nullptr);
+                list->ordered().setOrder(vdz::GameSort::byName());
+                list->clearSelection();
+            }
+            table.add("last game restored, " + n + " records, " + sort.setting + " stored (ms)",
+                      BenchTable::median(restored), floor, 1.3, "one SELECT of every row + the list's paint");
+            table.addAbsolute("first paint in the stored order, " + n + " games, " + sort.setting + " (ms)",
+                              BenchTable::median(firstPaints), 16, "the records laid on the list, sorted, painted");
+        }
+    }
+
     for (const std::size_t records : {games / 1000, games / 100, games}) {
         vdz::PlayHistory history;
         vdz::PlayHistory::Records all;
         for (std::size_t r = 0; r < records; ++r) {
-            all.change(vdz::LibraryStore::key(gameName(r * 7919 % games)), [r](vdz::PlayRecord& record) {
+            all.change(vdz::LibraryStore::key(gameName(r * 7919 % games)), [r](vdz::GameRecord& record) {
                 record.favourite = r % 10 == 0;
                 record.timesPlayed = static_cast<std::int32_t>(1 + r % 13);
                 record.lastPlayed = static_cast<std::int64_t>(1'700'000'000 + r * 37 % 1'000'000);

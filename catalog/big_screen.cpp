@@ -7,7 +7,7 @@
 #include "catalog/catalog_controller.h"
 #include "catalog/collection/game_info.h"
 #include "catalog/collection/game_names.h"
-#include "catalog/collection/play_records.h"
+#include "catalog/collection/game_records.h"
 #include "catalog/game_info_summary.h"
 #include "catalog/play_summary.h"
 #include "platform/qt/device_picture.h"
@@ -502,7 +502,7 @@ void BigScreen::showSelected()
         catalog_.controller ? catalog_.controller->gameInfo(shownGame_) : std::optional<GameInfo>();
     title_->setText(info && !info->title.empty() ? QString::fromStdString(info->title) : DisplayText::of(shownGame_));
     QStringList lines;
-    const PlayRecord* record = catalog_.controller ? catalog_.controller->record(shownGame_) : nullptr;
+    const GameRecord* record = catalog_.controller ? catalog_.controller->record(shownGame_) : nullptr;
     if (record && record->favourite)
         lines << QStringLiteral("\u2605 ") + tr("Favourite");
     const QString plays = record ? PlaySummary::text(*record, QDateTime::currentSecsSinceEpoch()) : QString();

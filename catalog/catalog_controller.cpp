@@ -589,7 +589,7 @@ const std::unordered_map<std::string, OwnSwitches>& CatalogController::allOwnSwi
     return library_->allOwnSwitches();
 }
 
-const PlayRecord* CatalogController::record(const std::string& game) const
+const GameRecord* CatalogController::record(const std::string& game) const
 {
     return library_->history().find(game);
 }
@@ -601,7 +601,7 @@ std::string CatalogController::recordKey(std::string_view game)
 
 bool CatalogController::isFavourite(const std::string& game) const
 {
-    const PlayRecord* found = record(game);
+    const GameRecord* found = record(game);
     return found && found->favourite;
 }
 

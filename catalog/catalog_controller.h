@@ -36,7 +36,7 @@ class GameListModel;
 class Library;
 class PlayHistory;
 class PreviewLoader;
-struct PlayRecord;
+struct GameRecord;
 
 // The catalog's work behind its window:
 //
@@ -117,7 +117,7 @@ public:
     // that show a game; the records are in once the library is read.
     const PlayHistory& history() const;
     const std::unordered_map<std::string, OwnSwitches>& allOwnSwitches() const;
-    const PlayRecord* record(const std::string& game) const;
+    const GameRecord* record(const std::string& game) const;
     // The key a game's record and recordChanged() go by.
     static std::string recordKey(std::string_view game);
     bool isFavourite(const std::string& game) const;

@@ -1,7 +1,7 @@
 #include "catalog/frm_play_history.h"
 
 #include "catalog/catalog_controller.h"
-#include "catalog/collection/play_records.h"
+#include "catalog/collection/game_records.h"
 #include "catalog/play_summary.h"
 #include "platform/qt/display_text.h"
 #include "platform/qt/message_box.h"
@@ -109,7 +109,7 @@ void frmPlayHistory::fill(const std::vector<PlaySession>& sessions)
 
 void frmPlayHistory::showTotals()
 {
-    const PlayRecord* record = catalog_.record(game_);
+    const GameRecord* record = catalog_.record(game_);
     const std::int64_t now =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     const QString text = record ? PlaySummary::text(*record, now) : QString();

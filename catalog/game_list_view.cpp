@@ -269,7 +269,7 @@ QString GameListView::toolTipAt(const QPoint& viewportPoint) const
             lines.append(facts);
         }
     }
-    if (const PlayRecord* record = index.isValid() ? ordered_->record(index.row()) : nullptr) {
+    if (const GameRecord* record = index.isValid() ? ordered_->record(index.row()) : nullptr) {
         const std::int64_t now =
             std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
                 .count();

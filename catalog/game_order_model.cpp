@@ -116,7 +116,7 @@ void GameOrderModel::recordChanged(const std::string& key)
         std::erase_if(*resolved_, [&rows](const Resolved& r) {
             return std::find(rows.begin(), rows.end(), static_cast<std::size_t>(r.gameRow)) != rows.end();
         });
-        if (const PlayRecord* record = history_->records().find(key)) {
+        if (const GameRecord* record = history_->records().find(key)) {
             for (const std::size_t game : rows)
                 resolved_->push_back({record, static_cast<int>(game)});
         }
@@ -180,7 +180,7 @@ std::optional<int> GameOrderModel::rowOf(int foundRow) const
     return row < 0 ? std::nullopt : std::optional<int>(row);
 }
 
-const PlayRecord* GameOrderModel::record(int row) const
+const GameRecord* GameOrderModel::record(int row) const
 {
     if (!history_ || row < 0 || row >= rowCount())
         return nullptr;
@@ -206,7 +206,7 @@ QVariant GameOrderModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= rowCount())
         return {};
     if (role == kFavouriteRole) {
-        const PlayRecord* played = record(index.row());
+        const GameRecord* played = record(index.row());
         return played && played->favourite;
     }
     if (role == kOwnOptionsRole)
@@ -214,7 +214,7 @@ QVariant GameOrderModel::data(const QModelIndex& index, int role) const
     QVariant value = found_.data(found_.index(foundRow(index.row())), role);
     // A screen reader says the mark the row shows.
     if (role == Qt::AccessibleTextRole) {
-        if (const PlayRecord* played = record(index.row()); played && played->favourite)
+        if (const GameRecord* played = record(index.row()); played && played->favourite)
             value = tr("%1, favourite").arg(value.toString());
         if (ownSwitches(index.row()))
             value = tr("%1, own options").arg(value.toString());
@@ -261,7 +261,7 @@ void GameOrderModel::forget()
     forgetOrders();
 }
 
-std::optional<GameOrderModel::Placed> GameOrderModel::placedOf(int row, const PlayRecord* record) const
+std::optional<GameOrderModel::Placed> GameOrderModel::placedOf(int row, const GameRecord* record) const
 {
     const int at = rank_[static_cast<std::size_t>(row)];
     if (order_->byInformation) {
@@ -287,7 +287,7 @@ std::vector<GameOrderModel::Placed> GameOrderModel::placeAll()
     // The sort keys are copied in: a million records sort without a look into each.
     std::vector<Placed> placed;
     if (order_->byInformation) {
-        std::vector<const PlayRecord*> records;
+        std::vector<const GameRecord*> records;
         if (favouritesOnly_ && history_) {
             if (!resolved_)
                 resolve();
@@ -340,7 +340,7 @@ const std::vector<GameOrderModel::Placed>& GameOrderModel::placedInOrder()
                 });
             }
             for (const int row : changed) {
-                const PlayRecord* record = history_ ? history_->find(games_.name(found_.sourceRow(row))) : nullptr;
+                const GameRecord* record = history_ ? history_->find(games_.name(found_.sourceRow(row))) : nullptr;
                 if (const std::optional<Placed> game = placedOf(row, record))
                     last.placed.insert(std::upper_bound(last.placed.begin(), last.placed.end(), *game), *game);
             }
@@ -408,7 +408,7 @@ void GameOrderModel::resolve()
     const std::size_t games = games_.listing().gameCount();
     if (records.size() * 32 < games) {
         // Few records: each found in the listing by its name.
-        records.forEach([this](std::string_view key, const PlayRecord& record) {
+        records.forEach([this](std::string_view key, const GameRecord& record) {
             for (const std::size_t game : games_.listing().rowsIgnoringCase(key))
                 resolved_->push_back({&record, static_cast<int>(game)});
         });
@@ -416,7 +416,7 @@ void GameOrderModel::resolve()
     }
     // Many: each game looked up once.
     for (std::size_t game = 0; game < games; ++game) {
-        if (const PlayRecord* found = records.find(LibraryStore::key(games_.listing().game(game))))
+        if (const GameRecord* found = records.find(LibraryStore::key(games_.listing().game(game))))
             resolved_->push_back({found, static_cast<int>(game)});
     }
 }

@@ -19,7 +19,7 @@ namespace vdz {
 class GameFilterModel;
 class GameListModel;
 class PlayHistory;
-struct PlayRecord;
+struct GameRecord;
 
 // The last stage before the list: the games found, in the order the View menu
 // chose (one of GameSort::all(), by name as listed or by title at first) and,
@@ -65,7 +65,7 @@ public:
     int foundRow(int row) const { return passing() ? row : rows_[static_cast<std::size_t>(row)]; }
     std::optional<int> rowOf(int foundRow) const;
     // The record of the game in that row; nothing when it has none.
-    const PlayRecord* record(int row) const;
+    const GameRecord* record(int row) const;
 
     QModelIndex index(int row, int column = 0, const QModelIndex& parent = QModelIndex()) const override;
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -94,7 +94,7 @@ private:
     };
     // A found row's place in the current order; nothing when the order leaves
     // it to the rest (or out).
-    std::optional<Placed> placedOf(int row, const PlayRecord* record) const;
+    std::optional<Placed> placedOf(int row, const GameRecord* record) const;
     // The games the current order places, sorted: kept, or made and kept.
     const std::vector<Placed>& placedInOrder();
     std::vector<Placed> placeAll();
@@ -124,7 +124,7 @@ private:
     std::vector<int> rows_;   // found rows in our order, while not passing
     std::vector<int> where_;  // our row of each found row, -1 when left out
     struct Resolved {
-        const PlayRecord* record;
+        const GameRecord* record;
         int gameRow;
     };
     // The games with records, until the games or the records change.

@@ -1,7 +1,7 @@
 #include "catalog/game_sort.h"
 
 #include "catalog/collection/game_info.h"
-#include "catalog/collection/play_records.h"
+#include "catalog/collection/game_records.h"
 
 #include <QtGlobal>
 
@@ -13,13 +13,13 @@ namespace vdz {
 
 namespace {
 
-GameSort::Keys none(const PlayRecord*, const GameInfo*)
+GameSort::Keys none(const GameRecord*, const GameInfo*)
 {
     return {0, 0};
 }
 
 // The earliest year first; a game with none, or one not valid, last.
-GameSort::Keys byYear(const PlayRecord*, const GameInfo* info)
+GameSort::Keys byYear(const GameRecord*, const GameInfo* info)
 {
     const int year = info ? GameInfo::yearKey(info->year) : 0;
     return {year > 0 ? -year : std::numeric_limits<std::int64_t>::min(), 0};
@@ -28,17 +28,17 @@ GameSort::Keys byYear(const PlayRecord*, const GameInfo* info)
 constexpr GameSort kSorts[] = {
     {"name", "mnuSortName", QT_TRANSLATE_NOOP("vdz::frmMain", "Sort by &Name"), false, nullptr, none},
     {"last-played", "mnuSortLastPlayed", QT_TRANSLATE_NOOP("vdz::frmMain", "Sort by &Last Played"), false,
-     [](const PlayRecord& r) { return r.lastPlayed > 0; },
-     [](const PlayRecord* r, const GameInfo*) {
+     [](const GameRecord& r) { return r.lastPlayed > 0; },
+     [](const GameRecord* r, const GameInfo*) {
          return GameSort::Keys{r->lastPlayed, 0};
      }},
     {"most-played", "mnuSortMostPlayed", QT_TRANSLATE_NOOP("vdz::frmMain", "Sort by &Most Played"), false,
-     [](const PlayRecord& r) { return r.timesPlayed > 0; },
-     [](const PlayRecord* r, const GameInfo*) {
+     [](const GameRecord& r) { return r.timesPlayed > 0; },
+     [](const GameRecord* r, const GameInfo*) {
          return GameSort::Keys{r->timesPlayed, r->secondsPlayed};
      }},
     {"favourites-first", "mnuSortFavourites", QT_TRANSLATE_NOOP("vdz::frmMain", "&Favourites First"), false,
-     [](const PlayRecord& r) { return r.favourite; }, none},
+     [](const GameRecord& r) { return r.favourite; }, none},
     {"year", "mnuSortYear", QT_TRANSLATE_NOOP("vdz::frmMain", "Sort by &Year"), true, nullptr, byYear},
 };
 

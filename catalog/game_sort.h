@@ -8,7 +8,7 @@
 namespace vdz {
 
 struct GameInfo;
-struct PlayRecord;
+struct GameRecord;
 
 // One of the View menu's orders. Every order is one row of all(): the menu,
 // the stored setting and GameOrderModel read it from there.
@@ -24,9 +24,9 @@ struct GameSort {
     // which follow by name.
     bool byInformation;
     // Whether this record puts its game in front; none: no record does.
-    bool (*inFront)(const PlayRecord& record);
+    bool (*inFront)(const GameRecord& record);
     // A placed game's keys; the record may be missing when byInformation.
-    Keys (*keys)(const PlayRecord* record, const GameInfo* info);
+    Keys (*keys)(const GameRecord* record, const GameInfo* info);
 
     // An order that places no game: the games by name, as listed.
     bool placesNone() const { return !byInformation && !inFront; }

@@ -241,7 +241,7 @@ void Library::deleteSessions(std::string_view game, std::vector<std::int64_t> id
         if (!store.deleteSessions(key, ids))
             return false;
         // The totals as the store worked them out, back in memory.
-        const PlayRecord plays = store.record(key).value_or(PlayRecord{});
+        const GameRecord plays = store.record(key).value_or(GameRecord{});
         QMetaObject::invokeMethod(
             this,
             [this, key, plays] {

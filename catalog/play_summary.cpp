@@ -49,7 +49,7 @@ QString PlaySummary::length(std::int64_t seconds)
     return duration(seconds);
 }
 
-QString PlaySummary::text(const PlayRecord& record, std::int64_t now)
+QString PlaySummary::text(const GameRecord& record, std::int64_t now)
 {
     if (record.timesPlayed == 0)
         return {};

@@ -29,7 +29,7 @@ window_reaches=(
   catalog/game_list_model.h catalog/game_filter_model.h catalog/game_order_model.h catalog/game_sort.h
   # what those hand over, and the words that show it
   catalog/collection/game_info.h catalog/collection/game_info_file.h catalog/collection/game_names.h
-  catalog/collection/play_records.h catalog/collection/play_session.h catalog/preview_loader.h
+  catalog/collection/game_records.h catalog/collection/play_session.h catalog/preview_loader.h
   catalog/play_summary.h catalog/game_info_summary.h
   # the windows' own look and Big Screen's pictures
   catalog/window_look.h catalog/big_picture_cache.h

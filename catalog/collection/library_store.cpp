@@ -3,11 +3,9 @@
 #include "catalog/collection/play_history.h"
 
 #include "platform/os/ascii.h"
+#include "platform/os/file_stamp.h"
 #include "platform/os/sqlite_database.h"
 #include "platform/os/user_file.h"
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -50,6 +48,9 @@ constexpr const char* kMigrations[] = {
     " how TEXT NOT NULL"
     ");"
     " CREATE INDEX sessions_by_name ON sessions (name, started);",
+    // 4 -> 5: a game's row is its record, whatever part holds something: games
+    // with own options or only short runs get theirs.
+    "INSERT OR IGNORE INTO games (name) SELECT name FROM game_options UNION SELECT name FROM sessions;",
 };
 static_assert(std::size(kMigrations) == LibraryStore::kSchemaVersion);
 
@@ -66,24 +67,13 @@ std::string today()
 // SQLite takes a file too short for its header for an empty database, and
 // would write over it: whatever does not begin as a database is none. Read
 // through the descriptor the walk checked; nothing when it cannot be read.
-std::optional<bool> beginsAsDatabase(int fd, std::string& why)
+std::optional<bool> beginsAsDatabase(const UserFile::Opened& checked, std::string& why)
 {
-    static constexpr char kMagic[] = "SQLite format 3";  // with its terminating zero
-    char head[sizeof kMagic] = {};
-    std::size_t got = 0;
-    while (got < sizeof head) {
-        const ssize_t done = ::pread(fd, head + got, sizeof head - got, static_cast<off_t>(got));
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done < 0) {
-            why = std::error_code(errno, std::generic_category()).message();
-            return std::nullopt;
-        }
-        if (done == 0)
-            return false;
-        got += static_cast<std::size_t>(done);
-    }
-    return std::equal(head, head + sizeof head, kMagic);
+    static constexpr std::string_view kMagic{"SQLite format 3", 16};  // with its terminating zero
+    const std::optional<std::string> head = UserFile::head(checked, kMagic.size(), why);
+    if (!head)
+        return std::nullopt;
+    return *head == kMagic;
 }
 
 bool isLock(int code)
@@ -95,7 +85,33 @@ bool isLock(int code)
 
 LibraryStore::LibraryStore(std::filesystem::path folder) : file_(std::move(folder) / kFileName) {}
 
-LibraryStore::~LibraryStore() = default;
+LibraryStore::~LibraryStore()
+{
+    close();
+}
+
+bool LibraryStore::logHolds() const
+{
+    std::filesystem::path log = real_;
+    log += "-wal";
+    const std::optional<FileStamp> stamp = FileStamp::of(log);
+    return stamp && stamp->size > 0;
+}
+
+void LibraryStore::close()
+{
+    const bool opened = db_ != nullptr;
+    db_.reset();
+    // The last connection closed has put the log into the file: a file left
+    // whole, as nobody but SQLite wrote it. Another catalog still open leaves
+    // its log, and the file is checked next time.
+    if (!opened || problem_ != Problem::None || real_.empty() || logHolds())
+        return;
+    std::filesystem::path stampFile = real_;
+    stampFile += kClosedSuffix;
+    if (const std::optional<FileStamp> now = FileStamp::of(real_))
+        now->save(stampFile);
+}
 
 std::string LibraryStore::key(std::string_view gameName)
 {
@@ -130,11 +146,9 @@ bool LibraryStore::connect(bool create, const std::filesystem::path& at)
                                code, detail_);
     if (!db_ && !create)
         db_ = SqliteDatabase::open(real_, SqliteDatabase::Mode::ReadOnly, code, detail_);
-    struct stat walked {};
-    struct stat named {};
-    if (db_
-        && (::fstat(checked.fd, &walked) != 0 || ::stat(real_.c_str(), &named) != 0 || walked.st_dev != named.st_dev
-            || walked.st_ino != named.st_ino)) {
+    const std::optional<FileStamp> walked = FileStamp::of(checked.fd);
+    const std::optional<FileStamp> named = FileStamp::of(real_);
+    if (db_ && (!walked || !named || !walked->sameFile(*named))) {
         db_.reset();
         detail_ = "it keeps changing while it is opened";
     }
@@ -188,11 +202,13 @@ LibraryStore::Problem LibraryStore::check()
     const std::optional<std::string> id = db_->queryText("PRAGMA application_id");
     if (!id)
         return problemOf(db_->lastCode());
-    const std::optional<std::string> quick = db_->queryText("PRAGMA quick_check");
-    if (!quick)
-        return problemOf(db_->lastCode());
-    if (*quick != "ok")
-        return Problem::Damaged;
+    if (!asLeft_) {
+        const std::optional<std::string> quick = db_->queryText("PRAGMA quick_check");
+        if (!quick)
+            return problemOf(db_->lastCode());
+        if (*quick != "ok")
+            return Problem::Damaged;
+    }
     const std::optional<std::string> tables = db_->queryText("SELECT count(*) FROM sqlite_schema");
     if (!tables)
         return problemOf(db_->lastCode());
@@ -271,6 +287,7 @@ LibraryStore::Contents LibraryStore::open()
 {
     Contents contents;
     problem_ = Problem::None;
+    asLeft_ = false;
     detail_.clear();
     failure_.reset();
     db_.reset();
@@ -303,7 +320,7 @@ LibraryStore::Contents LibraryStore::open()
             detail_ = "the folder of the file cannot be named";
             return contents;
         }
-        const std::optional<bool> ours = beginsAsDatabase(checked.fd, detail_);
+        const std::optional<bool> ours = beginsAsDatabase(checked, detail_);
         if (!ours) {
             problem_ = Problem::Unusable;
             return contents;
@@ -312,6 +329,10 @@ LibraryStore::Contents LibraryStore::open()
             setAside(Problem::NotADatabase);
             return contents;
         }
+        std::filesystem::path stampFile = real_;
+        stampFile += kClosedSuffix;
+        const std::optional<FileStamp> left = FileStamp::load(stampFile);
+        asLeft_ = left && FileStamp::of(checked.fd) == left && !logHolds();
     }
     if (!connect(false, file_))
         return contents;
@@ -351,12 +372,13 @@ bool LibraryStore::read(Contents& contents)
     if (!games)
         return db_->lastCode() == SqliteDatabase::kError;  // no such table: nothing kept yet
     // The name is the key: each row's own, so the rows go in without a look-up.
+    // A row of a game with only options or sessions costs nothing here.
     while (games->step()) {
-        const std::int64_t times = games->integer(2);
-        contents.records.append(
-            games->text(0),
-            PlayRecord{games->integer(1) != 0, static_cast<std::int32_t>(std::clamp<std::int64_t>(times, 0, INT32_MAX)),
-                       games->integer(3), games->integer(4)});
+        const GameRecord record{games->integer(1) != 0,
+                                static_cast<std::int32_t>(std::clamp<std::int64_t>(games->integer(2), 0, INT32_MAX)),
+                                games->integer(3), games->integer(4)};
+        if (!record.empty())
+            contents.records.append(games->text(0), record);
     }
     contents.records.finishAppending();
     if (games->code() != SqliteDatabase::kOk)
@@ -430,22 +452,26 @@ bool run(SqliteDatabase& db, std::string_view sql, std::string_view key, std::in
     return statement->code() == SqliteDatabase::kOk;
 }
 
-constexpr const char* kDropEmpty =
+// A game's row goes only when none of its parts holds anything.
+constexpr const char* kDropIfNothing =
     "DELETE FROM games WHERE name = ?1 AND favourite = 0 AND times_played = 0"
-    " AND last_played = 0 AND seconds_played = 0";
+    " AND last_played = 0 AND seconds_played = 0"
+    " AND NOT EXISTS (SELECT 1 FROM sessions WHERE name = ?1)"
+    " AND NOT EXISTS (SELECT 1 FROM game_options WHERE name = ?1)";
+
+constexpr const char* kMakeRow = "INSERT OR IGNORE INTO games (name) VALUES (?1)";
+
+constexpr const char* kAddPlay =
+    "INSERT INTO games (name, times_played, last_played, seconds_played) VALUES (?1, 1, ?2, ?3)"
+    " ON CONFLICT (name) DO UPDATE SET times_played = times_played + 1,"
+    " last_played = max(last_played, excluded.last_played),"
+    " seconds_played = seconds_played + excluded.seconds_played";
 
 }  // namespace
 
 bool LibraryStore::addPlay(std::string_view key, std::int64_t startedAt, std::int64_t seconds)
 {
-    return transaction([&](SqliteDatabase& db) {
-        return run(db,
-                   "INSERT INTO games (name, times_played, last_played, seconds_played) VALUES (?1, 1, ?2, ?3)"
-                   " ON CONFLICT (name) DO UPDATE SET times_played = times_played + 1,"
-                   " last_played = max(last_played, excluded.last_played),"
-                   " seconds_played = seconds_played + excluded.seconds_played",
-                   key, startedAt, seconds);
-    });
+    return transaction([&](SqliteDatabase& db) { return run(db, kAddPlay, key, startedAt, seconds); });
 }
 
 bool LibraryStore::setFavourite(std::string_view key, bool favourite)
@@ -455,7 +481,7 @@ bool LibraryStore::setFavourite(std::string_view key, bool favourite)
                    "INSERT INTO games (name, favourite) VALUES (?1, ?2)"
                    " ON CONFLICT (name) DO UPDATE SET favourite = excluded.favourite",
                    key, favourite ? 1 : 0)
-            && run(db, kDropEmpty, key);
+            && run(db, kDropIfNothing, key);
     });
 }
 
@@ -475,13 +501,8 @@ bool LibraryStore::addSession(const PlaySession& session)
         if (insert->code() != SqliteDatabase::kOk)
             return false;
         if (!PlayHistory::counts(session.seconds))
-            return true;
-        return run(db,
-                   "INSERT INTO games (name, times_played, last_played, seconds_played) VALUES (?1, 1, ?2, ?3)"
-                   " ON CONFLICT (name) DO UPDATE SET times_played = times_played + 1,"
-                   " last_played = max(last_played, excluded.last_played),"
-                   " seconds_played = seconds_played + excluded.seconds_played",
-                   session.key, session.started, session.seconds);
+            return run(db, kMakeRow, session.key);  // a session of a game is a part of its record
+        return run(db, kAddPlay, session.key, session.started, session.seconds);
     });
 }
 
@@ -530,11 +551,11 @@ bool LibraryStore::deleteSessions(std::string_view key, const std::vector<std::i
                    " coalesce((SELECT max(started) FROM sessions WHERE name = ?1 AND seconds >= ?2), last_played) END"
                    " WHERE name = ?1",
                    key, PlayHistory::kShortestPlaySeconds)
-            && run(db, kDropEmpty, key);
+            && run(db, kDropIfNothing, key);
     });
 }
 
-std::optional<PlayRecord> LibraryStore::record(std::string_view key)
+std::optional<GameRecord> LibraryStore::record(std::string_view key)
 {
     if (!db_)
         return std::nullopt;
@@ -545,7 +566,7 @@ std::optional<PlayRecord> LibraryStore::record(std::string_view key)
     select->bind(1, key);
     if (!select->step())
         return std::nullopt;
-    return PlayRecord{select->integer(0) != 0,
+    return GameRecord{select->integer(0) != 0,
                       static_cast<std::int32_t>(std::clamp<std::int64_t>(select->integer(1), 0, INT32_MAX)),
                       select->integer(2), select->integer(3)};
 }
@@ -558,7 +579,7 @@ bool LibraryStore::forget(std::string_view key)
                    "UPDATE games SET times_played = 0, last_played = 0, seconds_played = 0"
                    " WHERE name = ?1",
                    key)
-            && run(db, kDropEmpty, key);
+            && run(db, kDropIfNothing, key);
     });
 }
 
@@ -567,11 +588,14 @@ bool LibraryStore::forgetAll(bool favouritesToo)
     return transaction([favouritesToo](SqliteDatabase& db) {
         if (db.exec("DELETE FROM sessions") != SqliteDatabase::kOk)
             return false;
-        if (favouritesToo)
-            return db.exec("DELETE FROM games") == SqliteDatabase::kOk;
+        if (favouritesToo && db.exec("UPDATE games SET favourite = 0 WHERE favourite != 0") != SqliteDatabase::kOk)
+            return false;
+        // The games' own options stay, and with them their rows.
         return db.exec(
-                   "DELETE FROM games WHERE favourite = 0;"
-                   " UPDATE games SET times_played = 0, last_played = 0, seconds_played = 0;")
+                   "DELETE FROM games WHERE favourite = 0"
+                   " AND NOT EXISTS (SELECT 1 FROM game_options WHERE game_options.name = games.name);"
+                   " UPDATE games SET times_played = 0, last_played = 0, seconds_played = 0"
+                   " WHERE times_played != 0 OR last_played != 0 OR seconds_played != 0;")
             == SqliteDatabase::kOk;
     });
 }
@@ -608,7 +632,7 @@ bool LibraryStore::setGameOptions(std::string_view key, const std::map<std::stri
             if (statement->code() != SqliteDatabase::kOk)
                 return false;
         }
-        return true;
+        return run(db, values.empty() ? kDropIfNothing : kMakeRow, key);
     });
 }
 

@@ -15,7 +15,7 @@
 
 #include "catalog/collection/play_session.h"
 
-#include "catalog/collection/play_records.h"
+#include "catalog/collection/game_records.h"
 
 namespace vdz {
 
@@ -30,10 +30,13 @@ class SqliteDatabase;
 // one that cannot be opened or read is left as it is. The path is walked as
 // the options file's is: links only within the user's own files, never
 // another user's file. A file that cannot be written is read, and nothing is
-// written. Every call may wait on the disk: not on a window's thread.
+// written. A file is checked whole when it is opened unless it is as this
+// store left it at a clean close (a stamp beside it says so); damage the check
+// would have seen shows when the rows are read. Every call may wait on the
+// disk: not on a window's thread.
 class LibraryStore {
 public:
-    static constexpr int kSchemaVersion = 4;
+    static constexpr int kSchemaVersion = 5;
     static constexpr std::int32_t kApplicationId = 0x56445a43;  // "VDZC"
     static constexpr const char* kFileName = "library.sqlite";
     // Another catalog writing at the same time is waited for this long.
@@ -55,7 +58,7 @@ public:
         std::string why;    // the system's words otherwise
     };
     struct Contents {
-        PlayRecords records;  // by key()
+        GameRecords records;  // by key()
         std::map<std::string, std::string> settings;
         // Each game's own switch values, by key(): field name to value.
         std::unordered_map<std::string, std::map<std::string, std::string>> gameOptions;
@@ -68,6 +71,9 @@ public:
     ~LibraryStore();
     LibraryStore(const LibraryStore&) = delete;
     LibraryStore& operator=(const LibraryStore&) = delete;
+
+    // Beside the file: the file as it was at the last clean close.
+    static constexpr const char* kClosedSuffix = "-closed";
 
     static std::string key(std::string_view gameName);
     const std::filesystem::path& file() const { return file_; }
@@ -92,13 +98,15 @@ public:
     // Those sessions of the game deleted (by id), and the totals with them.
     bool deleteSessions(std::string_view key, const std::vector<std::int64_t>& ids);
     // The game's record as stored, nothing when it has none or it cannot be read.
-    std::optional<PlayRecord> record(std::string_view key);
+    std::optional<GameRecord> record(std::string_view key);
     bool setFavourite(std::string_view key, bool favourite);
     // Play history (sessions too) forgotten; the favourite stays.
     bool forget(std::string_view key);
     bool forgetAll(bool favouritesToo);
     bool setSetting(std::string_view name, std::string_view value);
     const std::optional<Failure>& failure() const { return failure_; }
+    // Closes the file, and stamps it when it is whole and ours; the end does it too.
+    void close();
     // The game's own switch values replaced by these (none: the game has none).
     bool setGameOptions(std::string_view key, const std::map<std::string, std::string>& values);
 
@@ -112,6 +120,8 @@ private:
     bool migrate();
     void setAside(Problem why);
     bool read(Contents& contents);
+    // Whether the log holds commits not yet in the file.
+    bool logHolds() const;
     // One write transaction, waiting for another catalog's; false when not kept.
     bool transaction(const std::function<bool(SqliteDatabase&)>& body);
 
@@ -122,6 +132,7 @@ private:
     std::unique_ptr<SqliteDatabase> db_;
     std::optional<Failure> failure_;
     Problem problem_ = Problem::None;
+    bool asLeft_ = false;  // as this store left it at a clean close: not checked again
     std::filesystem::path setAsideAs_;
     std::string detail_;
 };

@@ -56,8 +56,12 @@ void LibraryWriter::run()
     std::unique_lock lock(mutex_);
     for (;;) {
         changed_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
-        if (stopping_)
+        if (stopping_) {
+            // Closed here, so the end's last look at the disk stays off the window's thread too.
+            lock.unlock();
+            store_.close();
             return;
+        }
         Task& task = tasks_.front();
         busy_ = true;
         lock.unlock();

@@ -9,10 +9,9 @@ namespace vdz {
 void PlayHistory::assign(Records records)
 {
     records_ = std::move(records);
-    ++revision_;
 }
 
-const PlayRecord* PlayHistory::find(std::string_view gameName) const
+const GameRecord* PlayHistory::find(std::string_view gameName) const
 {
     if (records_.empty())
         return nullptr;
@@ -23,20 +22,18 @@ void PlayHistory::setFavourite(std::string_view gameName, bool favourite)
 {
     // Unmarking a game with no record makes none.
     if (favourite || records_.find(LibraryStore::key(gameName)))
-        records_.change(LibraryStore::key(gameName), [favourite](PlayRecord& record) { record.favourite = favourite; });
-    ++revision_;
+        records_.change(LibraryStore::key(gameName), [favourite](GameRecord& record) { record.favourite = favourite; });
 }
 
 bool PlayHistory::addPlay(std::string_view gameName, std::int64_t startedAt, std::int64_t seconds)
 {
     if (!counts(seconds))
         return false;
-    records_.change(LibraryStore::key(gameName), [&](PlayRecord& record) {
+    records_.change(LibraryStore::key(gameName), [&](GameRecord& record) {
         ++record.timesPlayed;
         record.lastPlayed = std::max(record.lastPlayed, startedAt);
         record.secondsPlayed += seconds;
     });
-    ++revision_;
     return true;
 }
 
@@ -44,25 +41,22 @@ void PlayHistory::forget(std::string_view gameName)
 {
     if (!records_.find(LibraryStore::key(gameName)))
         return;
-    records_.change(LibraryStore::key(gameName), [](PlayRecord& record) { record = PlayRecord{record.favourite}; });
-    ++revision_;
+    records_.change(LibraryStore::key(gameName), [](GameRecord& record) { record = GameRecord{record.favourite}; });
 }
 
-void PlayHistory::setPlays(std::string_view gameName, const PlayRecord& plays)
+void PlayHistory::setPlays(std::string_view gameName, const GameRecord& plays)
 {
     // A record left empty is found as none.
-    records_.change(LibraryStore::key(gameName), [&plays](PlayRecord& record) {
-        record = PlayRecord{record.favourite, plays.timesPlayed, plays.lastPlayed, plays.secondsPlayed};
+    records_.change(LibraryStore::key(gameName), [&plays](GameRecord& record) {
+        record = GameRecord{record.favourite, plays.timesPlayed, plays.lastPlayed, plays.secondsPlayed};
     });
-    ++revision_;
 }
 
 void PlayHistory::forgetAll(bool favouritesToo)
 {
-    records_.changeEach([favouritesToo](std::string_view, PlayRecord& record) {
-        record = PlayRecord{record.favourite && !favouritesToo};
+    records_.changeEach([favouritesToo](std::string_view, GameRecord& record) {
+        record = GameRecord{record.favourite && !favouritesToo};
     });
-    ++revision_;
 }
 
 }  // namespace vdz

@@ -17,25 +17,22 @@ public:
     static constexpr std::int64_t kShortestPlaySeconds = 5;
     static bool counts(std::int64_t seconds) { return seconds >= kShortestPlaySeconds; }
 
-    using Records = PlayRecords;
+    using Records = GameRecords;
     void assign(Records records);
     const Records& records() const { return records_; }
     // Nothing when the game has no record.
-    const PlayRecord* find(std::string_view gameName) const;
-    // Grows with every change, for those who sort by it.
-    std::uint64_t revision() const { return revision_; }
+    const GameRecord* find(std::string_view gameName) const;
 
     void setFavourite(std::string_view gameName, bool favourite);
     // False (and nothing kept) when the run was too short to count.
     bool addPlay(std::string_view gameName, std::int64_t startedAt, std::int64_t seconds);
     void forget(std::string_view gameName);
     // The plays as the store has them after sessions were deleted; the favourite stays.
-    void setPlays(std::string_view gameName, const PlayRecord& plays);
+    void setPlays(std::string_view gameName, const GameRecord& plays);
     void forgetAll(bool favouritesToo);
 
 private:
     Records records_;
-    std::uint64_t revision_ = 0;
 };
 
 }  // namespace vdz

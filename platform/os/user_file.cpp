@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <deque>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -283,6 +284,26 @@ fs::path UserFile::pathOf(const Opened& opened)
     std::error_code error;
     const fs::path folder = fs::read_symlink("/proc/self/fd/" + std::to_string(opened.folderFd), error);
     return error ? fs::path() : folder / opened.name;
+}
+
+std::optional<std::string> UserFile::head(const Opened& opened, std::size_t bytes, std::string& why)
+{
+    std::string got(bytes, '\0');
+    std::size_t done = 0;
+    while (done < bytes) {
+        const ssize_t read = ::pread(opened.fd, got.data() + done, bytes - done, static_cast<off_t>(done));
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read < 0) {
+            why = std::error_code(errno, std::generic_category()).message();
+            return std::nullopt;
+        }
+        if (read == 0)
+            break;
+        done += static_cast<std::size_t>(read);
+    }
+    got.resize(done);
+    return got;
 }
 
 }  // namespace vdz

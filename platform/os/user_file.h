@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace vdz {
@@ -36,6 +38,10 @@ public:
 
     // Where an opened file lies, links resolved: its folder's path now and its name.
     static std::filesystem::path pathOf(const Opened& opened);
+
+    // The first `bytes` bytes of the opened file, fewer when it is shorter;
+    // nothing (and the system's words in `why`) when it cannot be read.
+    static std::optional<std::string> head(const Opened& opened, std::size_t bytes, std::string& why);
 
     // A file of the user's or of root's.
     static bool trusted(unsigned owner);

@@ -156,7 +156,7 @@ TEST_F(GameRunTest, ARunLastsUntilTheLastProcessOfItsSessionEndsAndIsKeptAsASess
         EXPECT_GE(ran, c.least.count());
         EXPECT_LE(sessions.front().ended - sessions.front().started, ran / 1000 + 1);
         // Under the threshold: a session, but no play.
-        const PlayRecord* record = window_->controller().library().history().find("Alpha.gcs");
+        const GameRecord* record = window_->controller().library().history().find("Alpha.gcs");
         EXPECT_EQ(record ? record->timesPlayed : 0, PlayHistory::counts(sessions.front().seconds) ? 1 : 0);
         closeWindow();
         fs::remove(programDir_ / LibraryStore::kFileName);
@@ -226,7 +226,7 @@ TEST_F(GameRunTest, TimeTheMachineSleptIsNotCounted)
     EXPECT_GE(sessions.front().ended - sessions.front().started, 3606);
     EXPECT_GE(sessions.front().seconds, 6);
     EXPECT_LE(sessions.front().seconds, 8);
-    const PlayRecord* record = window_->controller().library().history().find("Alpha.gcs");
+    const GameRecord* record = window_->controller().library().history().find("Alpha.gcs");
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->timesPlayed, 1);
     EXPECT_EQ(record->secondsPlayed, sessions.front().seconds);

@@ -444,6 +444,36 @@ TEST_F(Remembering, ARecordWhoseGameAppearsLaterMarksAndOrdersIt)
     EXPECT_EQ(shownGames(), QStringList({"LATE.GCS"}));
 }
 
+// Every part of a record kept while its game is away is the game's again when
+// it comes back: the mark, the plays, the sessions and its own options.
+TEST_F(Remembering, ARecordWhoseGameAppearsLaterComesWithAllItsParts)
+{
+    start({"Alpha.gcs", "Late.gcs"});
+    play("Late.gcs", 2h, 1h);
+    window_->controller().library().recordSession(
+        "Late.gcs", PlaySession{0, {}, 1'700'000'000, 1'700'000'002, 2, PlaySession::End::Failed});
+    window_->controller().library().setFavourite("Late.gcs", true);
+    const OwnSwitches own{{{OwnSwitches::Field::Rx, "640"}}};
+    window_->controller().library().setOwnSwitches("Late.gcs", own);
+    trigger("mnuExit");
+    closeWindow();
+    fs::remove(gameDir_ / "Late.gcs");
+    open();
+    ASSERT_EQ(shownGames(), QStringList({"Alpha.gcs"}));
+
+    addFiles({"late.gcs"});
+    ASSERT_TRUE(eventually([&] { return shownGames().size() == 2; }));
+    EXPECT_EQ(marked(), QStringList({"late.gcs"}));
+    EXPECT_TRUE(toolTip("late.gcs").contains(QStringLiteral("once, 1 h in all"))) << toolTip("late.gcs").toStdString();
+    EXPECT_EQ(window_->controller().library().ownSwitches("late.gcs"), own);
+    std::optional<std::vector<PlaySession>> sessions;
+    window_->controller().library().readSessions(
+        "late.gcs", [&](std::optional<std::vector<PlaySession>> read) { sessions = read; });
+    ASSERT_TRUE(eventually([&] { return sessions.has_value(); }));
+    ASSERT_EQ(sessions->size(), 2u);
+    EXPECT_EQ(sessions->back().end, PlaySession::End::Failed);  // the earlier one
+}
+
 TEST_F(Remembering, ForgetAsksFirstAndKeepsFavouritesUnlessTold)
 {
     start();
@@ -839,7 +869,7 @@ TEST_F(LibraryFaults, TheEndWaitsOnceWithinItsBoundThenSaysWhatIsLost)
         const QString lost = library.finish(LibraryWriter::kEndWait);
         release.join();
         EXPECT_TRUE(lost.isEmpty()) << lost.toStdString();
-        EXPECT_EQ(onDisk().records.at("FAV7.GCS"), (PlayRecord{true}));
+        EXPECT_EQ(onDisk().records.at("FAV7.GCS"), (GameRecord{true}));
     }
 }
 

@@ -39,7 +39,7 @@ TEST(LibraryStoreGameOptions, ASecondVersionFileGetsTheTableAndKeepsItsRecords)
     LibraryStore store(dir.path());
     const LibraryStore::Contents contents = store.open();
     EXPECT_EQ(store.problem(), LibraryStore::Problem::None);
-    EXPECT_EQ(contents.records.at("OLD.GCS"), (PlayRecord{true, 4, 1'600'000'000, 3600}));
+    EXPECT_EQ(contents.records.at("OLD.GCS"), (GameRecord{true, 4, 1'600'000'000, 3600}));
     EXPECT_EQ(contents.settings.at("sort"), "most-played");
     EXPECT_TRUE(contents.gameOptions.empty());
     ASSERT_TRUE(store.setGameOptions("OLD.GCS", {{"rx", "640"}}));

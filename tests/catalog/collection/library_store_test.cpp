@@ -130,15 +130,15 @@ TEST(LibraryStore, IsMadeAtTheFirstWriteAndKeepsEverythingAcrossOpens)
     const LibraryStore::Contents contents = again.open();
     EXPECT_EQ(again.problem(), Problem::None);
     ASSERT_EQ(contents.records.size(), 2u);  // the forgotten game had no favourite: gone
-    EXPECT_EQ(contents.records.at("GAME0.GCS"), (PlayRecord{false, 2, 1'800'000'000, 90}));
-    EXPECT_EQ(contents.records.at("GAME1.GCS"), (PlayRecord{true, 1, 1'700'000'001, 61}));
+    EXPECT_EQ(contents.records.at("GAME0.GCS"), (GameRecord{false, 2, 1'800'000'000, 90}));
+    EXPECT_EQ(contents.records.at("GAME1.GCS"), (GameRecord{true, 1, 1'700'000'001, 61}));
     EXPECT_EQ(contents.settings.at("last-game"), "game1.gcs");
 
     ASSERT_TRUE(again.forgetAll(false));
     LibraryStore third(dir.path());
     const LibraryStore::Contents left = third.open();
     ASSERT_EQ(left.records.size(), 1u);
-    EXPECT_EQ(left.records.at("GAME1.GCS"), (PlayRecord{true}));
+    EXPECT_EQ(left.records.at("GAME1.GCS"), (GameRecord{true}));
 }
 
 TEST(LibraryStore, AnOlderSchemaIsMigratedForwardWithItsRecords)
@@ -155,7 +155,7 @@ TEST(LibraryStore, AnOlderSchemaIsMigratedForwardWithItsRecords)
     LibraryStore store(dir.path());
     const LibraryStore::Contents contents = store.open();
     EXPECT_EQ(store.problem(), Problem::None);
-    EXPECT_EQ(contents.records.at("OLD.GCS"), (PlayRecord{true, 4, 1'600'000'000, 3600}));
+    EXPECT_EQ(contents.records.at("OLD.GCS"), (GameRecord{true, 4, 1'600'000'000, 3600}));
     EXPECT_TRUE(store.setSetting("sort", "most-played"));  // the second version's table is there
     EXPECT_EQ(LibraryStore(dir.path()).open().settings.at("sort"), "most-played");
 }
@@ -175,7 +175,7 @@ TEST(LibraryStore, SessionsAddToTheTotalsAnUpgradeKeptAndDeletedOnesLeaveThem)
            "PRAGMA application_id="
                + std::to_string(LibraryStore::kApplicationId) + "; PRAGMA user_version=2;");
     LibraryStore store(dir.path());
-    EXPECT_EQ(store.open().records.at("OLD.GCS"), (PlayRecord{false, 4, 1'600'000'000, 3600}));
+    EXPECT_EQ(store.open().records.at("OLD.GCS"), (GameRecord{false, 4, 1'600'000'000, 3600}));
     using End = PlaySession::End;
     const PlaySession runs[] = {
         {0, "OLD.GCS", 1'700'000'000, 1'700'000'600, 600, End::Ended},
@@ -185,8 +185,8 @@ TEST(LibraryStore, SessionsAddToTheTotalsAnUpgradeKeptAndDeletedOnesLeaveThem)
     };
     for (const PlaySession& run : runs)
         ASSERT_TRUE(store.addSession(run));
-    EXPECT_EQ(store.record("OLD.GCS"), (PlayRecord{false, 6, 1'700'002'000, 4320}));
-    EXPECT_EQ(store.record("NEW.GCS"), (PlayRecord{false, 1, 1'700'003'000, 60}));
+    EXPECT_EQ(store.record("OLD.GCS"), (GameRecord{false, 6, 1'700'002'000, 4320}));
+    EXPECT_EQ(store.record("NEW.GCS"), (GameRecord{false, 1, 1'700'003'000, 60}));
 
     std::vector<PlaySession> kept = store.sessions("OLD.GCS").value();
     ASSERT_EQ(kept.size(), 3u);
@@ -198,13 +198,13 @@ TEST(LibraryStore, SessionsAddToTheTotalsAnUpgradeKeptAndDeletedOnesLeaveThem)
 
     // The latest play and the short run go: the last played is the latest play left.
     ASSERT_TRUE(store.deleteSessions("OLD.GCS", {kept[0].id, kept[1].id}));
-    EXPECT_EQ(store.record("OLD.GCS"), (PlayRecord{false, 5, 1'700'000'000, 4200}));
+    EXPECT_EQ(store.record("OLD.GCS"), (GameRecord{false, 5, 1'700'000'000, 4200}));
     // Another game's session is not deleted through this one.
     ASSERT_TRUE(store.deleteSessions("OLD.GCS", {store.sessions("NEW.GCS").value().at(0).id}));
     EXPECT_EQ(store.sessions("NEW.GCS").value().size(), 1u);
     // The last session goes: the plays from before the sessions stay, with their date.
     ASSERT_TRUE(store.deleteSessions("OLD.GCS", {kept[2].id}));
-    EXPECT_EQ(store.record("OLD.GCS"), (PlayRecord{false, 4, 1'700'000'000, 3600}));
+    EXPECT_EQ(store.record("OLD.GCS"), (GameRecord{false, 4, 1'700'000'000, 3600}));
 
     ASSERT_TRUE(store.forget("NEW.GCS"));
     EXPECT_TRUE(store.sessions("NEW.GCS").value().empty());
@@ -276,7 +276,7 @@ TEST(LibraryStore, EveryBadFileIsSetAsideWholeAndAFreshOneBegins)
         // The fresh file is ours and takes writes.
         EXPECT_TRUE(store.setFavourite("NEW.GCS", true));
         LibraryStore again(dir.path());
-        EXPECT_EQ(again.open().records.at("NEW.GCS"), (PlayRecord{true}));
+        EXPECT_EQ(again.open().records.at("NEW.GCS"), (GameRecord{true}));
         EXPECT_EQ(again.problem(), Problem::None);
     }
 }
@@ -388,7 +388,7 @@ TEST(LibraryStore, TwoCatalogsWritingAtOnceBothKeepTheirWrites)
     LibraryStore store(dir.path());
     const LibraryStore::Contents contents = store.open();
     EXPECT_EQ(contents.records.at("SHARED.GCS"),
-              (PlayRecord{false, 2 * kPlays, 1'700'000'000 + kPlays - 1, 20 * kPlays}));
+              (GameRecord{false, 2 * kPlays, 1'700'000'000 + kPlays - 1, 20 * kPlays}));
     EXPECT_EQ(contents.records.count("FIRST.GCS"), 0u);  // last set off, nothing else: no record
     EXPECT_EQ(contents.records.at("GAME0.GCS").timesPlayed, 1);
 }
@@ -424,7 +424,7 @@ TEST(LibraryStore, PlaysEndingOutOfStartOrderKeepTheLatestStartAsLastPlayed)
     // Two runs at once: the later start ends first.
     ASSERT_TRUE(store.addPlay("G.GCS", 1'700'000'500, 60));
     ASSERT_TRUE(store.addPlay("G.GCS", 1'700'000'000, 900));
-    EXPECT_EQ(LibraryStore(dir.path()).open().records.at("G.GCS"), (PlayRecord{false, 2, 1'700'000'500, 960}));
+    EXPECT_EQ(LibraryStore(dir.path()).open().records.at("G.GCS"), (GameRecord{false, 2, 1'700'000'500, 960}));
 }
 
 TEST(LibraryStore, ABadFilesLogGoesAsideWithItAndKeepsWhatOnlyTheLogHeld)

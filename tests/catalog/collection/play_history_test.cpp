@@ -22,9 +22,9 @@ TEST(PlayHistory, OnlyRunsOfSomeSecondsCountAndTheirTimeAddsUp)
     PlayHistory history;
     for (const Run& run : runs)
         EXPECT_EQ(history.addPlay("Sonic.gcs", run.startedAt, run.seconds), run.counted) << run.seconds;
-    const PlayRecord* record = history.find("SONIC.GCS");
+    const GameRecord* record = history.find("SONIC.GCS");
     ASSERT_NE(record, nullptr);
-    EXPECT_EQ(*record, (PlayRecord{false, 3, 9000, PlayHistory::kShortestPlaySeconds + 3600 + 600}));
+    EXPECT_EQ(*record, (GameRecord{false, 3, 9000, PlayHistory::kShortestPlaySeconds + 3600 + 600}));
 }
 
 TEST(PlayHistory, ForgettingKeepsFavouritesUnlessTheyGoToo)
@@ -40,7 +40,7 @@ TEST(PlayHistory, ForgettingKeepsFavouritesUnlessTheyGoToo)
     EXPECT_EQ(history.find("b.gcs"), nullptr);
     history.forgetAll(false);
     ASSERT_NE(history.find("a.gcs"), nullptr);
-    EXPECT_EQ(*history.find("a.gcs"), (PlayRecord{true}));
+    EXPECT_EQ(*history.find("a.gcs"), (GameRecord{true}));
     EXPECT_EQ(history.records().size(), 2u);
     history.forgetAll(true);
     EXPECT_TRUE(history.records().empty());

@@ -1,4 +1,4 @@
-#include "catalog/collection/play_records.h"
+#include "catalog/collection/game_records.h"
 
 #include <gtest/gtest.h>
 
@@ -17,20 +17,20 @@ std::string keyOf(int n)
 // The store's rows appended, then records made and changed one by one past
 // several growths of the index: every key finds its own record, and a record
 // found stays where it is.
-TEST(PlayRecords, AppendedAndMadeRecordsAreFoundAndStayPut)
+TEST(GameRecords, AppendedAndMadeRecordsAreFoundAndStayPut)
 {
-    PlayRecords records;
-    std::map<std::string, PlayRecord> expected;
+    GameRecords records;
+    std::map<std::string, GameRecord> expected;
     for (int n = 0; n < 1000; ++n) {
-        const PlayRecord record{n % 3 == 0, n + 1, 1'700'000'000 + n, 60L * n};
+        const GameRecord record{n % 3 == 0, n + 1, 1'700'000'000 + n, 60L * n};
         records.append(keyOf(n), record);
         expected[keyOf(n)] = record;
     }
     records.finishAppending();
-    const PlayRecord* first = records.find(keyOf(0));
+    const GameRecord* first = records.find(keyOf(0));
     ASSERT_NE(first, nullptr);
     for (int n = 500; n < 5000; ++n) {
-        records.change(keyOf(n), [](PlayRecord& record) { ++record.timesPlayed; });
+        records.change(keyOf(n), [](GameRecord& record) { ++record.timesPlayed; });
         ++expected[keyOf(n)].timesPlayed;
     }
     EXPECT_EQ(records.find(keyOf(0)), first);
@@ -38,14 +38,14 @@ TEST(PlayRecords, AppendedAndMadeRecordsAreFoundAndStayPut)
     for (const auto& [key, record] : expected)
         ASSERT_EQ(records.at(key), record) << key;
     std::size_t seen = 0;
-    records.forEach([&](std::string_view key, const PlayRecord& record) {
+    records.forEach([&](std::string_view key, const GameRecord& record) {
         ++seen;
         EXPECT_EQ(expected.at(std::string(key)), record);
     });
     EXPECT_EQ(seen, expected.size());
 }
 
-TEST(PlayRecords, KeysOfAnyLengthAndEmptiedRecords)
+TEST(GameRecords, KeysOfAnyLengthAndEmptiedRecords)
 {
     const struct {
         const char* what;
@@ -58,10 +58,10 @@ TEST(PlayRecords, KeysOfAnyLengthAndEmptiedRecords)
         {"a long one from a hostile file", std::string(70'000, 'D')},
         {"bytes of any value", std::string("\xff\x00\x01.GCS", 7)},
     };
-    PlayRecords records;
+    GameRecords records;
     EXPECT_EQ(records.find("NONE"), nullptr);  // nothing yet, no index
     for (const auto& c : cases)
-        records.change(c.key, [](PlayRecord& record) { record.favourite = true; });
+        records.change(c.key, [](GameRecord& record) { record.favourite = true; });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_NE(records.find(c.key), nullptr);
@@ -69,19 +69,19 @@ TEST(PlayRecords, KeysOfAnyLengthAndEmptiedRecords)
         EXPECT_EQ(records.count(c.key + "X"), 0u);
     }
     // Emptied, a record is no record; made again, it is the same one.
-    const PlayRecord* kept = records.find("A");
-    records.change("A", [](PlayRecord& record) { record = PlayRecord{}; });
+    const GameRecord* kept = records.find("A");
+    records.change("A", [](GameRecord& record) { record = GameRecord{}; });
     EXPECT_EQ(records.find("A"), nullptr);
     EXPECT_EQ(records.count("A"), 0u);
     EXPECT_THROW(static_cast<void>(records.at("A")), std::out_of_range);
     EXPECT_EQ(records.size(), std::size(cases) - 1);
-    records.change("A", [](PlayRecord& record) { record.timesPlayed = 1; });
+    records.change("A", [](GameRecord& record) { record.timesPlayed = 1; });
     EXPECT_EQ(records.find("A"), kept);
     EXPECT_EQ(records.size(), std::size(cases));
     // Each changed at once, the emptied ones no longer counted.
-    records.changeEach([](std::string_view key, PlayRecord& record) {
+    records.changeEach([](std::string_view key, GameRecord& record) {
         if (key.size() > 1)
-            record = PlayRecord{};
+            record = GameRecord{};
     });
     EXPECT_EQ(records.size(), 2u);
     EXPECT_EQ(records.find(cases[3].key), nullptr);

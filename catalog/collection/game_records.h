@@ -1,0 +1,117 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vdz {
+
+// What the library keeps of one game, in memory: its favourite mark and its
+// plays' totals. The game's other parts, its sessions and its own switch
+// values, are kept under the same key: the sessions on disk, read when they
+// are shown, the switches beside (few games have any). On disk the game has one
+// row for all of its parts, and it goes only when none of them holds anything.
+struct GameRecord {
+    bool favourite = false;
+    std::int32_t timesPlayed = 0;  // a count the store's larger numbers are held to
+    std::int64_t lastPlayed = 0;   // seconds since 1970 (UTC); 0: never
+    std::int64_t secondsPlayed = 0;
+
+    bool empty() const { return !favourite && timesPlayed == 0 && lastPlayed == 0 && secondsPlayed == 0; }
+    bool operator==(const GameRecord&) const = default;
+};
+
+// The records by key, flat: the keys one after another in one buffer (where
+// every sixteenth begins is kept), the records in blocks (so a record found
+// stays where it is while others are added), and an open-addressed index of
+// record numbers. A million records cost a few allocations, not a million. A
+// record emptied stays in its place, found as none; only clear() gives the
+// room back.
+class GameRecords {
+public:
+    GameRecords() = default;
+    GameRecords(const GameRecords& other);
+    GameRecords& operator=(const GameRecords& other);
+    GameRecords(GameRecords&&) noexcept = default;
+    GameRecords& operator=(GameRecords&&) noexcept = default;
+
+    // Nothing when the key has no record, or an empty one.
+    const GameRecord* find(std::string_view key) const;
+    // Changes the record of `key`, made (empty) first when there is none.
+    template <typename F>
+    void change(std::string_view key, F&& f)
+    {
+        GameRecord& record = made(key);
+        const bool held = !record.empty();
+        f(record);
+        live_ += static_cast<std::size_t>(!record.empty()) - static_cast<std::size_t>(held);
+    }
+    // Throws std::out_of_range when there is no record.
+    const GameRecord& at(std::string_view key) const;
+    std::size_t count(std::string_view key) const { return find(key) ? 1 : 0; }
+    // Records that hold something.
+    std::size_t size() const { return live_; }
+    bool empty() const { return live_ == 0; }
+    void clear();
+    // Many records at once, each key given once and none there before (the
+    // store's rows): added without looking, found once finishAppending() ran.
+    void append(std::string_view key, const GameRecord& record);
+    void finishAppending();
+
+    // Every record that holds something, in the order they were made.
+    template <typename F>
+    void forEach(F&& f) const
+    {
+        walk([&](std::string_view key, GameRecord& record) {
+            if (!record.empty())
+                f(key, static_cast<const GameRecord&>(record));
+        });
+    }
+    // Every record that holds something, each changed as f likes.
+    template <typename F>
+    void changeEach(F&& f)
+    {
+        walk([&](std::string_view key, GameRecord& record) {
+            if (!record.empty()) {
+                f(key, record);
+                live_ -= record.empty();
+            }
+        });
+    }
+
+private:
+    static constexpr std::size_t kBlock = 1024;  // records a block
+    static constexpr std::size_t kKeyStride = 16;
+
+    GameRecord& made(std::string_view key);
+    GameRecord& recordAt(std::size_t record) const { return blocks_[record / kBlock][record % kBlock]; }
+    std::string_view keyOf(std::size_t record) const;
+    // The key that starts at `at` in keys_, and where the next one starts.
+    std::string_view keyFrom(std::size_t& at) const;
+    // Every record with its key, in order, the keys read one after another.
+    template <typename F>
+    void walk(F&& f) const
+    {
+        std::size_t at = 0;
+        for (std::size_t r = 0; r < count_; ++r) {
+            const std::string_view key = keyFrom(at);
+            f(key, recordAt(r));
+        }
+    }
+    // Where `key` is in the index, or the free place it would take.
+    std::size_t place(std::string_view key, std::size_t hash) const;
+    void rehash(std::size_t places);
+    void put(std::uint32_t hash, std::size_t record);
+
+    std::vector<std::unique_ptr<GameRecord[]>> blocks_;
+    std::size_t count_ = 0;              // records made, empty ones too
+    std::string keys_;                   // each key: its length (one byte, or 255 and four more), then it
+    std::vector<std::uint32_t> keyAt_;   // where the keys of records 0, 16, 32... start in keys_
+    std::vector<std::uint32_t> index_;   // record number + 1; 0: free
+    std::vector<std::uint32_t> hashes_;  // while appending: each key's, taken while it is at hand
+    std::size_t live_ = 0;               // records that hold something
+};
+
+}  // namespace vdz
