@@ -425,6 +425,11 @@ TEST(LibraryStore, PlaysEndingOutOfStartOrderKeepTheLatestStartAsLastPlayed)
     ASSERT_TRUE(store.addPlay("G.GCS", 1'700'000'500, 60));
     ASSERT_TRUE(store.addPlay("G.GCS", 1'700'000'000, 900));
     EXPECT_EQ(LibraryStore(dir.path()).open().records.at("G.GCS"), (GameRecord{false, 2, 1'700'000'500, 960}));
+    // The same through the sessions a run is kept as.
+    using End = PlaySession::End;
+    ASSERT_TRUE(store.addSession({0, "S.GCS", 1'700'000'500, 1'700'000'560, 60, End::Ended}));
+    ASSERT_TRUE(store.addSession({0, "S.GCS", 1'700'000'000, 1'700'000'900, 900, End::Ended}));
+    EXPECT_EQ(LibraryStore(dir.path()).open().records.at("S.GCS"), (GameRecord{false, 2, 1'700'000'500, 960}));
 }
 
 TEST(LibraryStore, ABadFilesLogGoesAsideWithItAndKeepsWhatOnlyTheLogHeld)
