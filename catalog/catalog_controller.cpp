@@ -17,7 +17,7 @@
 #include "options/emulator.h"
 #include "options/launch_command.h"
 #include "platform/os/ascii.h"
-#include "platform/qt/bounded_call.h"
+#include "platform/qt/background.h"
 #include "platform/qt/display_text.h"
 
 #include <QDateTime>
@@ -65,7 +65,7 @@ CatalogController::CatalogController(const Services& services, GameListModel& ga
     previewBound_ = new QTimer(this);
     previewBound_->setObjectName(QStringLiteral("previewBound"));
     previewBound_->setSingleShot(true);
-    previewBound_->setInterval(BoundedCall::kBound);
+    previewBound_->setInterval(Background::kBound);
     connect(previewBound_, &QTimer::timeout, this, [this] { view_.showNotAvailable(); });
 
     // The list follows its folder; the session decides what it means.
@@ -74,7 +74,7 @@ CatalogController::CatalogController(const Services& services, GameListModel& ga
     // The emulator test may wait on the game folder's file system: off this
     // thread, within the bound, and told when it does not answer.
     session_->setEmulatorTest([this](const std::string& file) {
-        const std::optional<bool> passed = BoundedCall::wait<bool>([file] { return Emulator::isEmulatorFile(file); });
+        const std::optional<bool> passed = Background::wait<bool>([file] { return Emulator::isEmulatorFile(file); });
         if (!passed)
             tellNoAnswer(
                 tr("The game folder %1 does not answer.").arg(DisplayText::of(file.substr(0, file.rfind('/') + 1))));
@@ -123,7 +123,7 @@ CatalogController::CatalogController(const Services& services, GameListModel& ga
     playWait_ = new QTimer(this);
     playWait_->setObjectName(QStringLiteral("playWait"));
     playWait_->setSingleShot(true);
-    playWait_->setInterval(BoundedCall::kBound);
+    playWait_->setInterval(Background::kBound);
     connect(library_, &Library::loaded, this, &CatalogController::startWaitingPlay);
     // The list shows the records when they come, and the last game is
     // selected once both are in.
@@ -371,7 +371,7 @@ void CatalogController::previewAnswered(std::uint64_t, const QImage& picture)
 
 bool CatalogController::awaitingAnswers() const
 {
-    return folder_->busy() || previews_->pending() || playsWaiting_ > 0 || BoundedCall::inFlight() > 0
+    return folder_->busy() || previews_->pending() || playsWaiting_ > 0 || Background::inFlight() > 0
         || launch_->underWay();
 }
 
@@ -494,7 +494,7 @@ void CatalogController::openPendingGame()
     }
     // The same folder, however the path to it is spelt.
     const std::filesystem::path parent = file.parent_path();
-    const std::optional<bool> same = BoundedCall::wait<bool>([parent, listed] {
+    const std::optional<bool> same = Background::wait<bool>([parent, listed] {
         std::error_code ignored;
         return std::filesystem::equivalent(parent, listed, ignored);
     });

@@ -9,7 +9,7 @@
 
 #include "catalog/collection/game_listing.h"
 #include "catalog/collection/listed_folder.h"
-#include "platform/qt/window_work.h"
+#include "platform/qt/background.h"
 
 namespace vdz {
 
@@ -63,9 +63,9 @@ private:
     std::string lookFor_;
     ChangeGatherer* changes_ = nullptr;  // the listed folder's, once it is in
     // The folder at the path may be swapped for another without a notification.
-    WindowWork identity_;
+    Background identity_;
 
-    WindowWork job_;                  // the listing being read
+    Background job_;                  // the listing being read
     std::shared_ptr<Listed> listed_;  // what its worker hands over
     bool held_ = false;
 };

@@ -9,7 +9,7 @@
 #include "platform/os/run_log.h"
 #include "platform/os/wine_fallback.h"
 #include "platform/os/wine_prefix.h"
-#include "platform/qt/bounded_call.h"
+#include "platform/qt/background.h"
 #include "platform/qt/display_text.h"
 #include "platform/qt/session_watch.h"
 
@@ -77,8 +77,7 @@ GameLaunch::GameLaunch(ProgramStarter& starter, Tell tell, Tell tellNoAnswer, QO
       starter_(starter),
       tell_(std::move(tell)),
       tellNoAnswer_(std::move(tellNoAnswer)),
-      clock_{[] { return std::chrono::steady_clock::now(); }, [] { return QDateTime::currentDateTime(); }},
-      lookupThreadBusy_(std::make_shared<std::atomic<bool>>(false))
+      clock_{[] { return std::chrono::steady_clock::now(); }, [] { return QDateTime::currentDateTime(); }}
 {
     setObjectName(QStringLiteral("gameLaunch"));
     wine_ = new WinePreparation(tell_, this);
@@ -137,7 +136,7 @@ void GameLaunch::play(const EmulatorPlace& place, const std::string& game, const
 
 void GameLaunch::lookUpAndStart(const Request& request)
 {
-    if (*lookupThreadBusy_) {
+    if (lookup_ && !lookup_.finished()) {
         // The last one is still held by a folder that did not answer.
         tellNoAnswer_(tr("The game folder %1 does not answer.").arg(DisplayText::of(request.place.folder)));
         return;
@@ -145,45 +144,46 @@ void GameLaunch::lookUpAndStart(const Request& request)
     lookingUp_ = true;
     startingGame_ = DisplayText::of(request.game);
     showStage();
-    *lookupThreadBusy_ = true;
     ProgramStarter* starter = &starter_;
-    std::shared_ptr<std::atomic<bool>> threadBusy = lookupThreadBusy_;
-    BoundedCall::start(
-        this,
-        [this, request, starter, threadBusy](const std::atomic<bool>& givenUp) -> BoundedCall::Continuation {
-            struct Leaving {
-                std::atomic<bool>& flag;
-                ~Leaving() { flag = false; }
-            } leaving{*threadBusy};
-            LaunchCommand command = LaunchCommand::build(request.place, request.game, request.switches);
-            // The user was told the folder does not answer: no start out of the blue.
-            if (givenUp)
-                return {};
-            StartedProgram program;
-            std::optional<std::string> failure = starter->startWatched(command, program);
-            if (failure) {
-                return [this, program = std::move(command.program), failure = std::move(*failure)] {
-                    lookingUp_ = false;
-                    showStage();
-                    tell_(tr("Could not start %1: %2").arg(DisplayText::of(program), DisplayText::of(failure)));
-                };
-            }
-            // Stop ends the server of the catalog's own prefix, never one of the user's.
-            std::string wine;
-            if (!WinePrefix::chosenByUser()) {
-                const WineFallback fallback = WineFallback::prepare(command.program);
-                if (fallback.format().kind == ProgramFormat::Kind::Windows)
-                    wine = fallback.wine();
-            }
-            auto handoff = std::make_shared<Handoff>(program);
-            return [this, request, handoff, wine] { started(request, handoff->take(), wine); };
+    // What runs on this thread once the lookup is in, made by the lookup.
+    auto then = std::make_shared<Background::Answer>();
+    auto work = [this, request, starter, then](Background::Job& job) -> Background::Answer {
+        LaunchCommand command = LaunchCommand::build(request.place, request.game, request.switches);
+        // The user was told the folder does not answer: no start out of the blue.
+        if (job.givenUp())
+            return {};
+        StartedProgram program;
+        std::optional<std::string> failure = starter->startWatched(command, program);
+        if (failure) {
+            return [this, program = std::move(command.program), failure = std::move(*failure)] {
+                lookingUp_ = false;
+                showStage();
+                tell_(tr("Could not start %1: %2").arg(DisplayText::of(program), DisplayText::of(failure)));
+            };
+        }
+        // Stop ends the server of the catalog's own prefix, never one of the user's.
+        std::string wine;
+        if (!WinePrefix::chosenByUser()) {
+            const WineFallback fallback = WineFallback::prepare(command.program);
+            if (fallback.format().kind == ProgramFormat::Kind::Windows)
+                wine = fallback.wine();
+        }
+        auto handoff = std::make_shared<Handoff>(program);
+        return [this, request, handoff, wine] { started(request, handoff->take(), wine); };
+    };
+    lookup_ = Background::run(
+        this, [work, then](Background::Job& job) { *then = work(job); },
+        [then] {
+            // Taken out, so that what it holds ends on this thread.
+            const Background::Answer run = std::exchange(*then, nullptr);
+            if (run)
+                run();
         },
-        BoundedCall::kBound,
-        [this, directory = request.place.folder] {
-            lookingUp_ = false;
-            showStage();
-            tellNoAnswer_(tr("The game folder %1 does not answer.").arg(DisplayText::of(directory)));
-        });
+        {Background::kBound, [this, directory = request.place.folder] {
+             lookingUp_ = false;
+             showStage();
+             tellNoAnswer_(tr("The game folder %1 does not answer.").arg(DisplayText::of(directory)));
+         }});
 }
 
 void GameLaunch::started(const Request& request, const StartedProgram& program, const std::string& wine)

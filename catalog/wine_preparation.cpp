@@ -8,7 +8,7 @@
 #include "platform/os/run_log.h"
 #include "platform/os/wine_fallback.h"
 #include "platform/os/wine_prefix.h"
-#include "platform/qt/bounded_call.h"
+#include "platform/qt/background.h"
 #include "platform/qt/child_watch.h"
 #include "platform/qt/display_text.h"
 
@@ -56,18 +56,17 @@ void WinePreparation::begin(const EmulatorPlace& place)
         return;
     looking_ = true;
     const std::string prefix = WinePrefix::ours();
-    BoundedCall::start(
+    auto wine = std::make_shared<std::string>();
+    Background::run(
         this,
-        [this, place, prefix](const std::atomic<bool>&) -> BoundedCall::Continuation {
+        [wine, place, prefix](Background::Job&) {
             // Reading the emulator's header waits on the game folder.
             const LaunchCommand command = LaunchCommand::build(place, {}, {});
-            std::string wine;
             if (ProgramFormat::of(command.program).kind == ProgramFormat::Kind::Windows && !WinePrefix::made(prefix))
-                wine = WineFallback::prepare(command.program).wine();
-            // Runs on the window's thread, and only while this object lives.
-            return [this, wine = std::move(wine)] { start(wine); };
+                *wine = WineFallback::prepare(command.program).wine();
         },
-        BoundedCall::kBound, [this] { looking_ = false; });
+        // Runs on the window's thread, and only while this object lives.
+        [this, wine] { start(*wine); }, {Background::kBound, [this] { looking_ = false; }});
 }
 
 void WinePreparation::start(const std::string& wine)
@@ -149,15 +148,13 @@ void WinePreparation::removeHalfMade()
         emit busyChanged(false);
         emit finished(false);
     };
-    BoundedCall::start(
-        this,
-        [prefix, wine, over](const std::atomic<bool>&) -> BoundedCall::Continuation {
-            endServer(wine);
-            std::error_code ec;
-            fs::remove_all(prefix, ec);
-            return over;
-        },
-        std::chrono::seconds(30), over);
+    Background::run(this,
+                    [prefix, wine](Background::Job&) {
+                        endServer(wine);
+                        std::error_code ec;
+                        fs::remove_all(prefix, ec);
+                    },
+                    over, {std::chrono::seconds(30), over});
 }
 
 }  // namespace vdz

@@ -25,7 +25,7 @@
 #include "options_dialog/stored_state_check_box.h"
 #include "options_dialog/switch_controls.h"
 #include "platform/os/ascii.h"
-#include "platform/qt/bounded_call.h"
+#include "platform/qt/background.h"
 #include "platform/qt/display_text.h"
 #include "platform/qt/file_open_dialog.h"
 #include "platform/qt/message_box.h"
@@ -250,7 +250,7 @@ void frmOptions::CheckPath()
     // off this thread, and the dialog keeps painting meanwhile.
     const std::string path = pathBytes();
     checking_ = true;
-    const std::optional<bool> passed = BoundedCall::wait<bool>([path] { return Emulator::isEmulatorPath(path); });
+    const std::optional<bool> passed = Background::wait<bool>([path] { return Emulator::isEmulatorPath(path); });
     checking_ = false;
     if (unloaded_)
         return;  // the dialog went while the check ran

@@ -17,8 +17,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "background_threads.h"
 #include "platform/os/ascii.h"
-#include "platform/qt/bounded_call.h"
 #include "stand_in.h"
 
 #include <unistd.h>
@@ -208,6 +208,8 @@ TEST_F(StallingFolder, AStalledLookupMakesPlaySayTheFolderDoesNotAnswerAndNeverS
 {
     pressRow(0);
     settle();
+    // The folder's own watches run throughout; what Play starts comes on top.
+    const int watching = backgroundThreads();
     mount_->stallLookups("arvoline.exe");
     pressButton("cmdPlay");
     ASSERT_TRUE(mount_->stalled());
@@ -219,7 +221,7 @@ TEST_F(StallingFolder, AStalledLookupMakesPlaySayTheFolderDoesNotAnswerAndNeverS
 
     // The answer that comes after the user was told is dropped: no start, no message.
     mount_->release();
-    ASSERT_TRUE(eventually([] { return BoundedCall::threadsRunning() == 0; }));
+    ASSERT_TRUE(eventually([&] { return backgroundThreads() <= watching; }));
     QCoreApplication::processEvents();
     EXPECT_TRUE(starter_.commands.empty());
     EXPECT_EQ(messages_.texts.size(), 1);
@@ -245,6 +247,7 @@ TEST_F(StallingFolder, PlayPressedOverAndOverOnADeadMountHoldsFewThreadsAndOneBo
 {
     pressRow(0);
     settle();
+    const int watching = backgroundThreads();
     mount_->stopAnswering();
     // A box holds the user, as a real modal one does, while events go on and
     // Play keeps being pressed under it.
@@ -262,7 +265,7 @@ TEST_F(StallingFolder, PlayPressedOverAndOverOnADeadMountHoldsFewThreadsAndOneBo
     QObject::connect(&presses, &QTimer::timeout, [&] {
         ++pressed;
         QMetaObject::invokeMethod(&button("cmdPlay"), "click", Qt::QueuedConnection);
-        mostThreads = std::max(mostThreads, BoundedCall::threadsRunning());
+        mostThreads = std::max(mostThreads, backgroundThreads() - watching);
     });
     presses.start();
     QElapsedTimer clock;
@@ -278,34 +281,34 @@ TEST_F(StallingFolder, PlayPressedOverAndOverOnADeadMountHoldsFewThreadsAndOneBo
     EXPECT_EQ(mostOpen, 1);
     EXPECT_GE(messages_.texts.size(), 1);
     // One lookup held by the mount, and the picture reads: never one a press.
-    EXPECT_LE(mostThreads, BoundedCall::kMaxThreads);
-    EXPECT_LE(BoundedCall::threadsRunning(), 2);
+    EXPECT_LE(mostThreads, Background::kMaxThreads);
+    EXPECT_LE(backgroundThreads() - watching, 2);
     EXPECT_TRUE(starter_.commands.empty());
     messages_.onShow = nullptr;
 }
 
 TEST_F(StallingFolder, BoundedCallsPastTheThreadCapAreToldAsNotAnsweringAtOnce)
 {
+    settle();
+    const int watching = backgroundThreads();
     mount_->stopAnswering();
     const std::string stuck = (gameDir_ / "FASTGAME.GCS").string();
     int noAnswers = 0;
     QObject context;
-    for (int i = 0; i < BoundedCall::kMaxThreads + 5; ++i) {
-        BoundedCall::start(
-            &context,
-            [stuck](const std::atomic<bool>&) -> BoundedCall::Continuation {
-                std::error_code ec;
-                (void)std::filesystem::exists(stuck, ec);
-                return {};
-            },
-            std::chrono::hours(1), [&] { ++noAnswers; });
+    for (int i = 0; i < Background::kMaxThreads + 5; ++i) {
+        Background::run(&context,
+                        [stuck](Background::Job&) {
+                            std::error_code ec;
+                            (void)std::filesystem::exists(stuck, ec);
+                        },
+                        {}, {std::chrono::hours(1), [&] { ++noAnswers; }});
     }
     ASSERT_TRUE(mount_->stalled());
-    EXPECT_LE(BoundedCall::threadsRunning(), BoundedCall::kMaxThreads);
+    EXPECT_LE(backgroundThreads(), Background::kMaxThreads);
     // Those past the cap are told at once, without their bound of an hour.
     EXPECT_TRUE(eventually([&] { return noAnswers >= 5; }, 1000)) << noAnswers;
     mount_->release();
-    EXPECT_TRUE(eventually([] { return BoundedCall::threadsRunning() == 0; }));
+    EXPECT_TRUE(eventually([&] { return backgroundThreads() <= watching; }));
 }
 
 TEST_F(StallingFolder, AMountThatStopsAnsweringLeavesPreviewPlayOptionsAboutAndExitWorking)
