@@ -71,15 +71,6 @@ CatalogController::CatalogController(const Services& services, GameListModel& ga
     // The list follows its folder; the session decides what it means.
     folder_ = new GameFolder(games_, this);
     session_ = std::make_unique<CatalogSession>(*folder_, services_.programDir);
-    // The emulator test may wait on the game folder's file system: off this
-    // thread, within the bound, and told when it does not answer.
-    session_->setEmulatorTest([this](const std::string& file) {
-        const std::optional<bool> passed = Background::wait<bool>([file] { return Emulator::isEmulatorFile(file); });
-        if (!passed)
-            tellNoAnswer(
-                tr("The game folder %1 does not answer.").arg(DisplayText::of(file.substr(0, file.rfind('/') + 1))));
-        return passed;
-    });
     connect(folder_, &GameFolder::listed, this, &CatalogController::listed);
     information_ = new GameInformation(this);
     information_->setObjectName(QStringLiteral("gameInformation"));
@@ -198,6 +189,31 @@ void CatalogController::windowPainted()
 void CatalogController::GetPath()
 {
     session_->readPath();
+    testEmulator();
+}
+
+void CatalogController::testEmulator()
+{
+    if (!session_->testWanted() || (emulatorTest_ && !emulatorTest_.finished() && testing_ == *session_->testWanted()))
+        return;
+    // The emulator test may wait on the game folder's file system.
+    const std::string file = *session_->testWanted();
+    testing_ = file;
+    auto passed = std::make_shared<bool>(false);
+    const auto answer = [this, file](std::optional<bool> answered) {
+        if (session_->testWanted() != file)
+            return;  // the path was read again meanwhile
+        const bool refill = session_->tested(answered);
+        decided(true, refill);
+    };
+    emulatorTest_ = Background::run(
+        this, [passed, file](Background::Job&) { *passed = Emulator::isEmulatorFile(file); },
+        [answer, passed] { answer(*passed); },
+        {Background::kBound, [this, answer, file] {
+             tellNoAnswer(
+                 tr("The game folder %1 does not answer.").arg(DisplayText::of(file.substr(0, file.rfind('/') + 1))));
+             answer(std::nullopt);
+         }});
 }
 
 void CatalogController::GetOptions()
@@ -267,7 +283,14 @@ void CatalogController::listed()
 {
     information_->follow(folder_->listing().directory());
     const bool wasAwaiting = session_->awaitingListing();
-    if (session_->listed())
+    const bool refill = session_->listed();
+    testEmulator();
+    decided(wasAwaiting, refill);
+}
+
+void CatalogController::decided(bool wasAwaiting, bool refill)
+{
+    if (refill)
         fillList();
     else if (wasAwaiting && !session_->awaitingListing() && !view_.selectedGame().empty())
         Preview();  // selected while the folder was still being tested: its picture now
@@ -494,19 +517,29 @@ void CatalogController::openPendingGame()
     }
     // The same folder, however the path to it is spelt.
     const std::filesystem::path parent = file.parent_path();
-    const std::optional<bool> same = Background::wait<bool>([parent, listed] {
-        std::error_code ignored;
-        return std::filesystem::equivalent(parent, listed, ignored);
-    });
-    if (!same) {
-        view_.tell(tr("The game folder %1 does not answer.").arg(DisplayText::ofPath(parent)));
-        return;
-    }
-    if (!*same) {
-        view_.tell(tr("%1 is not in the game folder.\nThe catalog lists the games in %2.")
-                       .arg(DisplayText::ofPath(file), DisplayText::ofPath(listed)));
-        return;
-    }
+    auto same = std::make_shared<bool>(false);
+    Background::run(
+        this,
+        [same, parent, listed](Background::Job&) {
+            std::error_code ignored;
+            *same = std::filesystem::equivalent(parent, listed, ignored);
+        },
+        [this, same, file, play, listed] {
+            if (!*same) {
+                view_.tell(tr("%1 is not in the game folder.\nThe catalog lists the games in %2.")
+                               .arg(DisplayText::ofPath(file), DisplayText::ofPath(listed)));
+                return;
+            }
+            selectOpened(file, play, listed);
+        },
+        {Background::kBound,
+         [this, parent] { view_.tell(tr("The game folder %1 does not answer.").arg(DisplayText::ofPath(parent))); }});
+}
+
+void CatalogController::selectOpened(const std::filesystem::path& file, bool play, const std::filesystem::path& listed)
+{
+    if (folder_->listing().directory() != listed)
+        return;  // another folder is listed meanwhile
     const GameListing& listing = games_.listing();
     const std::string name = file.filename().string();
     std::optional<std::size_t> row = listing.row(name);

@@ -20,6 +20,7 @@
 #include "catalog/preview_loader.h"
 #include "options/options_record.h"
 #include "options/own_switches.h"
+#include "platform/qt/background.h"
 #include "platform/qt/services.h"
 
 class QImage;
@@ -176,6 +177,11 @@ signals:
 private:
     void fillList();
     void listed();
+    // The emulator test the session waits for, off this thread, within the
+    // bound, and told when it does not answer.
+    void testEmulator();
+    // What follows a listing or the test's answer; `refill` as the session gives it.
+    void decided(bool wasAwaiting, bool refill);
     void stopPreview();
     void showNotAvailable();
     void previewAnswered(std::uint64_t id, const QImage& picture);
@@ -196,6 +202,7 @@ private:
     // At start, once both the list and the library are in: the last game,
     // unless the user has moved, clicked or played meanwhile.
     void selectLastGame();
+    void selectOpened(const std::filesystem::path& file, bool play, const std::filesystem::path& listed);
 
     Services services_;
     GameListModel& games_;
@@ -219,6 +226,8 @@ private:
     CatalogView::Choices choices_;
     bool listingSeen_ = false;
     bool lastGamePending_ = true;
+    Background emulatorTest_;
+    std::string testing_;  // the file emulatorTest_ tests
 };
 
 }  // namespace vdz

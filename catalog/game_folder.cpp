@@ -61,22 +61,12 @@ const GameListing& GameFolder::listing() const
     return model_.listing();
 }
 
-bool GameFolder::wait(std::chrono::milliseconds bound)
-{
-    return waitFor(bound, true);
-}
-
 bool GameFolder::waitIfSmall(std::chrono::milliseconds bound)
-{
-    return waitFor(bound, false);
-}
-
-bool GameFolder::waitFor(std::chrono::milliseconds bound, bool evenIfLarge)
 {
     if (!job_)
         return true;
     const std::shared_ptr<Listed> listed = listed_;
-    if (!job_.waitUntil(bound, [&] { return listed->large && !evenIfLarge; }))
+    if (!job_.waitUntil(bound, [&] { return listed->large.load(); }))
         return false;
     takeResult();
     return true;

@@ -12,15 +12,8 @@
 namespace vdz {
 
 CatalogSession::CatalogSession(ListedFolder& folder, std::filesystem::path programDir)
-    : folder_(folder),
-      emulatorTest_([](const std::string& file) { return std::optional<bool>(Emulator::isEmulatorFile(file)); }),
-      programDir_(std::move(programDir))
+    : folder_(folder), programDir_(std::move(programDir))
 {
-}
-
-void CatalogSession::setEmulatorTest(EmulatorTest test)
-{
-    emulatorTest_ = std::move(test);
 }
 
 const std::string& CatalogSession::gameDirectory() const
@@ -45,17 +38,28 @@ EmulatorPlace CatalogSession::place() const
     return place;
 }
 
-bool CatalogSession::passesEmulatorTest(const std::string& file, const std::string& had)
+CatalogSession::State CatalogSession::test(const std::string& file, const std::string& had)
 {
-    if (const std::optional<bool> passed = emulatorTest_(file))
-        return *passed;
+    testWanted_ = file;
+    testHad_ = had;
+    return State::Testing;
+}
+
+bool CatalogSession::tested(std::optional<bool> passed)
+{
+    if (state_ != State::Testing || !testWanted_)
+        return false;
+    testWanted_.reset();
     // What the session had stays while its folder does not answer.
-    return !had.empty() && had == place_.folder;
+    const bool there = passed ? *passed : !testHad_.empty() && testHad_ == place_.folder;
+    state_ = there ? State::Ready : State::NotEmulator;
+    return listedDirectory_ != gameDirectory();
 }
 
 void CatalogSession::readPath()
 {
     const std::string had = gameDirectory();
+    testWanted_.reset();
     options_ = OptionsFound{};
     options_.location = OptionsFile::locate(programDir_);
     OptionsFile file;
@@ -93,7 +97,7 @@ CatalogSession::State CatalogSession::decide(const std::string& had)
         // The list is about to show this folder: its one pass tests the emulator too.
         folder_.open(place_.folder, name);
     } else if (!covered || (!folder_.busy() && !folder_.following())) {
-        return passesEmulatorTest(place_.storedPath, had) ? State::Ready : State::NotEmulator;
+        return test(place_.storedPath, had);
     }
     if (folder_.busy())
         return State::Testing;  // decided when the listing is in, never waited for here
@@ -109,25 +113,21 @@ CatalogSession::State CatalogSession::testedByListing(const std::string& had)
     if (!entry && listing.readError() != 0) {
         // A folder that cannot be read hides the emulator from the listing,
         // yet its exact spelling still finds it: the list then says why it is empty.
-        return passesEmulatorTest(place_.storedPath, had) ? State::Ready : State::NotEmulator;
+        return test(place_.storedPath, had);
     }
-    if (listing.directory().empty() || !entry || !passesEmulatorTest((listing.directory() / *entry).string(), had))
+    if (listing.directory().empty() || !entry)
         return State::NotEmulator;
-    return State::Ready;
-}
-
-void CatalogSession::settle()
-{
-    // As long as the emulator test itself may take.
-    if (state_ == State::Testing)
-        folder_.wait(kSettleBound);
+    return test((listing.directory() / *entry).string(), had);
 }
 
 bool CatalogSession::listed()
 {
-    if (state_ != State::Testing)
+    // Decided by the test once the listing named what to test.
+    if (state_ != State::Testing || testWanted_)
         return false;
     state_ = testedByListing(std::string());
+    if (state_ == State::Testing)
+        return false;
     // No emulator there after all: the list shows nothing, as for any such path.
     return listedDirectory_ != gameDirectory();
 }
@@ -181,9 +181,8 @@ std::optional<std::filesystem::path> CatalogSession::PictureSource::file(std::st
     return listing.directory() / *found;
 }
 
-ListHint::Parts CatalogSession::playRefusal()
+ListHint::Parts CatalogSession::playRefusal() const
 {
-    settle();
     return ListHint::play(place_.storedPath, gameDirectory());
 }
 
