@@ -100,8 +100,19 @@ GameLaunch::GameLaunch(ProgramStarter& starter, Tell tell, Tell tellNoAnswer, QO
     logCap_->setObjectName(QStringLiteral("launchLogCap"));
     logCap_->setInterval(std::chrono::seconds(10));
     connect(logCap_, &QTimer::timeout, this, [this] {
+        // Off this thread, and never a second time while the last still runs.
+        if (capping_ && !capping_.finished())
+            return;
+        std::vector<std::string> paths;
         for (const std::unique_ptr<Run>& run : runs_)
-            RunLog::capWhileWriting(run->logPath);
+            paths.push_back(run->logPath);
+        capping_ = Background::run(
+            this,
+            [paths](Background::Job&) {
+                for (const std::string& path : paths)
+                    RunLog::capWhileWriting(path);
+            },
+            {});
     });
 }
 
@@ -277,12 +288,10 @@ void GameLaunch::ended(Run* run, const ChildEnd& end)
     const bool stopped = over->watch->stopping();
     const bool clean = !end.signalled && end.code == 0;
     const std::string how = ProcessLauncher::describe(end);
-    if (!over->logPath.empty()) {
-        if (stopped)
-            RunLog::append(over->logPath, "stopped");
-        RunLog::append(over->logPath, how);
-        RunLog::keepTail(over->logPath);
-    }
+    // A program that ended soon and not cleanly is told, however long what it left behind ran on.
+    const bool told = !(stopped || over->childRan >= kToldWithin.count() || clean);
+    const QString game = over->game;
+    const std::string log = over->logPath;
     // An end within the start is the start's end too.
     if (starting_ && runs_.empty()) {
         startingTimer_->stop();
@@ -297,20 +306,36 @@ void GameLaunch::ended(Run* run, const ChildEnd& end)
         stopped ? PlaySession::End::Stopped : (clean ? PlaySession::End::Ended : PlaySession::End::Failed);
     emit gameEnded(over->game, over->startedAt, ran, end.signalled, end.code);
     emit sessionEnded(over->game, over->startedAt, endedAt, ran, static_cast<int>(kind));
-    // A program that ended soon and not cleanly is told, however long what it left behind ran on.
-    if (stopped || over->childRan >= kToldWithin.count() || clean)
+    if (log.empty() && !told)
         return;
-    QStringList lines;
-    if (!over->logPath.empty()) {
-        for (const std::string& line : RunLog::lastLines(over->logPath, kShownLines))
-            lines << DisplayText::of(line);
-    }
-    QString text = tr("The game %1 %2 soon after it started.").arg(over->game, EndText::of(end));
-    text += QStringLiteral("\n\n")
-        + (lines.isEmpty() ? tr("It wrote nothing.") : tr("Its last lines:\n%1").arg(lines.join(QLatin1Char('\n'))));
-    if (!over->logPath.empty())
-        text += QStringLiteral("\n\n") + tr("The whole output is in %1").arg(DisplayText::of(over->logPath));
-    tell_(text);
+    // The log's trim and its last lines, off this thread; told once they are in.
+    auto lines = std::make_shared<std::vector<std::string>>();
+    const auto tell = [this, told, game, end, log, lines] {
+        if (!told)
+            return;
+        QStringList shown;
+        for (const std::string& line : *lines)
+            shown << DisplayText::of(line);
+        QString text = tr("The game %1 %2 soon after it started.").arg(game, EndText::of(end));
+        text += QStringLiteral("\n\n")
+            + (shown.isEmpty() ? tr("It wrote nothing.") : tr("Its last lines:\n%1").arg(shown.join(QLatin1Char('\n'))));
+        if (!log.empty())
+            text += QStringLiteral("\n\n") + tr("The whole output is in %1").arg(DisplayText::of(log));
+        tell_(text);
+    };
+    Background::run(
+        this,
+        [log, stopped, how, told, lines](Background::Job&) {
+            if (log.empty())
+                return;
+            if (stopped)
+                RunLog::append(log, "stopped");
+            RunLog::append(log, how);
+            RunLog::keepTail(log);
+            if (told)
+                *lines = RunLog::lastLines(log, kShownLines);
+        },
+        tell, {std::nullopt, tell});
 }
 
 void GameLaunch::showStage()

@@ -133,6 +133,7 @@ private:
     // The last lookup: while its thread still runs, answered or not, a dead
     // mount holds it, and no second one is started behind it.
     Background lookup_;
+    Background capping_;  // the run logs held to their bound
     std::vector<std::unique_ptr<Run>> runs_;
 };
 

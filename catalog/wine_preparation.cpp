@@ -115,25 +115,40 @@ void WinePreparation::ended(const ChildEnd& end)
 {
     watch_->deleteLater();
     watch_ = nullptr;
-    if (!logPath_.empty())
-        RunLog::append(logPath_, ProcessLauncher::describe(end));
     // Wine's server writes the registry out a moment later, on its own.
     const bool ready = !cancelled_ && !end.signalled && end.code == 0;
-    if (ready) {
-        emit busyChanged(false);
-        emit finished(true);
-        return;
-    }
-    if (!cancelled_) {
-        QStringList lines;
-        for (const std::string& line : RunLog::lastLines(logPath_, 8))
-            lines << DisplayText::of(line);
-        tell_(tr("Wine could not prepare %1: wineboot %2.\n\n%3\n\nThe whole output is in %4")
-                  .arg(DisplayText::of(prefix_), EndText::of(end),
-                       lines.isEmpty() ? tr("It wrote nothing.") : lines.join(QLatin1Char('\n')),
-                       DisplayText::of(logPath_)));
-    }
-    removeHalfMade();
+    const bool told = !ready && !cancelled_;
+    // The log is written and read again off this thread; until then the
+    // preparation is still under way.
+    cleaning_ = true;
+    auto lines = std::make_shared<std::vector<std::string>>();
+    const auto over = [this, ready, told, end, lines] {
+        cleaning_ = false;
+        if (ready) {
+            emit busyChanged(false);
+            emit finished(true);
+            return;
+        }
+        if (told) {
+            QStringList shown;
+            for (const std::string& line : *lines)
+                shown << DisplayText::of(line);
+            tell_(tr("Wine could not prepare %1: wineboot %2.\n\n%3\n\nThe whole output is in %4")
+                      .arg(DisplayText::of(prefix_), EndText::of(end),
+                           shown.isEmpty() ? tr("It wrote nothing.") : shown.join(QLatin1Char('\n')),
+                           DisplayText::of(logPath_)));
+        }
+        removeHalfMade();
+    };
+    Background::run(
+        this,
+        [path = logPath_, line = ProcessLauncher::describe(end), told, lines](Background::Job&) {
+            if (!path.empty())
+                RunLog::append(path, line);
+            if (told)
+                *lines = RunLog::lastLines(path, 8);
+        },
+        over, {std::nullopt, over});
 }
 
 void WinePreparation::removeHalfMade()

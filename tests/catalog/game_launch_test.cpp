@@ -208,7 +208,8 @@ TEST_F(GameLaunchTest, PlayWorksAsBeforeOnceTheStartIsOver)
     EXPECT_EQ(processState(first), std::nullopt);
     EXPECT_EQ(processState(second), std::nullopt);
     EXPECT_EQ(selectedGame(), QStringLiteral("Alpha.gcs"));
-    // Ended by a signal within seconds of the start: told.
+    // Ended by a signal within seconds of the start: told, once its log's end is read.
+    eventually([&] { return messages_.texts.size() >= 2; });
     ASSERT_EQ(messages_.texts.size(), 2);
     EXPECT_TRUE(messages_.texts.last().startsWith(
         QStringLiteral("The game Alpha.gcs was killed by signal 15 (Terminated) soon after it started.")));

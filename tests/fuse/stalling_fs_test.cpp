@@ -345,7 +345,9 @@ TEST_F(StallingFolder, AMountThatStopsAnsweringLeavesPreviewPlayOptionsAboutAndE
     ASSERT_GE(messages_.texts.size(), 1);
     EXPECT_TRUE(messages_.texts.first().startsWith(QStringLiteral("The emulator path ")));
     EXPECT_TRUE(messages_.texts.first().endsWith(QStringLiteral(" does not answer.")));
-    // Leaving the dialog re-reads the path; its folder does not answer, so the list stays.
+    // Leaving the dialog re-reads the path; its folder does not answer, so the
+    // list stays, and the game directory once the test's bound has passed.
+    EXPECT_TRUE(eventually([&] { return !window_->controller().gameDirectory().empty(); }));
     EXPECT_EQ(window_->controller().gameDirectory(), ascii::toUpper(gameDir_.string()) + "/");
     EXPECT_EQ(shownGames(), QStringList({"FASTGAME.GCS", "SLOWGAME.GCS"}));
 

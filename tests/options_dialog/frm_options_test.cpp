@@ -24,6 +24,7 @@
 #include <variant>
 
 #include "catalog/collection/catalog_session.h"
+#include "options/emulator.h"
 #include "options/options_file.h"
 #include "platform/os/ascii.h"
 #include "platform/qt/services.h"
@@ -51,7 +52,9 @@ const QString kFindPath = QStringLiteral("Please find where the path of arvoline
 
 // The dialog's caller, as the catalog window is one: a window for the load's
 // messages to sit over, and a catalog session that reads the file again
-// (GetPath, then GetOptions) when the dialog tells it has closed.
+// (GetPath, then GetOptions) when the dialog tells it has closed, and answers
+// the emulator test it asks for (the catalog's controller answers it off the
+// window's thread).
 class Caller : public QWidget {
 public:
     explicit Caller(const fs::path& programDir) : session_(folder_, programDir) {}
@@ -60,6 +63,8 @@ public:
     {
         QObject::connect(&dialog, &frmOptions::closed, this, [this] {
             session_.readPath();
+            while (const std::optional<std::string> file = session_.testWanted())
+                session_.tested(Emulator::isEmulatorFile(*file));
             session_.readSwitches();
         });
     }
