@@ -106,13 +106,12 @@ GameLaunch::GameLaunch(ProgramStarter& starter, Tell tell, Tell tellNoAnswer, QO
         std::vector<std::string> paths;
         for (const std::unique_ptr<Run>& run : runs_)
             paths.push_back(run->logPath);
-        capping_ = Background::run(
-            this,
-            [paths](Background::Job&) {
-                for (const std::string& path : paths)
-                    RunLog::capWhileWriting(path);
-            },
-            {});
+        capping_ = Background::run(this,
+                                   [paths](Background::Job&) {
+                                       for (const std::string& path : paths)
+                                           RunLog::capWhileWriting(path);
+                                   },
+                                   {});
     });
 }
 
@@ -318,24 +317,24 @@ void GameLaunch::ended(Run* run, const ChildEnd& end)
             shown << DisplayText::of(line);
         QString text = tr("The game %1 %2 soon after it started.").arg(game, EndText::of(end));
         text += QStringLiteral("\n\n")
-            + (shown.isEmpty() ? tr("It wrote nothing.") : tr("Its last lines:\n%1").arg(shown.join(QLatin1Char('\n'))));
+            + (shown.isEmpty() ? tr("It wrote nothing.")
+                               : tr("Its last lines:\n%1").arg(shown.join(QLatin1Char('\n'))));
         if (!log.empty())
             text += QStringLiteral("\n\n") + tr("The whole output is in %1").arg(DisplayText::of(log));
         tell_(text);
     };
-    Background::run(
-        this,
-        [log, stopped, how, told, lines](Background::Job&) {
-            if (log.empty())
-                return;
-            if (stopped)
-                RunLog::append(log, "stopped");
-            RunLog::append(log, how);
-            RunLog::keepTail(log);
-            if (told)
-                *lines = RunLog::lastLines(log, kShownLines);
-        },
-        tell, {std::nullopt, tell});
+    Background::run(this,
+                    [log, stopped, how, told, lines](Background::Job&) {
+                        if (log.empty())
+                            return;
+                        if (stopped)
+                            RunLog::append(log, "stopped");
+                        RunLog::append(log, how);
+                        RunLog::keepTail(log);
+                        if (told)
+                            *lines = RunLog::lastLines(log, kShownLines);
+                    },
+                    tell, {std::nullopt, tell});
 }
 
 void GameLaunch::showStage()

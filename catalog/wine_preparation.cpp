@@ -140,15 +140,14 @@ void WinePreparation::ended(const ChildEnd& end)
         }
         removeHalfMade();
     };
-    Background::run(
-        this,
-        [path = logPath_, line = ProcessLauncher::describe(end), told, lines](Background::Job&) {
-            if (!path.empty())
-                RunLog::append(path, line);
-            if (told)
-                *lines = RunLog::lastLines(path, 8);
-        },
-        over, {std::nullopt, over});
+    Background::run(this,
+                    [path = logPath_, line = ProcessLauncher::describe(end), told, lines](Background::Job&) {
+                        if (!path.empty())
+                            RunLog::append(path, line);
+                        if (told)
+                            *lines = RunLog::lastLines(path, 8);
+                    },
+                    over, {std::nullopt, over});
 }
 
 void WinePreparation::removeHalfMade()
