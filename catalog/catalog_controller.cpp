@@ -16,6 +16,7 @@
 #include "catalog/preview_loader.h"
 #include "options/emulator.h"
 #include "options/launch_command.h"
+#include "options/options_file.h"
 #include "platform/os/ascii.h"
 #include "platform/qt/background.h"
 #include "platform/qt/display_text.h"
@@ -25,6 +26,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -70,7 +73,7 @@ CatalogController::CatalogController(const Services& services, GameListModel& ga
 
     // The list follows its folder; the session decides what it means.
     folder_ = new GameFolder(games_, this);
-    session_ = std::make_unique<CatalogSession>(*folder_, services_.programDir);
+    session_ = std::make_unique<CatalogSession>(*folder_);
     connect(folder_, &GameFolder::listed, this, &CatalogController::listed);
     information_ = new GameInformation(this);
     information_->setObjectName(QStringLiteral("gameInformation"));
@@ -132,6 +135,8 @@ CatalogController::CatalogController(const Services& services, GameListModel& ga
         if (playsWaiting_ == 0)
             return;
         playsWaiting_ = 0;
+        if (readPending())
+            return;  // the options file has not answered: nothing is known to play
         if (!session_->awaitingListing()) {
             startGame();
             return;
@@ -147,6 +152,11 @@ void CatalogController::load()
 {
     // The options-file test comes from the same read as the stored path.
     GetPath();
+    whenRead([this] { loadRead(); });
+}
+
+void CatalogController::loadRead()
+{
     const CatalogSession::OptionsFound& options = session_->optionsFound();
     if (!options.opened) {
         // Nothing can be stored; the run goes on with an empty game directory.
@@ -163,8 +173,14 @@ void CatalogController::load()
 
 void CatalogController::waitForFirstFrame()
 {
-    // One that does not answer fills the list whenever its listing comes.
-    folder_->waitIfSmall(kFirstFrameWait);
+    // One that does not answer fills the list whenever its listing comes;
+    // the options file's read, that starts the listing, is waited for first.
+    const auto start = std::chrono::steady_clock::now();
+    if (optionsRead_.waitUntil(kFirstFrameWait))
+        takeRead();
+    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    if (spent < kFirstFrameWait)
+        folder_->waitIfSmall(kFirstFrameWait - spent);
 }
 
 void CatalogController::windowShowing()
@@ -188,8 +204,51 @@ void CatalogController::windowPainted()
 
 void CatalogController::GetPath()
 {
-    session_->readPath();
+    // The options file is found and read off this thread, and taken when it is in.
+    optionsRead_.drop();
+    reading_ = std::make_shared<std::optional<CatalogSession::OptionsRead>>();
+    optionsRead_ = Background::run(
+        this,
+        [read = reading_, programDir = services_.programDir](Background::Job&) {
+            *read = CatalogSession::readOptions(programDir);
+        },
+        [this] { takeRead(); }, {std::nullopt, [this, read = reading_] {
+                                     // No thread to be had: the file is told as one that cannot be opened.
+                                     if (reading_ != read)
+                                         return;
+                                     CatalogSession::OptionsRead none;
+                                     none.found.location = services_.programDir / OptionsFile::kFileName;
+                                     none.found.error = std::strerror(EAGAIN);
+                                     *read = std::move(none);
+                                     takeRead();
+                                 }});
+}
+
+void CatalogController::takeRead()
+{
+    if (!reading_ || !*reading_)
+        return;  // taken already, or still being read
+    CatalogSession::OptionsRead read = std::move(**reading_);
+    reading_.reset();
+    // What waits for the read comes after what was asked of it.
+    takingRead_ = true;
+    session_->readPath(std::move(read));
     testEmulator();
+    if (std::exchange(switchesWanted_, false))
+        session_->readSwitches();
+    for (const std::function<void()>& then : std::exchange(afterRead_, {}))
+        then();
+    takingRead_ = false;
+    startWaitingPlay();
+    openPendingGame();
+}
+
+void CatalogController::whenRead(std::function<void()> then)
+{
+    if (reading_)
+        afterRead_.push_back(std::move(then));
+    else
+        then();
 }
 
 void CatalogController::testEmulator()
@@ -218,7 +277,11 @@ void CatalogController::testEmulator()
 
 void CatalogController::GetOptions()
 {
-    session_->readSwitches();
+    // From the read GetPath() made, once it is in.
+    if (reading_)
+        switchesWanted_ = true;
+    else
+        session_->readSwitches();
 }
 
 const std::string& CatalogController::gameDirectory() const
@@ -258,6 +321,11 @@ QString CatalogController::commandLine(const std::string& game, const std::strin
 }
 
 void CatalogController::optionsClosed()
+{
+    whenRead([this] { optionsRead(); });
+}
+
+void CatalogController::optionsRead()
 {
     if (session_->listIsStale())
         fillList();
@@ -346,7 +414,7 @@ void CatalogController::Preview()
         return;
     }
     // Where the pictures lie is known with the listing; previewed then.
-    if (session_->awaitingListing()) {
+    if (readPending() || session_->awaitingListing()) {
         stopPreview();
         return;
     }
@@ -370,7 +438,7 @@ void CatalogController::Preview()
 
 std::optional<PreviewLoader::Request> CatalogController::pictureRequest(const std::string& game) const
 {
-    if (session_->awaitingListing())
+    if (readPending() || session_->awaitingListing())
         return std::nullopt;
     const CatalogSession::PictureSource source = session_->pictureSource(game);
     if (source.known && !source.entry)
@@ -394,7 +462,7 @@ void CatalogController::previewAnswered(std::uint64_t, const QImage& picture)
 
 bool CatalogController::awaitingAnswers() const
 {
-    return folder_->busy() || previews_->pending() || playsWaiting_ > 0 || Background::inFlight() > 0
+    return reading_ || folder_->busy() || previews_->pending() || playsWaiting_ > 0 || Background::inFlight() > 0
         || launch_->underWay();
 }
 
@@ -425,7 +493,7 @@ void CatalogController::Play()
     // listing, starts nothing.
     if (launch_->underWay() || playsWaiting_ > 0)
         return;
-    if (session_->awaitingListing() || awaitingOwnSwitches()) {
+    if (readPending() || session_->awaitingListing() || awaitingOwnSwitches()) {
         // The game directory comes with the listing being read, the game's
         // own options with the library; the game is started once both are
         // in, never by blocking here.
@@ -446,7 +514,7 @@ bool CatalogController::awaitingOwnSwitches() const
 
 void CatalogController::startWaitingPlay()
 {
-    if (session_->awaitingListing() || awaitingOwnSwitches())
+    if (readPending() || session_->awaitingListing() || awaitingOwnSwitches())
         return;
     playWait_->stop();
     if (std::exchange(playsWaiting_, 0) > 0)
@@ -497,13 +565,13 @@ void CatalogController::openGame(const std::filesystem::path& file, bool play)
 {
     pendingGame_ = file;
     pendingPlay_ = play;
-    if (!folder_->busy() && !session_->awaitingListing())
+    if (!readPending() && !folder_->busy() && !session_->awaitingListing())
         openPendingGame();
 }
 
 void CatalogController::openPendingGame()
 {
-    if (!pendingGame_ || folder_->busy() || session_->awaitingListing())
+    if (!pendingGame_ || readPending() || folder_->busy() || session_->awaitingListing())
         return;
     const std::filesystem::path file = std::move(*pendingGame_);
     pendingGame_.reset();

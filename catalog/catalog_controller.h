@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "catalog/catalog_view.h"
+#include "catalog/collection/catalog_session.h"
 #include "catalog/collection/game_info.h"
 #include "catalog/collection/play_session.h"
 #include "catalog/preview_loader.h"
@@ -176,6 +177,11 @@ signals:
 
 private:
     void fillList();
+    // The options file read off this thread; `then` once it is taken.
+    void whenRead(std::function<void()> then);
+    void takeRead();
+    void loadRead();
+    void optionsRead();
     void listed();
     // The emulator test the session waits for, off this thread, within the
     // bound, and told when it does not answer.
@@ -226,6 +232,13 @@ private:
     CatalogView::Choices choices_;
     bool listingSeen_ = false;
     bool lastGamePending_ = true;
+    Background optionsRead_;
+    std::shared_ptr<std::optional<CatalogSession::OptionsRead>> reading_;  // what optionsRead_ found
+    bool switchesWanted_ = false;                                          // GetOptions while it reads
+    bool takingRead_ = false;
+    // The options file is being read, or what waits for it is under way.
+    bool readPending() const { return reading_ || takingRead_; }
+    std::vector<std::function<void()>> afterRead_;
     Background emulatorTest_;
     std::string testing_;  // the file emulatorTest_ tests
 };

@@ -11,10 +11,7 @@
 
 namespace vdz {
 
-CatalogSession::CatalogSession(ListedFolder& folder, std::filesystem::path programDir)
-    : folder_(folder), programDir_(std::move(programDir))
-{
-}
+CatalogSession::CatalogSession(ListedFolder& folder) : folder_(folder) {}
 
 const std::string& CatalogSession::gameDirectory() const
 {
@@ -56,27 +53,39 @@ bool CatalogSession::tested(std::optional<bool> passed)
     return listedDirectory_ != gameDirectory();
 }
 
-void CatalogSession::readPath()
+CatalogSession::OptionsRead CatalogSession::readOptions(const std::filesystem::path& programDir)
+{
+    OptionsRead read;
+    read.found.location = OptionsFile::locate(programDir);
+    OptionsFile file;
+    if (!file.open(read.found.location)) {
+        read.found.error = file.error();
+        return read;
+    }
+    read.found.opened = true;
+    read.found.empty = file.length() == 0;
+    OptionsFile::PathAndSwitches stored = file.readPathAndSwitches();
+    if (!read.found.empty)
+        read.record = file.readChecked().value_or(OptionsRecord::defaults());
+    file.close();
+    read.path = std::move(stored.path);
+    read.switches = std::move(stored.switches);
+    return read;
+}
+
+void CatalogSession::readPath(OptionsRead read)
 {
     const std::string had = gameDirectory();
     testWanted_.reset();
-    options_ = OptionsFound{};
-    options_.location = OptionsFile::locate(programDir_);
-    OptionsFile file;
-    if (!file.open(options_.location)) {
-        options_.error = file.error();
+    options_ = std::move(read.found);
+    readSwitches_ = std::move(read.switches);
+    readRecord_ = std::move(read.record);
+    if (!options_.opened) {
         readSwitches_.clear();
-        readRecord_ = OptionsRecord::defaults();
         place_ = EmulatorPlace{};
         state_ = State::NoOptions;
         return;
     }
-    options_.opened = true;
-    options_.empty = file.length() == 0;
-    OptionsFile::PathAndSwitches read = file.readPathAndSwitches();
-    readRecord_ = options_.empty ? OptionsRecord::defaults() : file.readChecked().value_or(OptionsRecord::defaults());
-    file.close();
-    readSwitches_ = std::move(read.switches);
     place_ = EmulatorPlace::of(std::move(read.path));
     state_ = decide(had);
 }

@@ -23,8 +23,7 @@ class ListedFolder;
 // looked up in, and where Play finds the emulator.
 class CatalogSession {
 public:
-    // programDir: where the options file lives.
-    CatalogSession(ListedFolder& folder, std::filesystem::path programDir);
+    explicit CatalogSession(ListedFolder& folder);
 
     // What readPath() found of the options file.
     struct OptionsFound {
@@ -35,11 +34,22 @@ public:
     };
     const OptionsFound& optionsFound() const { return options_; }
 
-    // GetPath: the options file found and read, once; from the stored path
-    // the emulator's place. Where the list is about to show the emulator's
+    // What one read of the options file found.
+    struct OptionsRead {
+        OptionsFound found;
+        std::string path;
+        std::string switches;
+        OptionsRecord record = OptionsRecord::defaults();  // the defaults where none is readable
+    };
+    // The options file in programDir found and read, once. It waits on the
+    // file system, so the caller runs it where it may wait.
+    static OptionsRead readOptions(const std::filesystem::path& programDir);
+
+    // GetPath, with what readOptions() found: from the stored path the
+    // emulator's place. Where the list is about to show the emulator's
     // folder, its listing looks for the emulator too (Testing until it is in),
     // and the emulator test follows (Testing until it is answered).
-    void readPath();
+    void readPath(OptionsRead read);
     // GetOptions: the switch string, from the read readPath() made.
     void readSwitches();
 
@@ -112,7 +122,6 @@ private:
     bool listShowsGameDirectory() const { return listedDirectory_ && *listedDirectory_ == gameDirectory(); }
 
     ListedFolder& folder_;
-    std::filesystem::path programDir_;
     OptionsFound options_;
     std::string readSwitches_;  // as readPath() read them, for readSwitches()
     std::string switchString_;

@@ -57,12 +57,12 @@ const QString kFindPath = QStringLiteral("Please find where the path of arvoline
 // window's thread).
 class Caller : public QWidget {
 public:
-    explicit Caller(const fs::path& programDir) : session_(folder_, programDir) {}
+    explicit Caller(const fs::path& programDir) : programDir_(programDir), session_(folder_) {}
 
     void hear(frmOptions& dialog)
     {
         QObject::connect(&dialog, &frmOptions::closed, this, [this] {
-            session_.readPath();
+            session_.readPath(CatalogSession::readOptions(programDir_));
             while (const std::optional<std::string> file = session_.testWanted())
                 session_.tested(Emulator::isEmulatorFile(*file));
             session_.readSwitches();
@@ -72,6 +72,7 @@ public:
     const std::string& switchString() const { return session_.switchString(); }
 
 private:
+    fs::path programDir_;
     test::ScannedFolder folder_;
     CatalogSession session_;
 };

@@ -33,9 +33,9 @@ bool answerTest(CatalogSession& session)
 }
 
 // The path read, and the emulator test it asks for answered.
-void readPath(CatalogSession& session)
+void readPath(CatalogSession& session, const fs::path& programDir)
 {
-    session.readPath();
+    session.readPath(CatalogSession::readOptions(programDir));
     answerTest(session);
 }
 
@@ -75,7 +75,7 @@ protected:
     test::TempDir programDir;
     test::TempDir games;
     test::ScannedFolder folder;
-    CatalogSession session{folder, programDir.path()};
+    CatalogSession session{folder};
 };
 
 TEST_F(CatalogSessionTest, StoredPathGivesTheGameDirectoryWhereTheEmulatorIs)
@@ -104,7 +104,7 @@ TEST_F(CatalogSessionTest, StoredPathGivesTheGameDirectoryWhereTheEmulatorIs)
         if (c.storedPath)
             store(c.storedPath(gameDir()));
 
-        readPath(session);
+        readPath(session, programDir.path());
         session.readSwitches();
         EXPECT_EQ(session.gameDirectory(), c.gameDirectory ? ascii::toUpper(gameDir()) : "") << c.name;
         EXPECT_EQ(session.switchString(), c.switches) << c.name;
@@ -118,7 +118,7 @@ TEST_F(CatalogSessionTest, TheFirstListingOfALargeFolderAnswersTheEmulatorTest)
     store(gameDir() + "arvoline.exe");
     folder.busyOnce = true;
 
-    readPath(session);
+    readPath(session, programDir.path());
     session.readSwitches();
     // The list's own listing is still being read: the test waits for it.
     EXPECT_EQ(folder.opened, 1);
@@ -139,7 +139,7 @@ TEST_F(CatalogSessionTest, PlayDecidesAnEmulatorTestThatStillWaits)
     store(gameDir() + "arvoline.exe", " -JOY -int  60");
     folder.busyOnce = true;
     folder.onListed = [this] { listed(session); };
-    readPath(session);
+    readPath(session, programDir.path());
     session.readSwitches();
     session.fillList();
     EXPECT_EQ(session.gameDirectory(), "");
@@ -157,7 +157,7 @@ TEST_F(CatalogSessionTest, NoEmulatorInTheListedFolderEmptiesTheList)
     games.write("Arvoline/GAME.GCS");
     store(gameDir() + "arvoline.exe");
     folder.busyOnce = true;
-    readPath(session);
+    readPath(session, programDir.path());
     session.fillList();
 
     folder.wait();
@@ -171,7 +171,7 @@ TEST_F(CatalogSessionTest, WhileTheEmulatorTestDoesNotAnswerOnlyTheKnownEmulator
 {
     games.write("Arvoline/arvoline.exe", "stand-in");
     store(gameDir() + "arvoline.exe");
-    readPath(session);
+    readPath(session, programDir.path());
     session.fillList();
     ASSERT_EQ(session.gameDirectory(), gameDir());
 
@@ -185,7 +185,7 @@ TEST_F(CatalogSessionTest, WhileTheEmulatorTestDoesNotAnswerOnlyTheKnownEmulator
     };
     for (const auto& c : cases) {
         store(c.storedPath);
-        session.readPath();
+        session.readPath(CatalogSession::readOptions(programDir.path()));
         // No answer in time.
         ASSERT_TRUE(session.testWanted()) << c.what;
         session.tested(std::nullopt);
@@ -201,7 +201,7 @@ TEST_F(CatalogSessionTest, PicturesComeFromTheListedFolderOrTheCurrentGameDirect
     games.write("Other/arvoline.exe", "stand-in");
     games.write("Other/SEA WO00.BMP");
     store(gameDir() + "arvoline.exe");
-    readPath(session);
+    readPath(session, programDir.path());
     session.fillList();
     EXPECT_EQ(pictureFor("Sea Wolf.gcs"), games.path() / "Arvoline" / "sea wo00.bmp");
     EXPECT_EQ(pictureFor("Tank.gcs"), std::nullopt);
@@ -209,7 +209,7 @@ TEST_F(CatalogSessionTest, PicturesComeFromTheListedFolderOrTheCurrentGameDirect
     // The Options dialog stored another emulator; until the list follows, the
     // pictures are those of the new game directory.
     store((games.path() / "Other" / "arvoline.exe").string());
-    readPath(session);
+    readPath(session, programDir.path());
     EXPECT_TRUE(session.listIsStale());
     EXPECT_EQ(pictureFor("Sea Wolf.gcs"), games.path() / "Other" / "SEA WO00.BMP");
     session.fillList();
@@ -261,9 +261,9 @@ TEST_F(CatalogSessionTest, EachReadOfThePathEndsInOneStateThatTheListingMayDecid
         c.setUp();
         test::ScannedFolder listed;
         listed.busyOnce = c.largeFolder;
-        CatalogSession fresh(listed, programDir.path());
+        CatalogSession fresh(listed);
 
-        readPath(fresh);
+        readPath(fresh, programDir.path());
         fresh.readSwitches();
         EXPECT_EQ(stateOf(fresh), c.afterRead) << c.what;
         EXPECT_EQ(fresh.optionsFound().opened, c.opened) << c.what;
@@ -287,7 +287,7 @@ TEST_F(CatalogSessionTest, PlayTakesTheEmulatorAsTheListFoundItOnDisk)
     games.write("Arvoline/Tank.gcs");
     const std::string stored = ascii::toUpper(gameDir() + "arvoline.exe");
     store(stored, " -JOY");
-    readPath(session);
+    readPath(session, programDir.path());
     session.readSwitches();
     session.fillList();
     ASSERT_EQ(session.gameDirectory(), ascii::toUpper(gameDir()));
