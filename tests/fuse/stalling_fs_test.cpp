@@ -287,7 +287,7 @@ TEST_F(StallingFolder, PlayPressedOverAndOverOnADeadMountHoldsFewThreadsAndOneBo
     messages_.onShow = nullptr;
 }
 
-TEST_F(StallingFolder, BoundedCallsPastTheThreadCapAreToldAsNotAnsweringAtOnce)
+TEST_F(StallingFolder, BoundedWorkPastTheThreadCapIsToldAsNotAnsweringAtOnce)
 {
     settle();
     const int watching = backgroundThreads();
