@@ -426,6 +426,8 @@ TEST_F(StallingListing, AGameFolderThatDoesNotAnswerAtStartUpFillsTheListWhenItD
 
         mount_->release();
         EXPECT_TRUE(eventually([&] { return shows({"MOUNTED.GCS"}); })) << c.what;
+        // The emulator test the listing asked for answers off the window's thread.
+        EXPECT_TRUE(eventually([&] { return !window_->controller().gameDirectory().empty(); })) << c.what;
         EXPECT_EQ(window_->controller().gameDirectory(), ascii::toUpper(gameDir_.string()) + "/") << c.what;
         settle();
         EXPECT_TRUE(starter_.commands.empty()) << "a Play told as not answered started late: " << c.what;
@@ -475,6 +477,8 @@ TEST_F(StallingListing, AFreshListingThatStallsKeepsTheListAndOptionsAnswering)
 
     mount_->release();
     EXPECT_TRUE(eventually([&] { return shows({"MOUNTED.GCS"}); }));
+    // The emulator test the fresh listing asked for answers off the window's thread.
+    EXPECT_TRUE(eventually([&] { return !window_->controller().gameDirectory().empty(); }));
     EXPECT_EQ(window_->controller().gameDirectory(), ascii::toUpper(gameDir_.string()) + "/");
 }
 
