@@ -42,8 +42,9 @@ struct GameRecord;
 
 // The catalog's work behind its window:
 //
-//   options file -> CatalogSession -> game directory, switches, the list's hint
+//   options file (thread) -> CatalogSession -> game directory, switches, the list's hint
 //   game folder -> GameFolder (worker) -> GameListModel -> listed() -> session
+//   the emulator test the session asks for (thread, bounded) -> session
 //   listed folder -> GameInformation (worker) -> the game information file
 //   selected game -> PreviewLoader (thread) -> picture, or none in time
 //   Play -> waits for the listing (bounded) -> GameLaunch -> emulator -> Library
@@ -61,15 +62,19 @@ public:
     ~CatalogController() override;
 
     // GetPath with the options-file test (a first start leads through the
-    // options), GetOptions, the list filled.
+    // options), GetOptions, the list filled, once the file's read is in.
     void load();
-    // The first frame shows the rows of a folder that answers at once.
+    // The first frame shows the rows of a folder that answers at once: the
+    // one short wait on the window's thread, for the options file's read and
+    // then a small listing.
     void waitForFirstFrame();
     // Before the window's first paint a listing read waits; after it comes
     // what waited for the paint (the listing, a word held back, Wine).
     void windowShowing();
     void windowPainted();
 
+    // The options file is read off this thread; GetOptions takes the switches
+    // from that read once it is in.
     void GetPath();
     void GetOptions();
     const std::string& gameDirectory() const;
