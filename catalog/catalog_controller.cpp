@@ -150,8 +150,11 @@ CatalogController::~CatalogController() = default;
 
 void CatalogController::load()
 {
-    // The options-file test comes from the same read as the stored path.
+    // The options-file test comes from the same read as the stored path. A
+    // file that answers at once is taken here, before the window is built,
+    // so that the listing is read beside the building.
     GetPath();
+    waitForRead(kFirstFrameWait);
     whenRead([this] { loadRead(); });
 }
 
@@ -176,8 +179,7 @@ void CatalogController::waitForFirstFrame()
     // One that does not answer fills the list whenever its listing comes;
     // the options file's read, that starts the listing, is waited for first.
     const auto start = std::chrono::steady_clock::now();
-    if (optionsRead_.waitUntil(kFirstFrameWait))
-        takeRead();
+    waitForRead(kFirstFrameWait);
     const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     if (spent < kFirstFrameWait)
         folder_->waitIfSmall(kFirstFrameWait - spent);
@@ -222,6 +224,12 @@ void CatalogController::GetPath()
                                      *read = std::move(none);
                                      takeRead();
                                  }});
+}
+
+void CatalogController::waitForRead(std::chrono::milliseconds bound)
+{
+    if (reading_ && optionsRead_.waitUntil(bound))
+        takeRead();
 }
 
 void CatalogController::takeRead()

@@ -65,8 +65,8 @@ public:
     // options), GetOptions, the list filled, once the file's read is in.
     void load();
     // The first frame shows the rows of a folder that answers at once: the
-    // one short wait on the window's thread, for the options file's read and
-    // then a small listing.
+    // short wait on the window's thread, for the options file's read (if
+    // load() did not have it) and then a small listing.
     void waitForFirstFrame();
     // Before the window's first paint a listing read waits; after it comes
     // what waited for the paint (the listing, a word held back, Wine).
@@ -185,6 +185,8 @@ private:
     // The options file read off this thread; `then` once it is taken.
     void whenRead(std::function<void()> then);
     void takeRead();
+    // The start's short wait for the read, on this thread.
+    void waitForRead(std::chrono::milliseconds bound);
     void loadRead();
     void optionsRead();
     void listed();
