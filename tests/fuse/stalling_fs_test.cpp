@@ -5,6 +5,7 @@
 #include "catalog_fixture.h"
 #include "modal_dialog_watcher.h"
 #include "picture_bytes.h"
+#include "sample_options.h"
 #include "stall_mount.h"
 
 #include <QAction>
@@ -18,6 +19,8 @@
 #include <QTimer>
 
 #include "background_threads.h"
+#include "options/options_file.h"
+#include "options_dialog/frm_options.h"
 #include "platform/os/ascii.h"
 #include "stand_in.h"
 
@@ -480,6 +483,53 @@ TEST_F(StallingListing, AFreshListingThatStallsKeepsTheListAndOptionsAnswering)
     // The emulator test the fresh listing asked for answers off the window's thread.
     EXPECT_TRUE(eventually([&] { return !window_->controller().gameDirectory().empty(); }));
     EXPECT_EQ(window_->controller().gameDirectory(), ascii::toUpper(gameDir_.string()) + "/");
+}
+
+// The program folder, where the options file lives, stops answering while
+// Options saves: the dialog keeps answering and stays open, and the save that
+// fails (our file system takes no writes) is told once it answers again.
+class StallingProgramFolder : public CatalogFixture {};
+
+TEST_F(StallingProgramFolder, ASaveThatWaitsKeepsTheDialogAnsweringAndAFailedOneIsStillTold)
+{
+    // Settings the dialog takes as they are.
+    OptionsFile file;
+    ASSERT_TRUE(file.open(programDir_ / "options.arv")) << file.error();
+    ASSERT_TRUE(file.write(defaultsRecord(installEmulator(gameDir_)))) << file.error();
+    file.close();
+    const fs::path mounted = root_ / "MountedProgram";
+    fs::create_directories(mounted);
+    StallMount mount(programDir_, mounted);
+    ASSERT_TRUE(mount.mounted()) << mount.why();
+    mount.releaseAfter(30s);
+    const Services services{messages_, fileDialog_, starter_, mounted};
+    frmOptions dialog(services);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(messages_.texts.isEmpty()) << messages_.texts.join('|').toStdString();
+
+    mount.stopAnswering();
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+    EXPECT_LT(clock.elapsed(), 500) << "OK waited on the file system";
+    ASSERT_TRUE(mount.stalled()) << messages_.texts.join(QLatin1Char('|')).toStdString();
+    const RoundTrips trips = roundTrips(dialog);
+    EXPECT_LT(trips.median, kFrame);
+    EXPECT_LT(trips.longest, 250);
+    std::printf("[ round trip ] options save stalled: median %.3f ms, longest %.3f ms\n", trips.median, trips.longest);
+    // Neither told nor closed while the save waits, not even by Cancel.
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("cmdCancel")), Qt::LeftButton);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(messages_.texts.isEmpty());
+
+    mount.release();
+    ASSERT_TRUE(eventually([&] { return !messages_.texts.isEmpty(); }));
+    EXPECT_TRUE(messages_.texts.first().startsWith(QStringLiteral("The options could not be saved to ")))
+        << messages_.texts.first().toStdString();
+    EXPECT_TRUE(dialog.isVisible()) << "the dialog keeps the user's values";
+    dialog.reject();
+    EXPECT_FALSE(dialog.isVisible());
 }
 
 }  // namespace
