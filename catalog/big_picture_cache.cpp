@@ -1,6 +1,6 @@
 #include "catalog/big_picture_cache.h"
 
-#include "platform/qt/window_work.h"
+#include "platform/qt/background.h"
 
 #include <memory>
 
@@ -47,9 +47,9 @@ void BigPictureCache::startReads()
         inFlight_.insert(next.key);
         ++reading_;
         auto picture = std::make_shared<QImage>();
-        WindowWork::start(
+        Background::run(
             this,
-            [picture, request = std::move(next.request)](BlockingWork&) {
+            [picture, request = std::move(next.request)](Background::Job&) {
                 *picture = PreviewLoader::readPicture(request, true);
             },
             [this, picture, key = next.key, generation = generation_] {
@@ -60,7 +60,13 @@ void BigPictureCache::startReads()
                     emit ready(key);
                 }
                 startReads();
-            });
+            },
+            {std::nullopt, [this, key = next.key, generation = generation_] {
+                 // No thread to be had: wanted again, read again.
+                 --reading_;
+                 if (generation == generation_)
+                     inFlight_.erase(key);
+             }});
     }
 }
 

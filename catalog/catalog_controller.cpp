@@ -16,8 +16,9 @@
 #include "catalog/preview_loader.h"
 #include "options/emulator.h"
 #include "options/launch_command.h"
+#include "options/options_file.h"
 #include "platform/os/ascii.h"
-#include "platform/qt/bounded_call.h"
+#include "platform/qt/background.h"
 #include "platform/qt/display_text.h"
 
 #include <QDateTime>
@@ -25,6 +26,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -65,21 +68,12 @@ CatalogController::CatalogController(const Services& services, GameListModel& ga
     previewBound_ = new QTimer(this);
     previewBound_->setObjectName(QStringLiteral("previewBound"));
     previewBound_->setSingleShot(true);
-    previewBound_->setInterval(BoundedCall::kBound);
+    previewBound_->setInterval(Background::kBound);
     connect(previewBound_, &QTimer::timeout, this, [this] { view_.showNotAvailable(); });
 
     // The list follows its folder; the session decides what it means.
     folder_ = new GameFolder(games_, this);
-    session_ = std::make_unique<CatalogSession>(*folder_, services_.programDir);
-    // The emulator test may wait on the game folder's file system: off this
-    // thread, within the bound, and told when it does not answer.
-    session_->setEmulatorTest([this](const std::string& file) {
-        const std::optional<bool> passed = BoundedCall::wait<bool>([file] { return Emulator::isEmulatorFile(file); });
-        if (!passed)
-            tellNoAnswer(
-                tr("The game folder %1 does not answer.").arg(DisplayText::of(file.substr(0, file.rfind('/') + 1))));
-        return passed;
-    });
+    session_ = std::make_unique<CatalogSession>(*folder_);
     connect(folder_, &GameFolder::listed, this, &CatalogController::listed);
     information_ = new GameInformation(this);
     information_->setObjectName(QStringLiteral("gameInformation"));
@@ -123,7 +117,7 @@ CatalogController::CatalogController(const Services& services, GameListModel& ga
     playWait_ = new QTimer(this);
     playWait_->setObjectName(QStringLiteral("playWait"));
     playWait_->setSingleShot(true);
-    playWait_->setInterval(BoundedCall::kBound);
+    playWait_->setInterval(Background::kBound);
     connect(library_, &Library::loaded, this, &CatalogController::startWaitingPlay);
     // The list shows the records when they come, and the last game is
     // selected once both are in.
@@ -141,6 +135,8 @@ CatalogController::CatalogController(const Services& services, GameListModel& ga
         if (playsWaiting_ == 0)
             return;
         playsWaiting_ = 0;
+        if (readPending())
+            return;  // the options file has not answered: nothing is known to play
         if (!session_->awaitingListing()) {
             startGame();
             return;
@@ -154,8 +150,16 @@ CatalogController::~CatalogController() = default;
 
 void CatalogController::load()
 {
-    // The options-file test comes from the same read as the stored path.
+    // The options-file test comes from the same read as the stored path. A
+    // file that answers at once is taken here, before the window is built,
+    // so that the listing is read beside the building.
     GetPath();
+    waitForRead(kFirstFrameWait);
+    whenRead([this] { loadRead(); });
+}
+
+void CatalogController::loadRead()
+{
     const CatalogSession::OptionsFound& options = session_->optionsFound();
     if (!options.opened) {
         // Nothing can be stored; the run goes on with an empty game directory.
@@ -172,8 +176,13 @@ void CatalogController::load()
 
 void CatalogController::waitForFirstFrame()
 {
-    // One that does not answer fills the list whenever its listing comes.
-    folder_->waitIfSmall(kFirstFrameWait);
+    // One that does not answer fills the list whenever its listing comes;
+    // the options file's read, that starts the listing, is waited for first.
+    const auto start = std::chrono::steady_clock::now();
+    waitForRead(kFirstFrameWait);
+    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    if (spent < kFirstFrameWait)
+        folder_->waitIfSmall(kFirstFrameWait - spent);
 }
 
 void CatalogController::windowShowing()
@@ -197,12 +206,90 @@ void CatalogController::windowPainted()
 
 void CatalogController::GetPath()
 {
-    session_->readPath();
+    // The options file is found and read off this thread, and taken when it is in.
+    optionsRead_.drop();
+    reading_ = std::make_shared<std::optional<CatalogSession::OptionsRead>>();
+    optionsRead_ = Background::run(
+        this,
+        [read = reading_, programDir = services_.programDir](Background::Job&) {
+            *read = CatalogSession::readOptions(programDir);
+        },
+        [this] { takeRead(); }, {std::nullopt, [this, read = reading_] {
+                                     // No thread to be had: the file is told as one that cannot be opened.
+                                     if (reading_ != read)
+                                         return;
+                                     CatalogSession::OptionsRead none;
+                                     none.found.location = services_.programDir / OptionsFile::kFileName;
+                                     none.found.error = std::strerror(EAGAIN);
+                                     *read = std::move(none);
+                                     takeRead();
+                                 }});
+}
+
+void CatalogController::waitForRead(std::chrono::milliseconds bound)
+{
+    if (reading_ && optionsRead_.waitUntil(bound))
+        takeRead();
+}
+
+void CatalogController::takeRead()
+{
+    if (!reading_ || !*reading_)
+        return;  // taken already, or still being read
+    CatalogSession::OptionsRead read = std::move(**reading_);
+    reading_.reset();
+    // What waits for the read comes after what was asked of it.
+    takingRead_ = true;
+    session_->readPath(std::move(read));
+    testEmulator();
+    if (std::exchange(switchesWanted_, false))
+        session_->readSwitches();
+    for (const std::function<void()>& then : std::exchange(afterRead_, {}))
+        then();
+    takingRead_ = false;
+    startWaitingPlay();
+    openPendingGame();
+}
+
+void CatalogController::whenRead(std::function<void()> then)
+{
+    if (reading_)
+        afterRead_.push_back(std::move(then));
+    else
+        then();
+}
+
+void CatalogController::testEmulator()
+{
+    if (!session_->testWanted() || (emulatorTest_ && !emulatorTest_.finished() && testing_ == *session_->testWanted()))
+        return;
+    // The emulator test may wait on the game folder's file system.
+    const std::string file = *session_->testWanted();
+    testing_ = file;
+    auto passed = std::make_shared<bool>(false);
+    const auto answer = [this, file](std::optional<bool> answered) {
+        if (session_->testWanted() != file)
+            return;  // the path was read again meanwhile
+        const bool refill = session_->tested(answered);
+        decided(true, refill);
+    };
+    emulatorTest_ = Background::run(
+        this, [passed, file](Background::Job&) { *passed = Emulator::isEmulatorFile(file); },
+        [answer, passed] { answer(*passed); },
+        {Background::kBound, [this, answer, file] {
+             tellNoAnswer(
+                 tr("The game folder %1 does not answer.").arg(DisplayText::of(file.substr(0, file.rfind('/') + 1))));
+             answer(std::nullopt);
+         }});
 }
 
 void CatalogController::GetOptions()
 {
-    session_->readSwitches();
+    // From the read GetPath() made, once it is in.
+    if (reading_)
+        switchesWanted_ = true;
+    else
+        session_->readSwitches();
 }
 
 const std::string& CatalogController::gameDirectory() const
@@ -243,6 +330,11 @@ QString CatalogController::commandLine(const std::string& game, const std::strin
 
 void CatalogController::optionsClosed()
 {
+    whenRead([this] { optionsRead(); });
+}
+
+void CatalogController::optionsRead()
+{
     if (session_->listIsStale())
         fillList();
     showHint();
@@ -267,7 +359,14 @@ void CatalogController::listed()
 {
     information_->follow(folder_->listing().directory());
     const bool wasAwaiting = session_->awaitingListing();
-    if (session_->listed())
+    const bool refill = session_->listed();
+    testEmulator();
+    decided(wasAwaiting, refill);
+}
+
+void CatalogController::decided(bool wasAwaiting, bool refill)
+{
+    if (refill)
         fillList();
     else if (wasAwaiting && !session_->awaitingListing() && !view_.selectedGame().empty())
         Preview();  // selected while the folder was still being tested: its picture now
@@ -323,7 +422,7 @@ void CatalogController::Preview()
         return;
     }
     // Where the pictures lie is known with the listing; previewed then.
-    if (session_->awaitingListing()) {
+    if (readPending() || session_->awaitingListing()) {
         stopPreview();
         return;
     }
@@ -347,7 +446,7 @@ void CatalogController::Preview()
 
 std::optional<PreviewLoader::Request> CatalogController::pictureRequest(const std::string& game) const
 {
-    if (session_->awaitingListing())
+    if (readPending() || session_->awaitingListing())
         return std::nullopt;
     const CatalogSession::PictureSource source = session_->pictureSource(game);
     if (source.known && !source.entry)
@@ -371,7 +470,7 @@ void CatalogController::previewAnswered(std::uint64_t, const QImage& picture)
 
 bool CatalogController::awaitingAnswers() const
 {
-    return folder_->busy() || previews_->pending() || playsWaiting_ > 0 || BoundedCall::inFlight() > 0
+    return reading_ || folder_->busy() || previews_->pending() || playsWaiting_ > 0 || Background::inFlight() > 0
         || launch_->underWay();
 }
 
@@ -402,7 +501,7 @@ void CatalogController::Play()
     // listing, starts nothing.
     if (launch_->underWay() || playsWaiting_ > 0)
         return;
-    if (session_->awaitingListing() || awaitingOwnSwitches()) {
+    if (readPending() || session_->awaitingListing() || awaitingOwnSwitches()) {
         // The game directory comes with the listing being read, the game's
         // own options with the library; the game is started once both are
         // in, never by blocking here.
@@ -423,7 +522,7 @@ bool CatalogController::awaitingOwnSwitches() const
 
 void CatalogController::startWaitingPlay()
 {
-    if (session_->awaitingListing() || awaitingOwnSwitches())
+    if (readPending() || session_->awaitingListing() || awaitingOwnSwitches())
         return;
     playWait_->stop();
     if (std::exchange(playsWaiting_, 0) > 0)
@@ -474,13 +573,13 @@ void CatalogController::openGame(const std::filesystem::path& file, bool play)
 {
     pendingGame_ = file;
     pendingPlay_ = play;
-    if (!folder_->busy() && !session_->awaitingListing())
+    if (!readPending() && !folder_->busy() && !session_->awaitingListing())
         openPendingGame();
 }
 
 void CatalogController::openPendingGame()
 {
-    if (!pendingGame_ || folder_->busy() || session_->awaitingListing())
+    if (!pendingGame_ || readPending() || folder_->busy() || session_->awaitingListing())
         return;
     const std::filesystem::path file = std::move(*pendingGame_);
     pendingGame_.reset();
@@ -494,19 +593,29 @@ void CatalogController::openPendingGame()
     }
     // The same folder, however the path to it is spelt.
     const std::filesystem::path parent = file.parent_path();
-    const std::optional<bool> same = BoundedCall::wait<bool>([parent, listed] {
-        std::error_code ignored;
-        return std::filesystem::equivalent(parent, listed, ignored);
-    });
-    if (!same) {
-        view_.tell(tr("The game folder %1 does not answer.").arg(DisplayText::ofPath(parent)));
-        return;
-    }
-    if (!*same) {
-        view_.tell(tr("%1 is not in the game folder.\nThe catalog lists the games in %2.")
-                       .arg(DisplayText::ofPath(file), DisplayText::ofPath(listed)));
-        return;
-    }
+    auto same = std::make_shared<bool>(false);
+    Background::run(
+        this,
+        [same, parent, listed](Background::Job&) {
+            std::error_code ignored;
+            *same = std::filesystem::equivalent(parent, listed, ignored);
+        },
+        [this, same, file, play, listed] {
+            if (!*same) {
+                view_.tell(tr("%1 is not in the game folder.\nThe catalog lists the games in %2.")
+                               .arg(DisplayText::ofPath(file), DisplayText::ofPath(listed)));
+                return;
+            }
+            selectOpened(file, play, listed);
+        },
+        {Background::kBound,
+         [this, parent] { view_.tell(tr("The game folder %1 does not answer.").arg(DisplayText::ofPath(parent))); }});
+}
+
+void CatalogController::selectOpened(const std::filesystem::path& file, bool play, const std::filesystem::path& listed)
+{
+    if (folder_->listing().directory() != listed)
+        return;  // another folder is listed meanwhile
     const GameListing& listing = games_.listing();
     const std::string name = file.filename().string();
     std::optional<std::size_t> row = listing.row(name);

@@ -15,11 +15,13 @@
 #include <vector>
 
 #include "catalog/catalog_view.h"
+#include "catalog/collection/catalog_session.h"
 #include "catalog/collection/game_info.h"
 #include "catalog/collection/play_session.h"
 #include "catalog/preview_loader.h"
 #include "options/options_record.h"
 #include "options/own_switches.h"
+#include "platform/qt/background.h"
 #include "platform/qt/services.h"
 
 class QImage;
@@ -40,8 +42,9 @@ struct GameRecord;
 
 // The catalog's work behind its window:
 //
-//   options file -> CatalogSession -> game directory, switches, the list's hint
+//   options file (thread) -> CatalogSession -> game directory, switches, the list's hint
 //   game folder -> GameFolder (worker) -> GameListModel -> listed() -> session
+//   the emulator test the session asks for (thread, bounded) -> session
 //   listed folder -> GameInformation (worker) -> the game information file
 //   selected game -> PreviewLoader (thread) -> picture, or none in time
 //   Play -> waits for the listing (bounded) -> GameLaunch -> emulator -> Library
@@ -59,15 +62,19 @@ public:
     ~CatalogController() override;
 
     // GetPath with the options-file test (a first start leads through the
-    // options), GetOptions, the list filled.
+    // options), GetOptions, the list filled, once the file's read is in.
     void load();
-    // The first frame shows the rows of a folder that answers at once.
+    // The first frame shows the rows of a folder that answers at once: the
+    // short wait on the window's thread, for the options file's read (if
+    // load() did not have it) and then a small listing.
     void waitForFirstFrame();
     // Before the window's first paint a listing read waits; after it comes
     // what waited for the paint (the listing, a word held back, Wine).
     void windowShowing();
     void windowPainted();
 
+    // The options file is read off this thread; GetOptions takes the switches
+    // from that read once it is in.
     void GetPath();
     void GetOptions();
     const std::string& gameDirectory() const;
@@ -175,7 +182,19 @@ signals:
 
 private:
     void fillList();
+    // The options file read off this thread; `then` once it is taken.
+    void whenRead(std::function<void()> then);
+    void takeRead();
+    // The start's short wait for the read, on this thread.
+    void waitForRead(std::chrono::milliseconds bound);
+    void loadRead();
+    void optionsRead();
     void listed();
+    // The emulator test the session waits for, off this thread, within the
+    // bound, and told when it does not answer.
+    void testEmulator();
+    // What follows a listing or the test's answer; `refill` as the session gives it.
+    void decided(bool wasAwaiting, bool refill);
     void stopPreview();
     void showNotAvailable();
     void previewAnswered(std::uint64_t id, const QImage& picture);
@@ -196,6 +215,7 @@ private:
     // At start, once both the list and the library are in: the last game,
     // unless the user has moved, clicked or played meanwhile.
     void selectLastGame();
+    void selectOpened(const std::filesystem::path& file, bool play, const std::filesystem::path& listed);
 
     Services services_;
     GameListModel& games_;
@@ -219,6 +239,15 @@ private:
     CatalogView::Choices choices_;
     bool listingSeen_ = false;
     bool lastGamePending_ = true;
+    Background optionsRead_;
+    std::shared_ptr<std::optional<CatalogSession::OptionsRead>> reading_;  // what optionsRead_ found
+    bool switchesWanted_ = false;                                          // GetOptions while it reads
+    bool takingRead_ = false;
+    // The options file is being read, or what waits for it is under way.
+    bool readPending() const { return reading_ || takingRead_; }
+    std::vector<std::function<void()>> afterRead_;
+    Background emulatorTest_;
+    std::string testing_;  // the file emulatorTest_ tests
 };
 
 }  // namespace vdz

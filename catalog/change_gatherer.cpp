@@ -1,6 +1,5 @@
 #include "catalog/change_gatherer.h"
 
-#include "platform/os/blocking_work.h"
 #include "platform/os/directory_watcher.h"
 
 #include <poll.h>
@@ -52,7 +51,7 @@ ChangeGatherer::ChangeGatherer(std::unique_ptr<DirectoryWatcher> watcher, const 
         return;
     }
     queue_->watcher = std::move(watcher);
-    auto work = [queue = queue_, directory](BlockingWork& job) {
+    auto work = [queue = queue_, directory](Background::Job& job) {
         pollfd fds[2] = {{queue->watcher->descriptor(), POLLIN, 0}, {queue->wake, POLLIN, 0}};
         for (;;) {
             if (::poll(fds, 2, -1) < 0 && errno != EINTR)
@@ -86,12 +85,12 @@ ChangeGatherer::ChangeGatherer(std::unique_ptr<DirectoryWatcher> watcher, const 
                 }
             }
             if (!told)
-                job.handBack();
+                job.answer();
             if (last)
                 return;
         }
     };
-    work_ = WindowWork::start(this, std::move(work), [this] { take(); });
+    work_ = Background::run(this, std::move(work), [this] { take(); });
 }
 
 ChangeGatherer::~ChangeGatherer()

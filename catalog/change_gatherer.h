@@ -6,13 +6,13 @@
 #include <memory>
 
 #include "catalog/collection/folder_changes.h"
-#include "platform/qt/window_work.h"
+#include "platform/qt/background.h"
 
 namespace vdz {
 
 class DirectoryWatcher;
 
-// Follows a watched folder on a worker (a BlockingWork), as a file dialog's
+// Follows a watched folder on a worker (Background), as a file dialog's
 // model has its file facts gathered: the worker waits for the system's
 // notifications, looks at what changed (the file system calls, which may
 // block) and queues the changes; the window's thread takes what is queued
@@ -41,7 +41,7 @@ private:
     void take();
 
     std::shared_ptr<Queue> queue_;
-    WindowWork work_;
+    Background work_;
     bool following_ = false;
 };
 

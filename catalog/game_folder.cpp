@@ -61,22 +61,12 @@ const GameListing& GameFolder::listing() const
     return model_.listing();
 }
 
-bool GameFolder::wait(std::chrono::milliseconds bound)
-{
-    return waitFor(bound, true);
-}
-
 bool GameFolder::waitIfSmall(std::chrono::milliseconds bound)
-{
-    return waitFor(bound, false);
-}
-
-bool GameFolder::waitFor(std::chrono::milliseconds bound, bool evenIfLarge)
 {
     if (!job_)
         return true;
     const std::shared_ptr<Listed> listed = listed_;
-    if (!job_->waitUntil(bound, [&] { return listed->large && !evenIfLarge; }))
+    if (!job_.waitUntil(bound, [&] { return listed->large.load(); }))
         return false;
     takeResult();
     return true;
@@ -97,7 +87,7 @@ void GameFolder::list()
         changes_->stop();
     listed_ = std::make_shared<Listed>();
     auto work = [listed = listed_, directory = std::filesystem::path(*directory_),
-                 lookFor = lookFor_](BlockingWork& job) {
+                 lookFor = lookFor_](Background::Job& job) {
         // Which folder is at the path, then its watch, then its names: a folder
         // put in its place after any of these is seen as another one.
         const PathIdentityWatch::Identity identity = PathIdentityWatch::Identity::of(directory);
@@ -113,10 +103,19 @@ void GameFolder::list()
         listed->watcher = std::move(watcher);
         listed->identity = identity;
     };
-    job_ = WindowWork::start(this, std::move(work), [this] {
-        if (!held_)
-            takeResult();
-    });
+    job_ = Background::run(this, std::move(work),
+                           [this] {
+                               if (!held_)
+                                   takeResult();
+                           },
+                           {std::nullopt, [this, asked = listed_] {
+                                // No thread to be had: the folder is listed as empty.
+                                if (listed_ != asked)
+                                    return;
+                                listed_.reset();
+                                model_.setListing(GameListing());
+                                emit listed();
+                            }});
 }
 
 void GameFolder::holdListings(bool hold)
@@ -128,7 +127,7 @@ void GameFolder::holdListings(bool hold)
 
 void GameFolder::takeResult()
 {
-    if (!job_ || !job_->finished())
+    if (!job_ || !job_.finished())
         return;  // taken already, a newer open() dropped it, or still being read
     const std::shared_ptr<Listed> job = std::move(listed_);
     dropJob();
@@ -138,10 +137,17 @@ void GameFolder::takeResult()
     // Told when another folder is at the path than the one just listed; then
     // it is followed, listed afresh.
     identity_.drop();
-    identity_ = WindowWork::start(this, PathIdentityWatch(*directory_, std::chrono::seconds(1), job->identity), [this] {
-        if (directory_)
-            open(std::string(*directory_), std::string(lookFor_));
-    });
+    const PathIdentityWatch watch(*directory_, std::chrono::seconds(1), job->identity);
+    identity_ = Background::run(
+        this,
+        [watch](Background::Job& work) {
+            watch.run([&work](std::chrono::milliseconds interval) { return work.pause(interval); },
+                      [&work] { work.answer(); });
+        },
+        [this] {
+            if (directory_)
+                open(std::string(*directory_), std::string(lookFor_));
+        });
     model_.setListing(std::move(job->listing));
     emit listed();
 }

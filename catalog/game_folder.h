@@ -9,7 +9,7 @@
 
 #include "catalog/collection/game_listing.h"
 #include "catalog/collection/listed_folder.h"
-#include "platform/qt/window_work.h"
+#include "platform/qt/background.h"
 
 namespace vdz {
 
@@ -38,9 +38,9 @@ public:
     bool following() const override;
     // A listing is being read on the worker; the model shows the one before.
     bool busy() const override { return static_cast<bool>(job_); }
-    bool wait(std::chrono::milliseconds bound) override;
-    // Before the window first paints: waits as wait() does, but not for a
-    // folder larger than one read, which the window never waits for.
+    // Before the window first paints: waits up to `bound` for the listing
+    // being read, but not for a folder larger than one read, which the window
+    // never waits for; true when it is in.
     bool waitIfSmall(std::chrono::milliseconds bound);
     const GameListing& listing() const override;
     // A listing read while held waits (wait() takes it all the same).
@@ -53,7 +53,6 @@ signals:
 private:
     struct Listed;
     void list();
-    bool waitFor(std::chrono::milliseconds bound, bool evenIfLarge);
     void takeResult();
     void applyChanges(const FolderChanges& changes);
     void dropJob();
@@ -63,9 +62,9 @@ private:
     std::string lookFor_;
     ChangeGatherer* changes_ = nullptr;  // the listed folder's, once it is in
     // The folder at the path may be swapped for another without a notification.
-    WindowWork identity_;
+    Background identity_;
 
-    WindowWork job_;                  // the listing being read
+    Background job_;                  // the listing being read
     std::shared_ptr<Listed> listed_;  // what its worker hands over
     bool held_ = false;
 };

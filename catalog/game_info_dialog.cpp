@@ -2,7 +2,7 @@
 
 #include "catalog/collection/game_info_file.h"
 #include "platform/os/folder_file.h"
-#include "platform/qt/bounded_call.h"
+#include "platform/qt/background.h"
 #include "platform/qt/display_text.h"
 #include "platform/qt/message_box.h"
 
@@ -135,7 +135,7 @@ void GameInfoDialog::save()
     // The file is read again where it is written, so what another program
     // wrote meanwhile stays.
     auto error = std::make_shared<int>(0);
-    auto work = [error, folder = folder_, game = game_, info = edited()](BlockingWork&) {
+    auto work = [error, folder = folder_, game = game_, info = edited()](Background::Job&) {
         const std::filesystem::path file = folder / GameInfoFile::kFileName;
         int readError = 0;
         const std::optional<std::string> old = FolderFile::read(file, readError);
@@ -150,8 +150,8 @@ void GameInfoDialog::save()
         *error = FolderFile::replace(folder, std::string(GameInfoFile::kFileName), updated);
     };
     buttons_->setEnabled(false);
-    saving_ = WindowWork::start(
-        this, std::move(work), [this, error] { saved(*error); }, BoundedCall::kBound, [this] { saved(ETIMEDOUT); });
+    saving_ = Background::run(this, std::move(work), [this, error] { saved(*error); },
+                              {Background::kBound, [this] { saved(ETIMEDOUT); }});
 }
 
 void GameInfoDialog::saved(int error)

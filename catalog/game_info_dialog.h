@@ -6,8 +6,8 @@
 #include <string>
 
 #include "catalog/collection/game_info.h"
+#include "platform/qt/background.h"
 #include "platform/qt/services.h"
-#include "platform/qt/window_work.h"
 
 class QDialogButtonBox;
 class QLineEdit;
@@ -51,7 +51,7 @@ private:
     QLineEdit* txtPlayers_ = nullptr;
     QPlainTextEdit* txtDescription_ = nullptr;
     QDialogButtonBox* buttons_ = nullptr;
-    WindowWork saving_;
+    Background saving_;
 };
 
 }  // namespace vdz

@@ -53,7 +53,7 @@ void GameInformation::start()
         return;
     }
     reading_ = std::make_shared<Reading>();
-    auto work = [reading = reading_, file = folder_ / GameInfoFile::kFileName](BlockingWork& job) {
+    auto work = [reading = reading_, file = folder_ / GameInfoFile::kFileName](Background::Job& job) {
         std::optional<FolderFile::Stamp> seen;
         do {
             const FolderFile::Stamp now = FolderFile::stamp(file);
@@ -68,10 +68,10 @@ void GameInformation::start()
                 reading->read = std::move(parsed);
                 reading->error = error;
             }
-            job.handBack();
+            job.answer();
         } while (job.pause(kLookEvery));
     };
-    work_ = WindowWork::start(this, std::move(work), [this] { take(); });
+    work_ = Background::run(this, std::move(work), [this] { take(); });
 }
 
 void GameInformation::take()

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "catalog/collection/game_info_file.h"
-#include "platform/qt/window_work.h"
+#include "platform/qt/background.h"
 
 namespace vdz {
 
@@ -46,7 +46,7 @@ private:
     std::shared_ptr<const GameInfoFile> file_;
     int readError_ = 0;
     std::shared_ptr<Reading> reading_;
-    WindowWork work_;
+    Background work_;
 };
 
 }  // namespace vdz

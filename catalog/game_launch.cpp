@@ -9,7 +9,7 @@
 #include "platform/os/run_log.h"
 #include "platform/os/wine_fallback.h"
 #include "platform/os/wine_prefix.h"
-#include "platform/qt/bounded_call.h"
+#include "platform/qt/background.h"
 #include "platform/qt/display_text.h"
 #include "platform/qt/session_watch.h"
 
@@ -77,8 +77,7 @@ GameLaunch::GameLaunch(ProgramStarter& starter, Tell tell, Tell tellNoAnswer, QO
       starter_(starter),
       tell_(std::move(tell)),
       tellNoAnswer_(std::move(tellNoAnswer)),
-      clock_{[] { return std::chrono::steady_clock::now(); }, [] { return QDateTime::currentDateTime(); }},
-      lookupThreadBusy_(std::make_shared<std::atomic<bool>>(false))
+      clock_{[] { return std::chrono::steady_clock::now(); }, [] { return QDateTime::currentDateTime(); }}
 {
     setObjectName(QStringLiteral("gameLaunch"));
     wine_ = new WinePreparation(tell_, this);
@@ -101,8 +100,18 @@ GameLaunch::GameLaunch(ProgramStarter& starter, Tell tell, Tell tellNoAnswer, QO
     logCap_->setObjectName(QStringLiteral("launchLogCap"));
     logCap_->setInterval(std::chrono::seconds(10));
     connect(logCap_, &QTimer::timeout, this, [this] {
+        // Off this thread, and never a second time while the last still runs.
+        if (capping_ && !capping_.finished())
+            return;
+        std::vector<std::string> paths;
         for (const std::unique_ptr<Run>& run : runs_)
-            RunLog::capWhileWriting(run->logPath);
+            paths.push_back(run->logPath);
+        capping_ = Background::run(this,
+                                   [paths](Background::Job&) {
+                                       for (const std::string& path : paths)
+                                           RunLog::capWhileWriting(path);
+                                   },
+                                   {});
     });
 }
 
@@ -137,7 +146,7 @@ void GameLaunch::play(const EmulatorPlace& place, const std::string& game, const
 
 void GameLaunch::lookUpAndStart(const Request& request)
 {
-    if (*lookupThreadBusy_) {
+    if (lookup_ && !lookup_.finished()) {
         // The last one is still held by a folder that did not answer.
         tellNoAnswer_(tr("The game folder %1 does not answer.").arg(DisplayText::of(request.place.folder)));
         return;
@@ -145,45 +154,46 @@ void GameLaunch::lookUpAndStart(const Request& request)
     lookingUp_ = true;
     startingGame_ = DisplayText::of(request.game);
     showStage();
-    *lookupThreadBusy_ = true;
     ProgramStarter* starter = &starter_;
-    std::shared_ptr<std::atomic<bool>> threadBusy = lookupThreadBusy_;
-    BoundedCall::start(
-        this,
-        [this, request, starter, threadBusy](const std::atomic<bool>& givenUp) -> BoundedCall::Continuation {
-            struct Leaving {
-                std::atomic<bool>& flag;
-                ~Leaving() { flag = false; }
-            } leaving{*threadBusy};
-            LaunchCommand command = LaunchCommand::build(request.place, request.game, request.switches);
-            // The user was told the folder does not answer: no start out of the blue.
-            if (givenUp)
-                return {};
-            StartedProgram program;
-            std::optional<std::string> failure = starter->startWatched(command, program);
-            if (failure) {
-                return [this, program = std::move(command.program), failure = std::move(*failure)] {
-                    lookingUp_ = false;
-                    showStage();
-                    tell_(tr("Could not start %1: %2").arg(DisplayText::of(program), DisplayText::of(failure)));
-                };
-            }
-            // Stop ends the server of the catalog's own prefix, never one of the user's.
-            std::string wine;
-            if (!WinePrefix::chosenByUser()) {
-                const WineFallback fallback = WineFallback::prepare(command.program);
-                if (fallback.format().kind == ProgramFormat::Kind::Windows)
-                    wine = fallback.wine();
-            }
-            auto handoff = std::make_shared<Handoff>(program);
-            return [this, request, handoff, wine] { started(request, handoff->take(), wine); };
+    // What runs on this thread once the lookup is in, made by the lookup.
+    auto then = std::make_shared<Background::Answer>();
+    auto work = [this, request, starter, then](Background::Job& job) -> Background::Answer {
+        LaunchCommand command = LaunchCommand::build(request.place, request.game, request.switches);
+        // The user was told the folder does not answer: no start out of the blue.
+        if (job.givenUp())
+            return {};
+        StartedProgram program;
+        std::optional<std::string> failure = starter->startWatched(command, program);
+        if (failure) {
+            return [this, program = std::move(command.program), failure = std::move(*failure)] {
+                lookingUp_ = false;
+                showStage();
+                tell_(tr("Could not start %1: %2").arg(DisplayText::of(program), DisplayText::of(failure)));
+            };
+        }
+        // Stop ends the server of the catalog's own prefix, never one of the user's.
+        std::string wine;
+        if (!WinePrefix::chosenByUser()) {
+            const WineFallback fallback = WineFallback::prepare(command.program);
+            if (fallback.format().kind == ProgramFormat::Kind::Windows)
+                wine = fallback.wine();
+        }
+        auto handoff = std::make_shared<Handoff>(program);
+        return [this, request, handoff, wine] { started(request, handoff->take(), wine); };
+    };
+    lookup_ = Background::run(
+        this, [work, then](Background::Job& job) { *then = work(job); },
+        [then] {
+            // Taken out, so that what it holds ends on this thread.
+            const Background::Answer run = std::exchange(*then, nullptr);
+            if (run)
+                run();
         },
-        BoundedCall::kBound,
-        [this, directory = request.place.folder] {
-            lookingUp_ = false;
-            showStage();
-            tellNoAnswer_(tr("The game folder %1 does not answer.").arg(DisplayText::of(directory)));
-        });
+        {Background::kBound, [this, directory = request.place.folder] {
+             lookingUp_ = false;
+             showStage();
+             tellNoAnswer_(tr("The game folder %1 does not answer.").arg(DisplayText::of(directory)));
+         }});
 }
 
 void GameLaunch::started(const Request& request, const StartedProgram& program, const std::string& wine)
@@ -277,12 +287,10 @@ void GameLaunch::ended(Run* run, const ChildEnd& end)
     const bool stopped = over->watch->stopping();
     const bool clean = !end.signalled && end.code == 0;
     const std::string how = ProcessLauncher::describe(end);
-    if (!over->logPath.empty()) {
-        if (stopped)
-            RunLog::append(over->logPath, "stopped");
-        RunLog::append(over->logPath, how);
-        RunLog::keepTail(over->logPath);
-    }
+    // A program that ended soon and not cleanly is told, however long what it left behind ran on.
+    const bool told = !(stopped || over->childRan >= kToldWithin.count() || clean);
+    const QString game = over->game;
+    const std::string log = over->logPath;
     // An end within the start is the start's end too.
     if (starting_ && runs_.empty()) {
         startingTimer_->stop();
@@ -297,20 +305,36 @@ void GameLaunch::ended(Run* run, const ChildEnd& end)
         stopped ? PlaySession::End::Stopped : (clean ? PlaySession::End::Ended : PlaySession::End::Failed);
     emit gameEnded(over->game, over->startedAt, ran, end.signalled, end.code);
     emit sessionEnded(over->game, over->startedAt, endedAt, ran, static_cast<int>(kind));
-    // A program that ended soon and not cleanly is told, however long what it left behind ran on.
-    if (stopped || over->childRan >= kToldWithin.count() || clean)
+    if (log.empty() && !told)
         return;
-    QStringList lines;
-    if (!over->logPath.empty()) {
-        for (const std::string& line : RunLog::lastLines(over->logPath, kShownLines))
-            lines << DisplayText::of(line);
-    }
-    QString text = tr("The game %1 %2 soon after it started.").arg(over->game, EndText::of(end));
-    text += QStringLiteral("\n\n")
-        + (lines.isEmpty() ? tr("It wrote nothing.") : tr("Its last lines:\n%1").arg(lines.join(QLatin1Char('\n'))));
-    if (!over->logPath.empty())
-        text += QStringLiteral("\n\n") + tr("The whole output is in %1").arg(DisplayText::of(over->logPath));
-    tell_(text);
+    // The log's trim and its last lines, off this thread; told once they are in.
+    auto lines = std::make_shared<std::vector<std::string>>();
+    const auto tell = [this, told, game, end, log, lines] {
+        if (!told)
+            return;
+        QStringList shown;
+        for (const std::string& line : *lines)
+            shown << DisplayText::of(line);
+        QString text = tr("The game %1 %2 soon after it started.").arg(game, EndText::of(end));
+        text += QStringLiteral("\n\n")
+            + (shown.isEmpty() ? tr("It wrote nothing.")
+                               : tr("Its last lines:\n%1").arg(shown.join(QLatin1Char('\n'))));
+        if (!log.empty())
+            text += QStringLiteral("\n\n") + tr("The whole output is in %1").arg(DisplayText::of(log));
+        tell_(text);
+    };
+    Background::run(this,
+                    [log, stopped, how, told, lines](Background::Job&) {
+                        if (log.empty())
+                            return;
+                        if (stopped)
+                            RunLog::append(log, "stopped");
+                        RunLog::append(log, how);
+                        RunLog::keepTail(log);
+                        if (told)
+                            *lines = RunLog::lastLines(log, kShownLines);
+                    },
+                    tell, {std::nullopt, tell});
 }
 
 void GameLaunch::showStage()

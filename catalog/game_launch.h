@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "options/emulator_place.h"
+#include "platform/qt/background.h"
 
 class QTimer;
 
@@ -129,9 +130,10 @@ private:
     bool lookingUp_ = false;
     bool starting_ = false;
     QString startingGame_;
-    // Set while the last lookup's thread still runs, answered or not: a dead
+    // The last lookup: while its thread still runs, answered or not, a dead
     // mount holds it, and no second one is started behind it.
-    std::shared_ptr<std::atomic<bool>> lookupThreadBusy_;
+    Background lookup_;
+    Background capping_;  // the run logs held to their bound
     std::vector<std::unique_ptr<Run>> runs_;
 };
 

@@ -2,7 +2,7 @@
 
 #include "catalog/collection/catalog_session.h"
 #include "catalog/preview_picture.h"
-#include "platform/qt/window_work.h"
+#include "platform/qt/background.h"
 
 #include <QTimer>
 
@@ -17,9 +17,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // A read busy this long is taken to be stuck on its file system; the next
-// request gets a thread of its own, up to a few.
+// request gets a thread of its own, while there are threads to be had.
 constexpr auto kStuck = std::chrono::milliseconds(700);
-constexpr int kMaxThreads = 4;
 
 }  // namespace
 
@@ -47,14 +46,18 @@ std::uint64_t PreviewLoader::load(Request request)
     pending_ = true;
     waiting_.emplace(id, std::move(request));
     startWaiting();
-    if (waiting_) {
-        // Every read is busy: look again once they would count as stuck.
-        QTimer::singleShot(kStuck + std::chrono::milliseconds(50), this, [this, id] {
-            if (newest_ == id)
-                startWaiting();
-        });
-    }
+    if (waiting_)
+        lookAgain(id);  // a read is busy
     return id;
+}
+
+void PreviewLoader::lookAgain(std::uint64_t id)
+{
+    // Once the reads there are would count as stuck.
+    QTimer::singleShot(kStuck + std::chrono::milliseconds(50), this, [this, id] {
+        if (newest_ == id)
+            startWaiting();
+    });
 }
 
 void PreviewLoader::cancel()
@@ -69,7 +72,7 @@ void PreviewLoader::startWaiting()
 {
     if (!waiting_)
         return;
-    if (reading_ > 0 && (reading_ >= kMaxThreads || Clock::now() - lastStarted_ < kStuck))
+    if (reading_ > 0 && Clock::now() - lastStarted_ < kStuck)
         return;
     auto [id, request] = std::move(*waiting_);
     waiting_.reset();
@@ -81,16 +84,24 @@ void PreviewLoader::read(std::uint64_t id, Request request)
     ++reading_;
     lastStarted_ = Clock::now();
     auto picture = std::make_shared<QImage>();
-    WindowWork::start(
-        this, [picture, request = std::move(request)](BlockingWork&) { *picture = readPicture(request); },
-        [this, id, picture] {
-            --reading_;
-            if (id == newest_) {
-                pending_ = false;
-                emit answered(id, *picture);
-            }
-            startWaiting();
-        });
+    auto work = [picture, request](Background::Job&) { *picture = readPicture(request); };
+    Background::run(this, std::move(work),
+                    [this, id, picture] {
+                        --reading_;
+                        if (id == newest_) {
+                            pending_ = false;
+                            emit answered(id, *picture);
+                        }
+                        startWaiting();
+                    },
+                    {std::nullopt, [this, id, request = std::move(request)]() mutable {
+                         // No thread to be had: the request waits for one.
+                         --reading_;
+                         if (id != newest_ || waiting_)
+                             return;
+                         waiting_.emplace(id, std::move(request));
+                         lookAgain(id);
+                     }});
 }
 
 }  // namespace vdz

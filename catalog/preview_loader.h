@@ -13,7 +13,7 @@
 
 namespace vdz {
 
-// Reads preview pictures on threads of their own (WindowWork), so a picture on
+// Reads preview pictures on threads of their own (Background), so a picture on
 // a file system that stalls, or a FIFO in a picture's place, never holds the
 // window. Only the newest request counts: one still waiting when another comes
 // is dropped, and an answer that comes after a newer request is never given.
@@ -50,6 +50,7 @@ signals:
 
 private:
     void startWaiting();
+    void lookAgain(std::uint64_t id);
     void read(std::uint64_t id, Request request);
 
     std::optional<std::pair<std::uint64_t, Request>> waiting_;

@@ -24,6 +24,7 @@ WindowLook::WindowLook(double deviceRatio)
 
 WindowLook::~WindowLook()
 {
+    // Joined already, unless the window's building stopped short.
     if (fonts_.joinable())
         fonts_.join();
     if (pictures_.joinable())

@@ -8,7 +8,7 @@
 #include "platform/os/run_log.h"
 #include "platform/os/wine_fallback.h"
 #include "platform/os/wine_prefix.h"
-#include "platform/qt/bounded_call.h"
+#include "platform/qt/background.h"
 #include "platform/qt/child_watch.h"
 #include "platform/qt/display_text.h"
 
@@ -56,18 +56,17 @@ void WinePreparation::begin(const EmulatorPlace& place)
         return;
     looking_ = true;
     const std::string prefix = WinePrefix::ours();
-    BoundedCall::start(
+    auto wine = std::make_shared<std::string>();
+    Background::run(
         this,
-        [this, place, prefix](const std::atomic<bool>&) -> BoundedCall::Continuation {
+        [wine, place, prefix](Background::Job&) {
             // Reading the emulator's header waits on the game folder.
             const LaunchCommand command = LaunchCommand::build(place, {}, {});
-            std::string wine;
             if (ProgramFormat::of(command.program).kind == ProgramFormat::Kind::Windows && !WinePrefix::made(prefix))
-                wine = WineFallback::prepare(command.program).wine();
-            // Runs on the window's thread, and only while this object lives.
-            return [this, wine = std::move(wine)] { start(wine); };
+                *wine = WineFallback::prepare(command.program).wine();
         },
-        BoundedCall::kBound, [this] { looking_ = false; });
+        // Runs on the window's thread, and only while this object lives.
+        [this, wine] { start(*wine); }, {Background::kBound, [this] { looking_ = false; }});
 }
 
 void WinePreparation::start(const std::string& wine)
@@ -116,25 +115,39 @@ void WinePreparation::ended(const ChildEnd& end)
 {
     watch_->deleteLater();
     watch_ = nullptr;
-    if (!logPath_.empty())
-        RunLog::append(logPath_, ProcessLauncher::describe(end));
     // Wine's server writes the registry out a moment later, on its own.
     const bool ready = !cancelled_ && !end.signalled && end.code == 0;
-    if (ready) {
-        emit busyChanged(false);
-        emit finished(true);
-        return;
-    }
-    if (!cancelled_) {
-        QStringList lines;
-        for (const std::string& line : RunLog::lastLines(logPath_, 8))
-            lines << DisplayText::of(line);
-        tell_(tr("Wine could not prepare %1: wineboot %2.\n\n%3\n\nThe whole output is in %4")
-                  .arg(DisplayText::of(prefix_), EndText::of(end),
-                       lines.isEmpty() ? tr("It wrote nothing.") : lines.join(QLatin1Char('\n')),
-                       DisplayText::of(logPath_)));
-    }
-    removeHalfMade();
+    const bool told = !ready && !cancelled_;
+    // The log is written and read again off this thread; until then the
+    // preparation is still under way.
+    cleaning_ = true;
+    auto lines = std::make_shared<std::vector<std::string>>();
+    const auto over = [this, ready, told, end, lines] {
+        cleaning_ = false;
+        if (ready) {
+            emit busyChanged(false);
+            emit finished(true);
+            return;
+        }
+        if (told) {
+            QStringList shown;
+            for (const std::string& line : *lines)
+                shown << DisplayText::of(line);
+            tell_(tr("Wine could not prepare %1: wineboot %2.\n\n%3\n\nThe whole output is in %4")
+                      .arg(DisplayText::of(prefix_), EndText::of(end),
+                           shown.isEmpty() ? tr("It wrote nothing.") : shown.join(QLatin1Char('\n')),
+                           DisplayText::of(logPath_)));
+        }
+        removeHalfMade();
+    };
+    Background::run(this,
+                    [path = logPath_, line = ProcessLauncher::describe(end), told, lines](Background::Job&) {
+                        if (!path.empty())
+                            RunLog::append(path, line);
+                        if (told)
+                            *lines = RunLog::lastLines(path, 8);
+                    },
+                    over, {std::nullopt, over});
 }
 
 void WinePreparation::removeHalfMade()
@@ -149,15 +162,13 @@ void WinePreparation::removeHalfMade()
         emit busyChanged(false);
         emit finished(false);
     };
-    BoundedCall::start(
-        this,
-        [prefix, wine, over](const std::atomic<bool>&) -> BoundedCall::Continuation {
-            endServer(wine);
-            std::error_code ec;
-            fs::remove_all(prefix, ec);
-            return over;
-        },
-        std::chrono::seconds(30), over);
+    Background::run(this,
+                    [prefix, wine](Background::Job&) {
+                        endServer(wine);
+                        std::error_code ec;
+                        fs::remove_all(prefix, ec);
+                    },
+                    over, {std::chrono::seconds(30), over});
 }
 
 }  // namespace vdz

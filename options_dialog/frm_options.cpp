@@ -13,7 +13,9 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <optional>
 
@@ -25,7 +27,7 @@
 #include "options_dialog/stored_state_check_box.h"
 #include "options_dialog/switch_controls.h"
 #include "platform/os/ascii.h"
-#include "platform/qt/bounded_call.h"
+#include "platform/qt/background.h"
 #include "platform/qt/display_text.h"
 #include "platform/qt/file_open_dialog.h"
 #include "platform/qt/message_box.h"
@@ -54,11 +56,11 @@ frmOptions::frmOptions(const Services& services, QWidget* parent) : QDialog(pare
     pathAccepted_ = true;
 
     const std::filesystem::path location = OptionsFile::locate(services_.programDir);
-    if (!file_.open(location)) {
+    if (!file_->open(location)) {
         tell(tr("The options file \"%1\" could not be opened: %2.\nDefault options are shown; they cannot be saved.")
-                 .arg(DisplayText::ofPath(location), DisplayText::of(file_.error())));
+                 .arg(DisplayText::ofPath(location), DisplayText::of(file_->error())));
         FillDefault();
-    } else if (file_.length() == 0) {
+    } else if (file_->length() == 0) {
         FillDefault();
     } else {
         FillOptions();
@@ -192,7 +194,7 @@ void frmOptions::FillDefault()
 void frmOptions::FillOptions()
 {
     loadFailed_ = true;
-    const std::optional<OptionsRecord> record = file_.readChecked();
+    const std::optional<OptionsRecord> record = file_->readChecked();
     if (!record)
         return;
 
@@ -212,9 +214,9 @@ void frmOptions::SaveOptions()
     const std::optional<SwitchControls::Checked> checked = controls_->check();
     if (!checked)
         return;
-    if (!file_.isOpen()) {
+    if (!file_->isOpen()) {
         tell(tr("The options cannot be saved: the options file \"%1\" could not be opened (%2).")
-                 .arg(DisplayText::ofPath(file_.path()), DisplayText::of(file_.error())));
+                 .arg(DisplayText::ofPath(file_->path()), DisplayText::of(file_->error())));
         return;
     }
 
@@ -233,12 +235,32 @@ void frmOptions::SaveOptions()
     const SwitchSettings settings = controls_->settings();
     record.Switches = settings.switchString();
 
-    if (!file_.write(record)) {
-        tell(tr("The options could not be saved to \"%1\": %2")
-                 .arg(DisplayText::ofPath(file_.path()), DisplayText::of(file_.error())));
-        return;
-    }
-    saved_ = true;
+    // The temporary file, its flushes and the rename wait on the file
+    // system: off this thread, and the dialog closes once the save is in.
+    saving_ = true;
+    auto error = std::make_shared<std::optional<std::string>>();
+    Background::run(
+        this,
+        [file = file_, record = std::move(record), error](Background::Job&) {
+            if (!file->write(record))
+                *error = file->error();
+        },
+        [this, error] {
+            saving_ = false;
+            if (*error) {
+                tell(tr("The options could not be saved to \"%1\": %2")
+                         .arg(DisplayText::ofPath(file_->path()), DisplayText::of(**error)));
+                return;
+            }
+            saved_ = true;
+            accept();
+        },
+        {std::nullopt, [this] {
+             // No thread to be had: told as a save that failed.
+             saving_ = false;
+             tell(tr("The options could not be saved to \"%1\": %2")
+                      .arg(DisplayText::ofPath(file_->path()), DisplayText::of(std::string(std::strerror(EAGAIN)))));
+         }});
 }
 
 void frmOptions::CheckPath()
@@ -250,7 +272,7 @@ void frmOptions::CheckPath()
     // off this thread, and the dialog keeps painting meanwhile.
     const std::string path = pathBytes();
     checking_ = true;
-    const std::optional<bool> passed = BoundedCall::wait<bool>([path] { return Emulator::isEmulatorPath(path); });
+    const std::optional<bool> passed = Background::wait<bool>([path] { return Emulator::isEmulatorPath(path); });
     checking_ = false;
     if (unloaded_)
         return;  // the dialog went while the check ran
@@ -277,9 +299,11 @@ std::string frmOptions::pathBytes() const
 
 void frmOptions::done(int result)
 {
+    if (saving_)
+        return;  // closes once the save has answered
     if (!unloaded_) {
         unloaded_ = true;
-        file_.close();
+        file_->close();
         emit closed();
     }
     QDialog::done(result);
@@ -287,14 +311,13 @@ void frmOptions::done(int result)
 
 void frmOptions::cmdOKClick()
 {
-    if (checking_)
+    if (checking_ || saving_)
         return;
     CheckPath();
     if (!pathAccepted_)
         return;
+    // Accepted once saved.
     SaveOptions();
-    if (saved_)
-        accept();
 }
 
 void frmOptions::Browse()

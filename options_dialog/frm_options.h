@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 #include "options/options_file.h"
 #include "platform/qt/services.h"
 
@@ -21,7 +23,7 @@ class SwitchControls;
 //
 //   options file -> FillOptions (or FillDefault) -> the controls
 //   Browse -> FileOpenDialog -> txtPath
-//   OK -> CheckPath (off this thread, bounded) -> SaveOptions -> options file
+//   OK -> CheckPath (off this thread, bounded) -> SaveOptions (off this thread) -> options file
 //   any way out -> the file closed -> closed() -> the catalog reads it again
 //
 // Created anew each time it is shown; its constructor is the window load
@@ -66,7 +68,8 @@ private:
     std::string pathBytes() const;
 
     Services services_;
-    OptionsFile file_;
+    // Shared with a save under way, which writes it off this thread.
+    std::shared_ptr<OptionsFile> file_ = std::make_shared<OptionsFile>();
 
     // Load and save outcomes that the no-argument procedures leave behind.
     bool pathAccepted_ = false;
@@ -74,6 +77,7 @@ private:
     bool saved_ = false;
     bool unloaded_ = false;
     bool checking_ = false;  // the path check waits for its file system
+    bool saving_ = false;    // the save waits for its file system; the dialog stays till it answers
     std::string loadedPath_;
     QString loadedPathText_;
 

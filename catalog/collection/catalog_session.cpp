@@ -11,17 +11,7 @@
 
 namespace vdz {
 
-CatalogSession::CatalogSession(ListedFolder& folder, std::filesystem::path programDir)
-    : folder_(folder),
-      emulatorTest_([](const std::string& file) { return std::optional<bool>(Emulator::isEmulatorFile(file)); }),
-      programDir_(std::move(programDir))
-{
-}
-
-void CatalogSession::setEmulatorTest(EmulatorTest test)
-{
-    emulatorTest_ = std::move(test);
-}
+CatalogSession::CatalogSession(ListedFolder& folder) : folder_(folder) {}
 
 const std::string& CatalogSession::gameDirectory() const
 {
@@ -45,34 +35,57 @@ EmulatorPlace CatalogSession::place() const
     return place;
 }
 
-bool CatalogSession::passesEmulatorTest(const std::string& file, const std::string& had)
+CatalogSession::State CatalogSession::test(const std::string& file, const std::string& had)
 {
-    if (const std::optional<bool> passed = emulatorTest_(file))
-        return *passed;
-    // What the session had stays while its folder does not answer.
-    return !had.empty() && had == place_.folder;
+    testWanted_ = file;
+    testHad_ = had;
+    return State::Testing;
 }
 
-void CatalogSession::readPath()
+bool CatalogSession::tested(std::optional<bool> passed)
+{
+    if (state_ != State::Testing || !testWanted_)
+        return false;
+    testWanted_.reset();
+    // What the session had stays while its folder does not answer.
+    const bool there = passed ? *passed : !testHad_.empty() && testHad_ == place_.folder;
+    state_ = there ? State::Ready : State::NotEmulator;
+    return listedDirectory_ != gameDirectory();
+}
+
+CatalogSession::OptionsRead CatalogSession::readOptions(const std::filesystem::path& programDir)
+{
+    OptionsRead read;
+    read.found.location = OptionsFile::locate(programDir);
+    OptionsFile file;
+    if (!file.open(read.found.location)) {
+        read.found.error = file.error();
+        return read;
+    }
+    read.found.opened = true;
+    read.found.empty = file.length() == 0;
+    OptionsFile::PathAndSwitches stored = file.readPathAndSwitches();
+    if (!read.found.empty)
+        read.record = file.readChecked().value_or(OptionsRecord::defaults());
+    file.close();
+    read.path = std::move(stored.path);
+    read.switches = std::move(stored.switches);
+    return read;
+}
+
+void CatalogSession::readPath(OptionsRead read)
 {
     const std::string had = gameDirectory();
-    options_ = OptionsFound{};
-    options_.location = OptionsFile::locate(programDir_);
-    OptionsFile file;
-    if (!file.open(options_.location)) {
-        options_.error = file.error();
+    testWanted_.reset();
+    options_ = std::move(read.found);
+    readSwitches_ = std::move(read.switches);
+    readRecord_ = std::move(read.record);
+    if (!options_.opened) {
         readSwitches_.clear();
-        readRecord_ = OptionsRecord::defaults();
         place_ = EmulatorPlace{};
         state_ = State::NoOptions;
         return;
     }
-    options_.opened = true;
-    options_.empty = file.length() == 0;
-    OptionsFile::PathAndSwitches read = file.readPathAndSwitches();
-    readRecord_ = options_.empty ? OptionsRecord::defaults() : file.readChecked().value_or(OptionsRecord::defaults());
-    file.close();
-    readSwitches_ = std::move(read.switches);
     place_ = EmulatorPlace::of(std::move(read.path));
     state_ = decide(had);
 }
@@ -93,7 +106,7 @@ CatalogSession::State CatalogSession::decide(const std::string& had)
         // The list is about to show this folder: its one pass tests the emulator too.
         folder_.open(place_.folder, name);
     } else if (!covered || (!folder_.busy() && !folder_.following())) {
-        return passesEmulatorTest(place_.storedPath, had) ? State::Ready : State::NotEmulator;
+        return test(place_.storedPath, had);
     }
     if (folder_.busy())
         return State::Testing;  // decided when the listing is in, never waited for here
@@ -109,25 +122,21 @@ CatalogSession::State CatalogSession::testedByListing(const std::string& had)
     if (!entry && listing.readError() != 0) {
         // A folder that cannot be read hides the emulator from the listing,
         // yet its exact spelling still finds it: the list then says why it is empty.
-        return passesEmulatorTest(place_.storedPath, had) ? State::Ready : State::NotEmulator;
+        return test(place_.storedPath, had);
     }
-    if (listing.directory().empty() || !entry || !passesEmulatorTest((listing.directory() / *entry).string(), had))
+    if (listing.directory().empty() || !entry)
         return State::NotEmulator;
-    return State::Ready;
-}
-
-void CatalogSession::settle()
-{
-    // As long as the emulator test itself may take.
-    if (state_ == State::Testing)
-        folder_.wait(kSettleBound);
+    return test((listing.directory() / *entry).string(), had);
 }
 
 bool CatalogSession::listed()
 {
-    if (state_ != State::Testing)
+    // Decided by the test once the listing named what to test.
+    if (state_ != State::Testing || testWanted_)
         return false;
     state_ = testedByListing(std::string());
+    if (state_ == State::Testing)
+        return false;
     // No emulator there after all: the list shows nothing, as for any such path.
     return listedDirectory_ != gameDirectory();
 }
@@ -181,9 +190,8 @@ std::optional<std::filesystem::path> CatalogSession::PictureSource::file(std::st
     return listing.directory() / *found;
 }
 
-ListHint::Parts CatalogSession::playRefusal()
+ListHint::Parts CatalogSession::playRefusal() const
 {
-    settle();
     return ListHint::play(place_.storedPath, gameDirectory());
 }
 

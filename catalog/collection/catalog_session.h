@@ -23,14 +23,7 @@ class ListedFolder;
 // looked up in, and where Play finds the emulator.
 class CatalogSession {
 public:
-    // programDir: where the options file lives.
-    CatalogSession(ListedFolder& folder, std::filesystem::path programDir);
-
-    // The emulator test of a file of the emulator's shape, which may wait on
-    // its file system: empty when it gave no answer in time. By default the
-    // plain test, answered here.
-    using EmulatorTest = std::function<std::optional<bool>(const std::string& file)>;
-    void setEmulatorTest(EmulatorTest test);
+    explicit CatalogSession(ListedFolder& folder);
 
     // What readPath() found of the options file.
     struct OptionsFound {
@@ -41,10 +34,22 @@ public:
     };
     const OptionsFound& optionsFound() const { return options_; }
 
-    // GetPath: the options file found and read, once; from the stored path
-    // the emulator's place. Where the list is about to show the emulator's
-    // folder, its listing tests the emulator too (Testing until it is in).
-    void readPath();
+    // What one read of the options file found.
+    struct OptionsRead {
+        OptionsFound found;
+        std::string path;
+        std::string switches;
+        OptionsRecord record = OptionsRecord::defaults();  // the defaults where none is readable
+    };
+    // The options file in programDir found and read, once. It waits on the
+    // file system, so the caller runs it where it may wait.
+    static OptionsRead readOptions(const std::filesystem::path& programDir);
+
+    // GetPath, with what readOptions() found: from the stored path the
+    // emulator's place. Where the list is about to show the emulator's
+    // folder, its listing looks for the emulator too (Testing until it is in),
+    // and the emulator test follows (Testing until it is answered).
+    void readPath(OptionsRead read);
     // GetOptions: the switch string, from the read readPath() made.
     void readSwitches();
 
@@ -62,14 +67,16 @@ public:
 
     // The list is to show the game directory.
     void fillList();
-    // A listing of the list's folder is in. True when the emulator test it
-    // answered moved the game directory away from the list's: fill it again.
+    // A listing of the list's folder is in. True when what it found moved the
+    // game directory away from the list's: fill it again.
     bool listed();
-    // The emulator test, if it waits for the listing, decided now: waits for
-    // it up to kSettleBound (the window never calls it while the test waits).
-    static constexpr std::chrono::milliseconds kSettleBound{2000};
-    void settle();
-    // The emulator test waits for the listing being read.
+    // The file whose emulator test the session waits for. The test may wait
+    // on its file system, so the caller runs it where it may wait and answers
+    // through tested().
+    const std::optional<std::string>& testWanted() const { return testWanted_; }
+    // The test's answer, empty when it gave none in time. True as listed().
+    bool tested(std::optional<bool> passed);
+    // The emulator test waits for the listing being read, or for its answer.
     bool awaitingListing() const { return state_ == State::Testing; }
     // The list was filled from another directory than the game directory.
     bool listIsStale() const;
@@ -91,7 +98,7 @@ public:
 
     // Why Play has nothing to start, after the emulator test; empty when it
     // has: then it starts place() with the switch string.
-    ListHint::Parts playRefusal();
+    ListHint::Parts playRefusal() const;
     // What the list says while it is empty.
     ListHint::Parts emptyListHint() const;
 
@@ -101,7 +108,8 @@ private:
     //   NoOptions    the options file cannot be opened: no path, no switches
     //   NotEmulator  the path is not the emulator's (its shape or the test says so)
     //   Testing      the list's listing of the path's folder, still being read,
-    //                answers the test; listed() decides then
+    //                finds the file to test, listed() then; or the test of
+    //                testWanted() is out, tested() decides then
     //   Ready        the emulator is there: its folder is the game directory
     enum class State { NoOptions, NotEmulator, Testing, Ready };
 
@@ -109,14 +117,11 @@ private:
     // game directory before.
     State decide(const std::string& had);
     State testedByListing(const std::string& had);
-    // The emulator test of `file`; with no answer, the game directory the
-    // session had stays when it is the place's folder.
-    bool passesEmulatorTest(const std::string& file, const std::string& had);
+    // Asks for the emulator test of `file`; `had` as decide() takes it.
+    State test(const std::string& file, const std::string& had);
     bool listShowsGameDirectory() const { return listedDirectory_ && *listedDirectory_ == gameDirectory(); }
 
     ListedFolder& folder_;
-    EmulatorTest emulatorTest_;
-    std::filesystem::path programDir_;
     OptionsFound options_;
     std::string readSwitches_;  // as readPath() read them, for readSwitches()
     std::string switchString_;
@@ -124,6 +129,8 @@ private:
     OptionsRecord record_ = OptionsRecord::defaults();
 
     State state_ = State::NoOptions;
+    std::optional<std::string> testWanted_;
+    std::string testHad_;  // the game directory before the test
     EmulatorPlace place_;  // the stored path taken apart; its disk facts come from the listing
     // The folder the list was last filled from (never filled: none): the game
     // directory, or the folder being read for the test when filled while Testing.

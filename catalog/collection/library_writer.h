@@ -1,13 +1,10 @@
 #pragma once
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
-#include <deque>
 #include <filesystem>
 #include <functional>
-#include <mutex>
+#include <memory>
 #include <thread>
 
 #include "catalog/collection/library_store.h"
@@ -38,22 +35,17 @@ public:
     // Returns once everything posted before has been done (however long a fault lasts).
     void drain();
     // Waits at most `bound` for everything posted to be done, then gives up
-    // the rest, a lock's wait cut short: how many tasks were not done.
+    // the rest, a lock's wait cut short: how many tasks were not done. The
+    // thread is joined once it has stopped; one still held by its file system
+    // after kEndWait more is let go of, never waited for.
     std::size_t finish(std::chrono::milliseconds bound);
-    const std::filesystem::path& file() const { return store_.file(); }
+    const std::filesystem::path& file() const;
 
 private:
-    void run();
+    struct Shared;
+    static void run(Shared& shared);
 
-    LibraryStore store_;
-    const std::chrono::milliseconds retryPause_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<Task> tasks_;
-    bool busy_ = false;
-    bool stopping_ = false;
-    std::atomic<bool> givingUp_ = false;
-    std::size_t undone_ = 0;
+    std::shared_ptr<Shared> shared_;
     std::thread thread_;
 };
 

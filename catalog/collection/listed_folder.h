@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <optional>
 #include <string>
 
@@ -23,10 +22,6 @@ public:
     virtual bool following() const = 0;
     // A listing is being read; listing() is still the one before.
     virtual bool busy() const = 0;
-    // Until the listing being read is in, for `bound` at most; true when it
-    // is in. Its coming is announced as that of any listing (the window then
-    // tells CatalogSession::listed()).
-    virtual bool wait(std::chrono::milliseconds bound) = 0;
     // The listing the list shows.
     virtual const GameListing& listing() const = 0;
 };

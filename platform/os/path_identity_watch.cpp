@@ -1,6 +1,5 @@
 #include "platform/os/path_identity_watch.h"
 
-#include "platform/os/blocking_work.h"
 #include "platform/os/path_resolver.h"
 
 #include <sys/stat.h>
@@ -25,14 +24,14 @@ PathIdentityWatch::PathIdentityWatch(fs::path path, std::chrono::milliseconds in
 {
 }
 
-void PathIdentityWatch::operator()(BlockingWork& work) const
+void PathIdentityWatch::run(const Pause& pause, const std::function<void()>& changed) const
 {
     Identity known = known_;
-    while (work.pause(interval_)) {
+    while (pause(interval_)) {
         const Identity now = Identity::of(path_);
         if (now != known) {
             known = now;
-            work.handBack();
+            changed();
         }
     }
 }

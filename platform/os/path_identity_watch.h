@@ -3,17 +3,16 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 
 namespace vdz {
-
-class BlockingWork;
 
 // Tells when the folder at a path is no longer the one that was there: the
 // folder above renamed and another made in its place, or a file system
 // mounted over it or taken away, none of which the folder's own change
-// notifications report. It is work for a BlockingWork: it looks at each
-// interval until given up on, so a file system that does not answer holds
-// nobody else, and hands back once for each change seen. The path is found
+// notifications report. It is work for a thread of its own: it looks at each
+// interval until its pause says to stop, so a file system that does not answer
+// holds nobody else, and tells once for each change seen. The path is found
 // matching every part without regard to ASCII letter case.
 class PathIdentityWatch {
 public:
@@ -30,7 +29,9 @@ public:
     // folder, so a change made in between is seen too).
     PathIdentityWatch(std::filesystem::path path, std::chrono::milliseconds interval, Identity known);
 
-    void operator()(BlockingWork& work) const;
+    // Waits an interval; false when the watch is to end.
+    using Pause = std::function<bool(std::chrono::milliseconds)>;
+    void run(const Pause& pause, const std::function<void()>& changed) const;
 
 private:
     std::filesystem::path path_;

@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "platform/os/path_resolver.h"
-#include "platform/qt/bounded_call.h"
+#include "platform/qt/background.h"
 #include "platform/qt/qt_message_box.h"
 
 namespace vdz {
@@ -23,7 +23,7 @@ namespace {
 std::optional<bool> folderExists(const QString& file)
 {
     const std::filesystem::path folder = DisplayText::bytesOf(QFileInfo(file).absolutePath());
-    return BoundedCall::wait<bool>([folder] {
+    return Background::wait<bool>([folder] {
         const auto found = PathResolver::resolve(folder);
         std::error_code ec;
         return found && std::filesystem::is_directory(*found, ec);
@@ -38,7 +38,7 @@ std::optional<QString> folderOf(const QString& file)
         return std::nullopt;
     const std::filesystem::path folder = DisplayText::bytesOf(QFileInfo(file).absolutePath());
     const std::optional<std::optional<std::filesystem::path>> found =
-        BoundedCall::wait<std::optional<std::filesystem::path>>([folder]() -> std::optional<std::filesystem::path> {
+        Background::wait<std::optional<std::filesystem::path>>([folder]() -> std::optional<std::filesystem::path> {
             const auto resolved = PathResolver::resolve(folder);
             std::error_code ec;
             if (!resolved || !std::filesystem::is_directory(*resolved, ec))

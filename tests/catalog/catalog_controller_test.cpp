@@ -87,6 +87,14 @@ protected:
         return *new CatalogController(services_, *games_, view_, &owner_);
     }
 
+    // The options file is read off the window's thread: its read is taken
+    // once the list is filled from it.
+    bool optionsTaken()
+    {
+        return eventually(
+            [&] { return std::find(view_.seen.begin(), view_.seen.end(), "list reset") != view_.seen.end(); });
+    }
+
     ScriptedView view_;
     QObject owner_;  // after view_: the controller goes before the view it tells
     GameListModel* games_ = nullptr;
@@ -139,6 +147,8 @@ TEST_F(CatalogControllerTest, AFirstStartToldAndLedThroughTheOptionsBeforeTheLis
 
     controller.load();
     controller.Play();
+    // The options file is read off the window's thread; Play waits for it.
+    ASSERT_TRUE(eventually([&] { return !controller.awaitingAnswers(); }));
 
     const std::string noEmulator = "No emulator chosen yet.\nChoose arvoline.exe in Options (Ctrl+O).";
     // With no folder to read the list is answered at once, inside its filling.
@@ -158,6 +168,7 @@ TEST_F(CatalogControllerTest, AGameNamedBeforeTheListingIsSelectedAndPlayedWhenI
     ScriptedView& view = view_;
 
     controller.load();
+    ASSERT_TRUE(optionsTaken());
     controller.openGame(gameDir_ / "beta.gcs", true);
     view.selected = "BETA.GCS";  // what the window's list would select
     ASSERT_TRUE(eventually([&] { return !starter_.commands.empty(); }));
@@ -181,6 +192,7 @@ TEST_F(CatalogControllerTest, AGameSelectedBeforeTheListingIsInIsPreviewedWhenIt
     ScriptedView& view = view_;
 
     controller.load();
+    ASSERT_TRUE(optionsTaken());
     view.take();
     view.selected = "ALPHAGAME.GCS";
     controller.Preview();

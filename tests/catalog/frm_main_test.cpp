@@ -319,6 +319,7 @@ TEST_F(CatalogWindow, PreviewUsesTheGameDirectoryReadLast)
     storeOptions(installEmulator(other));
     window_->GetPath();
     window_->GetOptions();
+    settle();
 
     clickRow(0);
 

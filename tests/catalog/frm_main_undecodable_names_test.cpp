@@ -61,6 +61,7 @@ TEST_F(UndecodableNames, AnEmulatorFolderIsAcceptedUneditedAndStoredByteForByte)
     button("cmdOptions").click();
 
     EXPECT_EQ(watcher.seen, QStringList{QStringLiteral("vdz::frmOptions")});
+    settle();
     EXPECT_TRUE(messages_.texts.isEmpty()) << messages_.texts.join(QLatin1Char('\n')).toStdString();
     OptionsFile file;
     ASSERT_TRUE(file.open(programDir_ / "options.arv"));

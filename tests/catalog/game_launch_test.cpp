@@ -9,13 +9,13 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "background_threads.h"
 #include "catalog/game_launch.h"
 #include "catalog/launch_banner.h"
 #include "catalog/library.h"
 #include "options/detached_program_starter.h"
 #include "platform/os/ascii.h"
 #include "platform/os/run_log.h"
-#include "platform/qt/bounded_call.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -208,7 +208,8 @@ TEST_F(GameLaunchTest, PlayWorksAsBeforeOnceTheStartIsOver)
     EXPECT_EQ(processState(first), std::nullopt);
     EXPECT_EQ(processState(second), std::nullopt);
     EXPECT_EQ(selectedGame(), QStringLiteral("Alpha.gcs"));
-    // Ended by a signal within seconds of the start: told.
+    // Ended by a signal within seconds of the start: told, once its log's end is read.
+    eventually([&] { return messages_.texts.size() >= 2; });
     ASSERT_EQ(messages_.texts.size(), 2);
     EXPECT_TRUE(messages_.texts.last().startsWith(
         QStringLiteral("The game Alpha.gcs was killed by signal 15 (Terminated) soon after it started.")));
@@ -283,7 +284,7 @@ public:
     std::optional<std::string> startWatched(const LaunchCommand& command, StartedProgram& started) override
     {
         std::optional<std::string> failure = real.startWatched(command, started);
-        std::this_thread::sleep_for(BoundedCall::kBound + std::chrono::milliseconds(500));
+        std::this_thread::sleep_for(Background::kBound + std::chrono::milliseconds(500));
         return failure;
     }
     DetachedProgramStarter real;
@@ -296,12 +297,14 @@ TEST_F(GameLaunchTest, AStartAnsweredTooLateIsStillReaped)
     const Services services{messages_, fileDialog_, slow, programDir_};
     openWindow(services);
     clickRow(0);
+    settle();
+    const int watching = backgroundThreads();
     QTest::mouseClick(&button("cmdPlay"), Qt::LeftButton);
     ASSERT_TRUE(eventually([&] { return !messages_.texts.isEmpty(); }));
     EXPECT_TRUE(messages_.texts.first().endsWith(QStringLiteral(" does not answer.")));
     ASSERT_TRUE(eventually([&] { return starts() == 1; }));
     const pid_t pid = startedPid();
-    ASSERT_TRUE(eventually([] { return BoundedCall::threadsRunning() == 0; }));
+    ASSERT_TRUE(eventually([&] { return backgroundThreads() <= watching; }));
     EXPECT_TRUE(eventually([&] { return processState(pid) == std::nullopt; })) << "left as a zombie";
 }
 

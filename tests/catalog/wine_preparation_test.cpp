@@ -6,7 +6,7 @@
 #include <QSignalSpy>
 
 #include "catalog/game_launch.h"
-#include "platform/qt/bounded_call.h"
+#include "platform/qt/background.h"
 
 #include <signal.h>
 
@@ -165,7 +165,7 @@ TEST_F(WinePreparationTest, NoPreparationForTheUsersOwnPrefixOrOneMadeBefore)
         QSignalSpy stages(&launch, &GameLaunch::stageChanged);
         launch.prepareWine(EmulatorPlace::inFolder((dir_ / "Games/").string()));
         // The look at the emulator is over.
-        ASSERT_TRUE(CatalogFixture::eventually([] { return BoundedCall::inFlight() == 0; }));
+        ASSERT_TRUE(CatalogFixture::eventually([] { return Background::inFlight() == 0; }));
         launch.play(EmulatorPlace::inFolder((dir_ / "Games/").string()), "Game.gcs", "");
         ASSERT_TRUE(CatalogFixture::eventually([&] { return !starter.commands.empty(); }));
         for (const QList<QVariant>& stage : stages)

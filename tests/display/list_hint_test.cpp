@@ -58,6 +58,8 @@ TEST_F(EmptyList, FirstStartCancelledSaysToChooseTheEmulatorAndPlaySaysSoToo)
 {
     ModalDialogWatcher watcher;  // cancels the first-start Options
     loadWindow();
+    // The options file, read again once Options has closed, answers off the window's thread.
+    settle();
     ASSERT_TRUE(shownGames().isEmpty());
     EXPECT_EQ(hint(), QString::fromStdString(kNoEmulator));
     EXPECT_EQ(list().accessibleDescription(), hint());

@@ -5,6 +5,7 @@
 #include "catalog_fixture.h"
 #include "modal_dialog_watcher.h"
 #include "picture_bytes.h"
+#include "sample_options.h"
 #include "stall_mount.h"
 
 #include <QAction>
@@ -17,8 +18,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include "background_threads.h"
+#include "options/options_file.h"
+#include "options_dialog/frm_options.h"
 #include "platform/os/ascii.h"
-#include "platform/qt/bounded_call.h"
 #include "stand_in.h"
 
 #include <unistd.h>
@@ -208,6 +211,8 @@ TEST_F(StallingFolder, AStalledLookupMakesPlaySayTheFolderDoesNotAnswerAndNeverS
 {
     pressRow(0);
     settle();
+    // The folder's own watches run throughout; what Play starts comes on top.
+    const int watching = backgroundThreads();
     mount_->stallLookups("arvoline.exe");
     pressButton("cmdPlay");
     ASSERT_TRUE(mount_->stalled());
@@ -219,7 +224,7 @@ TEST_F(StallingFolder, AStalledLookupMakesPlaySayTheFolderDoesNotAnswerAndNeverS
 
     // The answer that comes after the user was told is dropped: no start, no message.
     mount_->release();
-    ASSERT_TRUE(eventually([] { return BoundedCall::threadsRunning() == 0; }));
+    ASSERT_TRUE(eventually([&] { return backgroundThreads() <= watching; }));
     QCoreApplication::processEvents();
     EXPECT_TRUE(starter_.commands.empty());
     EXPECT_EQ(messages_.texts.size(), 1);
@@ -245,6 +250,7 @@ TEST_F(StallingFolder, PlayPressedOverAndOverOnADeadMountHoldsFewThreadsAndOneBo
 {
     pressRow(0);
     settle();
+    const int watching = backgroundThreads();
     mount_->stopAnswering();
     // A box holds the user, as a real modal one does, while events go on and
     // Play keeps being pressed under it.
@@ -262,7 +268,7 @@ TEST_F(StallingFolder, PlayPressedOverAndOverOnADeadMountHoldsFewThreadsAndOneBo
     QObject::connect(&presses, &QTimer::timeout, [&] {
         ++pressed;
         QMetaObject::invokeMethod(&button("cmdPlay"), "click", Qt::QueuedConnection);
-        mostThreads = std::max(mostThreads, BoundedCall::threadsRunning());
+        mostThreads = std::max(mostThreads, backgroundThreads() - watching);
     });
     presses.start();
     QElapsedTimer clock;
@@ -278,34 +284,34 @@ TEST_F(StallingFolder, PlayPressedOverAndOverOnADeadMountHoldsFewThreadsAndOneBo
     EXPECT_EQ(mostOpen, 1);
     EXPECT_GE(messages_.texts.size(), 1);
     // One lookup held by the mount, and the picture reads: never one a press.
-    EXPECT_LE(mostThreads, BoundedCall::kMaxThreads);
-    EXPECT_LE(BoundedCall::threadsRunning(), 2);
+    EXPECT_LE(mostThreads, Background::kMaxThreads);
+    EXPECT_LE(backgroundThreads() - watching, 2);
     EXPECT_TRUE(starter_.commands.empty());
     messages_.onShow = nullptr;
 }
 
-TEST_F(StallingFolder, BoundedCallsPastTheThreadCapAreToldAsNotAnsweringAtOnce)
+TEST_F(StallingFolder, BoundedWorkPastTheThreadCapIsToldAsNotAnsweringAtOnce)
 {
+    settle();
+    const int watching = backgroundThreads();
     mount_->stopAnswering();
     const std::string stuck = (gameDir_ / "FASTGAME.GCS").string();
     int noAnswers = 0;
     QObject context;
-    for (int i = 0; i < BoundedCall::kMaxThreads + 5; ++i) {
-        BoundedCall::start(
-            &context,
-            [stuck](const std::atomic<bool>&) -> BoundedCall::Continuation {
-                std::error_code ec;
-                (void)std::filesystem::exists(stuck, ec);
-                return {};
-            },
-            std::chrono::hours(1), [&] { ++noAnswers; });
+    for (int i = 0; i < Background::kMaxThreads + 5; ++i) {
+        Background::run(&context,
+                        [stuck](Background::Job&) {
+                            std::error_code ec;
+                            (void)std::filesystem::exists(stuck, ec);
+                        },
+                        {}, {std::chrono::hours(1), [&] { ++noAnswers; }});
     }
     ASSERT_TRUE(mount_->stalled());
-    EXPECT_LE(BoundedCall::threadsRunning(), BoundedCall::kMaxThreads);
+    EXPECT_LE(backgroundThreads(), Background::kMaxThreads);
     // Those past the cap are told at once, without their bound of an hour.
     EXPECT_TRUE(eventually([&] { return noAnswers >= 5; }, 1000)) << noAnswers;
     mount_->release();
-    EXPECT_TRUE(eventually([] { return BoundedCall::threadsRunning() == 0; }));
+    EXPECT_TRUE(eventually([&] { return backgroundThreads() <= watching; }));
 }
 
 TEST_F(StallingFolder, AMountThatStopsAnsweringLeavesPreviewPlayOptionsAboutAndExitWorking)
@@ -342,7 +348,9 @@ TEST_F(StallingFolder, AMountThatStopsAnsweringLeavesPreviewPlayOptionsAboutAndE
     ASSERT_GE(messages_.texts.size(), 1);
     EXPECT_TRUE(messages_.texts.first().startsWith(QStringLiteral("The emulator path ")));
     EXPECT_TRUE(messages_.texts.first().endsWith(QStringLiteral(" does not answer.")));
-    // Leaving the dialog re-reads the path; its folder does not answer, so the list stays.
+    // Leaving the dialog re-reads the path; its folder does not answer, so the
+    // list stays, and the game directory once the test's bound has passed.
+    EXPECT_TRUE(eventually([&] { return !window_->controller().gameDirectory().empty(); }));
     EXPECT_EQ(window_->controller().gameDirectory(), ascii::toUpper(gameDir_.string()) + "/");
     EXPECT_EQ(shownGames(), QStringList({"FASTGAME.GCS", "SLOWGAME.GCS"}));
 
@@ -421,6 +429,8 @@ TEST_F(StallingListing, AGameFolderThatDoesNotAnswerAtStartUpFillsTheListWhenItD
 
         mount_->release();
         EXPECT_TRUE(eventually([&] { return shows({"MOUNTED.GCS"}); })) << c.what;
+        // The emulator test the listing asked for answers off the window's thread.
+        EXPECT_TRUE(eventually([&] { return !window_->controller().gameDirectory().empty(); })) << c.what;
         EXPECT_EQ(window_->controller().gameDirectory(), ascii::toUpper(gameDir_.string()) + "/") << c.what;
         settle();
         EXPECT_TRUE(starter_.commands.empty()) << "a Play told as not answered started late: " << c.what;
@@ -470,7 +480,56 @@ TEST_F(StallingListing, AFreshListingThatStallsKeepsTheListAndOptionsAnswering)
 
     mount_->release();
     EXPECT_TRUE(eventually([&] { return shows({"MOUNTED.GCS"}); }));
+    // The emulator test the fresh listing asked for answers off the window's thread.
+    EXPECT_TRUE(eventually([&] { return !window_->controller().gameDirectory().empty(); }));
     EXPECT_EQ(window_->controller().gameDirectory(), ascii::toUpper(gameDir_.string()) + "/");
+}
+
+// The program folder, where the options file lives, stops answering while
+// Options saves: the dialog keeps answering and stays open, and the save that
+// fails (our file system takes no writes) is told once it answers again.
+class StallingProgramFolder : public CatalogFixture {};
+
+TEST_F(StallingProgramFolder, ASaveThatWaitsKeepsTheDialogAnsweringAndAFailedOneIsStillTold)
+{
+    // Settings the dialog takes as they are.
+    OptionsFile file;
+    ASSERT_TRUE(file.open(programDir_ / "options.arv")) << file.error();
+    ASSERT_TRUE(file.write(defaultsRecord(installEmulator(gameDir_)))) << file.error();
+    file.close();
+    const fs::path mounted = root_ / "MountedProgram";
+    fs::create_directories(mounted);
+    StallMount mount(programDir_, mounted);
+    ASSERT_TRUE(mount.mounted()) << mount.why();
+    mount.releaseAfter(30s);
+    const Services services{messages_, fileDialog_, starter_, mounted};
+    frmOptions dialog(services);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(messages_.texts.isEmpty()) << messages_.texts.join('|').toStdString();
+
+    mount.stopAnswering();
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+    EXPECT_LT(clock.elapsed(), 500) << "OK waited on the file system";
+    ASSERT_TRUE(mount.stalled()) << messages_.texts.join(QLatin1Char('|')).toStdString();
+    const RoundTrips trips = roundTrips(dialog);
+    EXPECT_LT(trips.median, kFrame);
+    EXPECT_LT(trips.longest, 250);
+    std::printf("[ round trip ] options save stalled: median %.3f ms, longest %.3f ms\n", trips.median, trips.longest);
+    // Neither told nor closed while the save waits, not even by Cancel.
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("cmdCancel")), Qt::LeftButton);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(messages_.texts.isEmpty());
+
+    mount.release();
+    ASSERT_TRUE(eventually([&] { return !messages_.texts.isEmpty(); }));
+    EXPECT_TRUE(messages_.texts.first().startsWith(QStringLiteral("The options could not be saved to ")))
+        << messages_.texts.first().toStdString();
+    EXPECT_TRUE(dialog.isVisible()) << "the dialog keeps the user's values";
+    dialog.reject();
+    EXPECT_FALSE(dialog.isVisible());
 }
 
 }  // namespace

@@ -97,6 +97,8 @@ TEST_F(ReadOnlyProgramFolder, StoredSettingsStillServeAndASaveSaysWhyItCannot)
     dialog.findChild<QLineEdit*>(QStringLiteral("txtRx"))->setText(QStringLiteral("640"));
     dialog.show();
     dialog.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    // The save answers off the window's thread.
+    test::CatalogFixture::eventually([&] { return !messages.texts.isEmpty(); });
     ASSERT_EQ(messages.texts.size(), 1);
     EXPECT_TRUE(messages.texts.first().contains(QStringLiteral("Read-only file system")))
         << messages.texts.first().toStdString();

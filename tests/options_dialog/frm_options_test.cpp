@@ -24,6 +24,7 @@
 #include <variant>
 
 #include "catalog/collection/catalog_session.h"
+#include "options/emulator.h"
 #include "options/options_file.h"
 #include "platform/os/ascii.h"
 #include "platform/qt/services.h"
@@ -51,15 +52,19 @@ const QString kFindPath = QStringLiteral("Please find where the path of arvoline
 
 // The dialog's caller, as the catalog window is one: a window for the load's
 // messages to sit over, and a catalog session that reads the file again
-// (GetPath, then GetOptions) when the dialog tells it has closed.
+// (GetPath, then GetOptions) when the dialog tells it has closed, and answers
+// the emulator test it asks for (the catalog's controller answers it off the
+// window's thread).
 class Caller : public QWidget {
 public:
-    explicit Caller(const fs::path& programDir) : session_(folder_, programDir) {}
+    explicit Caller(const fs::path& programDir) : programDir_(programDir), session_(folder_) {}
 
     void hear(frmOptions& dialog)
     {
         QObject::connect(&dialog, &frmOptions::closed, this, [this] {
-            session_.readPath();
+            session_.readPath(CatalogSession::readOptions(programDir_));
+            while (const std::optional<std::string> file = session_.testWanted())
+                session_.tested(Emulator::isEmulatorFile(*file));
             session_.readSwitches();
         });
     }
@@ -67,6 +72,7 @@ public:
     const std::string& switchString() const { return session_.switchString(); }
 
 private:
+    fs::path programDir_;
     test::ScannedFolder folder_;
     CatalogSession session_;
 };
@@ -127,6 +133,15 @@ protected:
     static QCheckBox& check(QWidget& d, const char* name) { return control<QCheckBox>(d, name); }
     static QComboBox& list(QWidget& d, const char* name) { return control<QComboBox>(d, name); }
     static QPushButton& button(QWidget& d, const char* name) { return control<QPushButton>(d, name); }
+
+    // OK, by `press`: its save answers off the window's thread, so this waits
+    // until the dialog has closed or told why it stays.
+    void ok(const frmOptions& dialog, const std::function<void()>& press)
+    {
+        const qsizetype told = messages.texts.size();
+        press();
+        (void)QTest::qWaitFor([&] { return !dialog.isVisible() || messages.texts.size() > told; }, 5000);
+    }
 
     // Clicks into a text box and types over its (selected) text.
     static void retype(QLineEdit& box, const QString& typed)
@@ -299,7 +314,7 @@ TEST_F(FrmOptionsTest, GreyedStatesAreWrittenBackUnlessChanged)
     store(record);
     auto dialog = open();
     QTest::mouseClick(&check(*dialog, "chkJoy"), Qt::LeftButton);
-    QTest::mouseClick(&button(*dialog, "cmdOK"), Qt::LeftButton);
+    ok(*dialog, [&] { QTest::mouseClick(&button(*dialog, "cmdOK"), Qt::LeftButton); });
 
     ASSERT_FALSE(dialog->isVisible()) << messages.texts.join('|').toStdString();
     OptionsRecord expected = record;
@@ -589,7 +604,7 @@ TEST_F(FrmOptionsTest, BadResolutionIsNamedAndNothingIsSaved)
         auto dialog = open();
         text(*dialog, "txtPath").setText(QString::fromStdString(emulator));
         retype(text(*dialog, c.box), c.value);
-        QTest::mouseClick(&button(*dialog, "cmdOK"), Qt::LeftButton);
+        ok(*dialog, [&] { QTest::mouseClick(&button(*dialog, "cmdOK"), Qt::LeftButton); });
 
         EXPECT_EQ(messages.texts, QStringList{c.message}) << c.box << " " << c.value.toStdString();
         EXPECT_TRUE(dialog->isVisible());
@@ -620,7 +635,7 @@ TEST_F(FrmOptionsTest, ResolutionsAreRoundedHalfToEvenWhileTheSwitchesKeepTheTex
         text(*dialog, "txtPath").setText(QString::fromStdString(emulator));
         retype(text(*dialog, "txtRx"), c.rx);
         retype(text(*dialog, "txtRy"), c.ry);
-        QTest::mouseClick(&button(*dialog, "cmdOK"), Qt::LeftButton);
+        ok(*dialog, [&] { QTest::mouseClick(&button(*dialog, "cmdOK"), Qt::LeftButton); });
         ASSERT_FALSE(dialog->isVisible()) << messages.texts.join('|').toStdString();
 
         const auto record = storedRecord();
@@ -651,7 +666,7 @@ TEST_F(FrmOptionsTest, OkWithAnEmptyPathBrowsesThenSavesTheFile)
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(stored().empty());
 
-    QTest::keyClick(&path, Qt::Key_Return);
+    ok(*dialog, [&] { QTest::keyClick(&path, Qt::Key_Return); });
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_EQ(messages.texts.size(), 1);
@@ -676,7 +691,7 @@ TEST_F(FrmOptionsTest, FailedPathCheckSelectsThePathWhenBrowsingIsCancelled)
     auto dialog = open();
     QLineEdit& path = text(*dialog, "txtPath");
     path.setText(QStringLiteral("/no/such/arvoline.exe"));
-    QTest::mouseClick(&button(*dialog, "cmdOK"), Qt::LeftButton);
+    ok(*dialog, [&] { QTest::mouseClick(&button(*dialog, "cmdOK"), Qt::LeftButton); });
 
     EXPECT_EQ(messages.texts, QStringList{kFindPath});
     ASSERT_EQ(fileDialog.requests.size(), 1);
@@ -750,7 +765,7 @@ TEST_F(FrmOptionsTest, SavingOverALongerFileKeepsItsTail)
     text(*dialog, "txtPath").setText(QString::fromStdString(emulator));
     list(*dialog, "cboSampleRate").setCurrentIndex(2);
     QTest::mouseClick(&check(*dialog, "chkNordtsc"), Qt::LeftButton);
-    QTest::mouseClick(&button(*dialog, "cmdOK"), Qt::LeftButton);
+    ok(*dialog, [&] { QTest::mouseClick(&button(*dialog, "cmdOK"), Qt::LeftButton); });
     ASSERT_FALSE(dialog->isVisible()) << messages.texts.join('|').toStdString();
 
     OptionsRecord expected =
@@ -775,7 +790,7 @@ TEST_F(FrmOptionsTest, OptionsFileThatCannotBeOpenedIsToldAndNotSaved)
     EXPECT_EQ(text(*dialog, "txtRx").text(), "320");
 
     text(*dialog, "txtPath").setText(QString::fromStdString(emulator));
-    QTest::mouseClick(&button(*dialog, "cmdOK"), Qt::LeftButton);
+    ok(*dialog, [&] { QTest::mouseClick(&button(*dialog, "cmdOK"), Qt::LeftButton); });
     ASSERT_EQ(messages.texts.size(), 2);
     EXPECT_TRUE(messages.texts[1].contains("cannot be saved")) << messages.texts[1].toStdString();
     EXPECT_TRUE(dialog->isVisible());
@@ -797,7 +812,7 @@ TEST_F(FrmOptionsTest, AnOptionsFileReplacedByAStrangersLinkWhileOpenIsNotSavedT
     fs::remove(optionsFile());
     fs::create_symlink(foreign, optionsFile());
 
-    QTest::mouseClick(&button(*dialog, "cmdOK"), Qt::LeftButton);
+    ok(*dialog, [&] { QTest::mouseClick(&button(*dialog, "cmdOK"), Qt::LeftButton); });
 
     ASSERT_EQ(messages.texts.size(), 1);
     EXPECT_TRUE(messages.texts[0].contains("belongs to another user")) << messages.texts[0].toStdString();
@@ -821,7 +836,7 @@ TEST_F(FrmOptionsTest, FailedWriteIsToldAndKeepsTheDialogAndTheFile)
     rlimit tight = saved;
     tight.rlim_cur = 1;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
-    QTest::mouseClick(&button(*dialog, "cmdOK"), Qt::LeftButton);
+    ok(*dialog, [&] { QTest::mouseClick(&button(*dialog, "cmdOK"), Qt::LeftButton); });
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
 
@@ -834,7 +849,7 @@ TEST_F(FrmOptionsTest, FailedWriteIsToldAndKeepsTheDialogAndTheFile)
     EXPECT_TRUE(stored().empty());
 
     // Once the disk has room again, OK saves.
-    QTest::mouseClick(&button(*dialog, "cmdOK"), Qt::LeftButton);
+    ok(*dialog, [&] { QTest::mouseClick(&button(*dialog, "cmdOK"), Qt::LeftButton); });
     EXPECT_FALSE(dialog->isVisible());
     ASSERT_TRUE(storedRecord());
     EXPECT_EQ(storedRecord()->Rx, 800);

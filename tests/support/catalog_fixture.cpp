@@ -3,7 +3,7 @@
 #include <QDeadlineTimer>
 #include <QTest>
 
-#include "platform/qt/bounded_call.h"
+#include "background_threads.h"
 
 #include "catalog/game_list_model.h"
 #include "options/options_file.h"
@@ -36,7 +36,7 @@ void CatalogFixture::closeWindow()
 {
     window_.reset();
     QDeadlineTimer deadline(10000);
-    while (BoundedCall::threadsRunning() > 0 && !deadline.hasExpired())
+    while (backgroundThreads() > 0 && !deadline.hasExpired())
         QTest::qWait(5);
 }
 

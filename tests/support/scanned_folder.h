@@ -31,7 +31,7 @@ public:
     const std::string& lookFor() const override { return lookFor_; }
     bool following() const override { return follows; }
     bool busy() const override { return busy_; }
-    bool wait(std::chrono::milliseconds = {}) override
+    bool wait()
     {
         if (!busy_)
             return true;

@@ -1,6 +1,7 @@
 #include "catalog/collection/catalog_session.h"
 
 #include "catalog/collection/game_names.h"
+#include "options/emulator.h"
 #include "options/launch_command.h"
 #include "options/options_format.h"
 #include "platform/os/ascii.h"
@@ -20,6 +21,31 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The emulator test the session asks for, answered as the catalog's
+// controller answers it (there off the window's thread): true when the list
+// is to be filled again.
+bool answerTest(CatalogSession& session)
+{
+    bool refill = false;
+    while (const std::optional<std::string> file = session.testWanted())
+        refill = session.tested(Emulator::isEmulatorFile(*file));
+    return refill;
+}
+
+// The path read, and the emulator test it asks for answered.
+void readPath(CatalogSession& session, const fs::path& programDir)
+{
+    session.readPath(CatalogSession::readOptions(programDir));
+    answerTest(session);
+}
+
+// A listing is in, and the emulator test it asks for answered.
+bool listed(CatalogSession& session)
+{
+    const bool refill = session.listed();
+    return answerTest(session) || refill;
+}
+
 class CatalogSessionTest : public ::testing::Test {
 protected:
     // Stores the options file with this emulator path and switch string.
@@ -28,9 +54,13 @@ protected:
         test::writeBytes(programDir / "options.arv", OptionsFormat::overlay({}, test::defaultsRecord(path, switches)));
     }
     std::string gameDir() const { return (games.path() / "Arvoline").string() + "/"; }
-    // The command Play starts: what it is refused first, then the place it is given.
+    // The command Play starts: what it is refused first, then the place it is
+    // given. As the catalog's Play, it waits for the listing and the test.
     std::optional<LaunchCommand> play(const std::string& game)
     {
+        if (session.awaitingListing())
+            folder.wait();
+        answerTest(session);
         if (session.playRefusal().kind != ListHint::Kind::None)
             return std::nullopt;
         return LaunchCommand::build(session.place(), game, session.switchString());
@@ -45,7 +75,7 @@ protected:
     test::TempDir programDir;
     test::TempDir games;
     test::ScannedFolder folder;
-    CatalogSession session{folder, programDir.path()};
+    CatalogSession session{folder};
 };
 
 TEST_F(CatalogSessionTest, StoredPathGivesTheGameDirectoryWhereTheEmulatorIs)
@@ -74,7 +104,7 @@ TEST_F(CatalogSessionTest, StoredPathGivesTheGameDirectoryWhereTheEmulatorIs)
         if (c.storedPath)
             store(c.storedPath(gameDir()));
 
-        session.readPath();
+        readPath(session, programDir.path());
         session.readSwitches();
         EXPECT_EQ(session.gameDirectory(), c.gameDirectory ? ascii::toUpper(gameDir()) : "") << c.name;
         EXPECT_EQ(session.switchString(), c.switches) << c.name;
@@ -88,7 +118,7 @@ TEST_F(CatalogSessionTest, TheFirstListingOfALargeFolderAnswersTheEmulatorTest)
     store(gameDir() + "arvoline.exe");
     folder.busyOnce = true;
 
-    session.readPath();
+    readPath(session, programDir.path());
     session.readSwitches();
     // The list's own listing is still being read: the test waits for it.
     EXPECT_EQ(folder.opened, 1);
@@ -98,7 +128,7 @@ TEST_F(CatalogSessionTest, TheFirstListingOfALargeFolderAnswersTheEmulatorTest)
     EXPECT_EQ(folder.opened, 1) << "the list shows the folder already being read";
 
     folder.wait();
-    EXPECT_FALSE(session.listed()) << "the list already shows the game directory";
+    EXPECT_FALSE(listed(session)) << "the list already shows the game directory";
     EXPECT_EQ(session.gameDirectory(), gameDir());
     EXPECT_FALSE(session.listIsStale());
 }
@@ -108,8 +138,8 @@ TEST_F(CatalogSessionTest, PlayDecidesAnEmulatorTestThatStillWaits)
     games.write("Arvoline/arvoline.exe", "stand-in");
     store(gameDir() + "arvoline.exe", " -JOY -int  60");
     folder.busyOnce = true;
-    folder.onListed = [this] { session.listed(); };
-    session.readPath();
+    folder.onListed = [this] { listed(session); };
+    readPath(session, programDir.path());
     session.readSwitches();
     session.fillList();
     EXPECT_EQ(session.gameDirectory(), "");
@@ -127,11 +157,11 @@ TEST_F(CatalogSessionTest, NoEmulatorInTheListedFolderEmptiesTheList)
     games.write("Arvoline/GAME.GCS");
     store(gameDir() + "arvoline.exe");
     folder.busyOnce = true;
-    session.readPath();
+    readPath(session, programDir.path());
     session.fillList();
 
     folder.wait();
-    EXPECT_TRUE(session.listed()) << "the list must be filled again, from no folder";
+    EXPECT_TRUE(listed(session)) << "the list must be filled again, from no folder";
     EXPECT_EQ(session.gameDirectory(), "");
 }
 
@@ -141,11 +171,10 @@ TEST_F(CatalogSessionTest, WhileTheEmulatorTestDoesNotAnswerOnlyTheKnownEmulator
 {
     games.write("Arvoline/arvoline.exe", "stand-in");
     store(gameDir() + "arvoline.exe");
-    session.readPath();
+    readPath(session, programDir.path());
     session.fillList();
     ASSERT_EQ(session.gameDirectory(), gameDir());
 
-    session.setEmulatorTest([](const std::string&) { return std::optional<bool>(); });
     const struct {
         const char* what;
         std::string storedPath;
@@ -156,7 +185,10 @@ TEST_F(CatalogSessionTest, WhileTheEmulatorTestDoesNotAnswerOnlyTheKnownEmulator
     };
     for (const auto& c : cases) {
         store(c.storedPath);
-        session.readPath();
+        session.readPath(CatalogSession::readOptions(programDir.path()));
+        // No answer in time.
+        ASSERT_TRUE(session.testWanted()) << c.what;
+        session.tested(std::nullopt);
         EXPECT_EQ(session.gameDirectory(), c.gameDirectory) << c.what;
     }
 }
@@ -169,7 +201,7 @@ TEST_F(CatalogSessionTest, PicturesComeFromTheListedFolderOrTheCurrentGameDirect
     games.write("Other/arvoline.exe", "stand-in");
     games.write("Other/SEA WO00.BMP");
     store(gameDir() + "arvoline.exe");
-    session.readPath();
+    readPath(session, programDir.path());
     session.fillList();
     EXPECT_EQ(pictureFor("Sea Wolf.gcs"), games.path() / "Arvoline" / "sea wo00.bmp");
     EXPECT_EQ(pictureFor("Tank.gcs"), std::nullopt);
@@ -177,7 +209,7 @@ TEST_F(CatalogSessionTest, PicturesComeFromTheListedFolderOrTheCurrentGameDirect
     // The Options dialog stored another emulator; until the list follows, the
     // pictures are those of the new game directory.
     store((games.path() / "Other" / "arvoline.exe").string());
-    session.readPath();
+    readPath(session, programDir.path());
     EXPECT_TRUE(session.listIsStale());
     EXPECT_EQ(pictureFor("Sea Wolf.gcs"), games.path() / "Other" / "SEA WO00.BMP");
     session.fillList();
@@ -229,9 +261,9 @@ TEST_F(CatalogSessionTest, EachReadOfThePathEndsInOneStateThatTheListingMayDecid
         c.setUp();
         test::ScannedFolder listed;
         listed.busyOnce = c.largeFolder;
-        CatalogSession fresh(listed, programDir.path());
+        CatalogSession fresh(listed);
 
-        fresh.readPath();
+        readPath(fresh, programDir.path());
         fresh.readSwitches();
         EXPECT_EQ(stateOf(fresh), c.afterRead) << c.what;
         EXPECT_EQ(fresh.optionsFound().opened, c.opened) << c.what;
@@ -243,7 +275,7 @@ TEST_F(CatalogSessionTest, EachReadOfThePathEndsInOneStateThatTheListingMayDecid
 
         fresh.fillList();
         listed.wait();
-        fresh.listed();
+        vdz::listed(fresh);
         EXPECT_EQ(stateOf(fresh), c.afterListing) << c.what;
         EXPECT_EQ(fresh.place().folder, fresh.gameDirectory()) << c.what;
     }
@@ -255,7 +287,7 @@ TEST_F(CatalogSessionTest, PlayTakesTheEmulatorAsTheListFoundItOnDisk)
     games.write("Arvoline/Tank.gcs");
     const std::string stored = ascii::toUpper(gameDir() + "arvoline.exe");
     store(stored, " -JOY");
-    session.readPath();
+    readPath(session, programDir.path());
     session.readSwitches();
     session.fillList();
     ASSERT_EQ(session.gameDirectory(), ascii::toUpper(gameDir()));
