@@ -1,9 +1,6 @@
 #include "catalog/collection/natural_order.h"
 
-#include "platform/os/ascii.h"
-
 #include <cstring>
-#include <string>
 
 namespace vdz {
 
@@ -14,49 +11,76 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// A key whose byte order is the natural order ignoring case: letters folded,
-// each run of digits written as a marker, its significant length and its digits.
-std::string naturalKey(std::string_view name)
-{
-    std::string key;
-    key.reserve(name.size() + 8);
-    for (std::size_t i = 0; i < name.size();) {
-        if (!isDigit(name[i])) {
-            key.push_back(ascii::toUpper(name[i]));
-            ++i;
-            continue;
-        }
-        std::size_t end = i;
-        while (end < name.size() && isDigit(name[end]))
-            ++end;
-        std::size_t first = i;
-        while (first + 1 < end && name[first] == '0')
-            ++first;
-        const std::size_t length = end - first;
-        key.push_back('0');
-        // Names are short (a file name is at most 255 bytes), so two bytes hold any length.
-        key.push_back(static_cast<char>((length >> 8) & 0xff));
-        key.push_back(static_cast<char>(length & 0xff));
-        key.append(name.substr(first, length));
-        i = end;
-    }
-    return key;
-}
-
 inline unsigned char upperByte(char c)
 {
     return static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
+}
+
+// A name's sort key, byte by byte, made as it is read rather than built in a
+// string: letters folded, each run of digits given as a marker, its
+// significant length in two bytes and its digits.
+class KeyBytes {
+public:
+    explicit KeyBytes(std::string_view name) : at_(name.data()), end_(name.data() + name.size()) {}
+
+    // The next byte; -1 past the end, so a key that ends sorts first.
+    int next()
+    {
+        if (header_ < 3)
+            return marker_[header_++];
+        if (digits_ < digitsEnd_)
+            return static_cast<unsigned char>(*digits_++);
+        if (at_ == end_)
+            return -1;
+        if (!isDigit(*at_))
+            return upperByte(*at_++);
+        const char* runEnd = at_;
+        while (runEnd < end_ && isDigit(*runEnd))
+            ++runEnd;
+        const char* first = at_;
+        while (first + 1 < runEnd && *first == '0')
+            ++first;
+        // Names are short (a file name is at most 255 bytes), so two bytes hold any length.
+        const auto length = static_cast<std::size_t>(runEnd - first);
+        marker_[1] = static_cast<unsigned char>((length >> 8) & 0xff);
+        marker_[2] = static_cast<unsigned char>(length & 0xff);
+        header_ = 1;
+        digits_ = first;
+        digitsEnd_ = runEnd;
+        at_ = runEnd;
+        return marker_[0];
+    }
+
+private:
+    const char* at_;
+    const char* end_;
+    unsigned char marker_[3] = {'0', 0, 0};
+    int header_ = 3;  // the marker's next byte; 3 when none is due
+    const char* digits_ = nullptr;
+    const char* digitsEnd_ = nullptr;
+};
+
+// The order of the two names' keys: negative, zero or positive.
+int compareKeys(std::string_view a, std::string_view b)
+{
+    KeyBytes ka(a);
+    KeyBytes kb(b);
+    while (true) {
+        const int x = ka.next();
+        const int y = kb.next();
+        if (x != y)
+            return x - y;
+        if (x < 0)
+            return 0;
+    }
 }
 
 }  // namespace
 
 bool NaturalOrder::less(std::string_view a, std::string_view b)
 {
-    const std::string ka = naturalKey(a);
-    const std::string kb = naturalKey(b);
-    if (ka != kb)
-        return ka < kb;
-    return a < b;
+    const int order = compareKeys(a, b);
+    return order != 0 ? order < 0 : a < b;
 }
 
 NaturalOrder::Key NaturalOrder::key(std::string_view name, std::uint32_t index)
@@ -102,13 +126,7 @@ NaturalOrder::Key NaturalOrder::key(std::string_view name, std::uint32_t index)
 
 bool NaturalOrder::lessTied(std::string_view a, std::string_view b, bool bothComplete)
 {
-    if (!bothComplete) {
-        const std::string ka = naturalKey(a);
-        const std::string kb = naturalKey(b);
-        if (ka != kb)
-            return ka < kb;
-    }
-    return a < b;
+    return bothComplete ? a < b : less(a, b);
 }
 
 }  // namespace vdz
