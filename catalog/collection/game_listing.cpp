@@ -15,26 +15,27 @@ namespace {
 using Kind = GameNames::Kind;
 
 // A game as the sort sees it: its name's sort key as NaturalOrder::Key has
-// it, as four words and without the flag, and where its name is. Twenty bytes
-// rather than twenty-four, as a large folder holds one for each game at once.
-struct SortEntry {
-    std::uint32_t key[4];
+// it, without the flag, and where its name is. Packed to twenty bytes rather
+// than twenty-four, as a large folder holds one for each game at once.
+struct [[gnu::packed, gnu::aligned(4)]] SortEntry
+{
+    std::uint64_t high;
+    std::uint64_t low;
     NameArena::Id name;
 };
+static_assert(sizeof(SortEntry) == 20);
 
 SortEntry sortEntry(const NaturalOrder::Key& key, NameArena::Id name)
 {
-    return {{static_cast<std::uint32_t>(key.high >> 32), static_cast<std::uint32_t>(key.high),
-             static_cast<std::uint32_t>(key.low >> 32), static_cast<std::uint32_t>(key.low)},
-            name};
+    return {key.high, key.low, name};
 }
 
 inline bool lessEntry(const NameArena& names, const SortEntry& a, const SortEntry& b)
 {
-    for (int i = 0; i < 4; ++i) {
-        if (a.key[i] != b.key[i])
-            return a.key[i] < b.key[i];
-    }
+    if (a.high != b.high)
+        return a.high < b.high;
+    if (a.low != b.low)
+        return a.low < b.low;
     return NaturalOrder::less(names[a.name], names[b.name]);
 }
 

@@ -1,7 +1,5 @@
 #include "catalog/collection/natural_order.h"
 
-#include <cstring>
-
 namespace vdz {
 
 namespace {
@@ -86,13 +84,17 @@ bool NaturalOrder::less(std::string_view a, std::string_view b)
 NaturalOrder::Key NaturalOrder::key(std::string_view name, std::uint32_t index)
 {
     // Built only as far as the prefix goes, and one byte beyond to know
-    // whether the key is longer.
+    // whether the key is longer; the bytes are shifted into the two words
+    // themselves, which a store of single bytes read back as words would stall.
     constexpr std::size_t kPrefix = 16;
-    unsigned char prefix[kPrefix] = {};
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
     std::size_t length = 0;
     auto put = [&](unsigned char c) {
-        if (length < kPrefix)
-            prefix[length] = c;
+        if (length < 8)
+            high = high << 8 | c;
+        else if (length < kPrefix)
+            low = low << 8 | c;
         ++length;
     };
     const char* p = name.data();
@@ -116,12 +118,13 @@ NaturalOrder::Key NaturalOrder::key(std::string_view name, std::uint32_t index)
             put(static_cast<unsigned char>(*d));
         p = runEnd;
     }
-    Key entry{0, 0, index, p == end && length <= kPrefix};
-    std::memcpy(&entry.high, prefix, 8);
-    std::memcpy(&entry.low, prefix + 8, 8);
-    entry.high = __builtin_bswap64(entry.high);
-    entry.low = __builtin_bswap64(entry.low);
-    return entry;
+    // A shorter key is padded with zero bytes, as though it were written from the left.
+    if (length < 8) {
+        high = length == 0 ? 0 : high << (8 * (8 - length));
+    } else if (length < kPrefix) {
+        low = length == 8 ? 0 : low << (8 * (kPrefix - length));
+    }
+    return {high, low, index, p == end && length <= kPrefix};
 }
 
 bool NaturalOrder::lessTied(std::string_view a, std::string_view b, bool bothComplete)

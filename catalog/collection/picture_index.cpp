@@ -8,12 +8,18 @@ namespace vdz {
 
 namespace {
 
-// Folded as ascii::toUpper folds, so a name and its upper-cased form hash alike.
+// As ascii::toUpper folds, here where every lookup hashes and compares.
+inline char upper(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c;
+}
+
+// A name and its upper-cased form hash alike.
 std::uint64_t hashUpper(std::string_view name)
 {
     std::uint64_t hash = 14695981039346656037ull;
     for (const char c : name) {
-        hash ^= static_cast<unsigned char>(ascii::toUpper(c));
+        hash ^= static_cast<unsigned char>(upper(c));
         hash *= 1099511628211ull;
     }
     return hash;
@@ -24,7 +30,7 @@ bool isUpperOf(std::string_view upperName, std::string_view name)
     if (upperName.size() != name.size())
         return false;
     for (std::size_t i = 0; i < name.size(); ++i) {
-        if (ascii::toUpper(name[i]) != upperName[i])
+        if (upper(name[i]) != upperName[i])
             return false;
     }
     return true;
