@@ -1,5 +1,10 @@
 #include "catalog/collection/natural_order.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 namespace vdz {
 
 namespace {
@@ -12,6 +17,30 @@ bool isDigit(char c)
 inline unsigned char upperByte(char c)
 {
     return static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
+}
+
+// Eight bytes at once, each judged by itself: the high bit of every byte
+// that lies between `from` and `to` (ASCII, inclusive).
+inline std::uint64_t bytesBetween(std::uint64_t word, unsigned char from, unsigned char to)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    // Seven bits a byte, so adding stays within each byte.
+    const std::uint64_t low = word & ~kHigh;
+    const std::uint64_t atLeastFrom = low + kOnes * (0x80 - from);
+    const std::uint64_t pastTo = low + kOnes * (0x80 - to - 1);
+    return atLeastFrom & ~pastTo & ~word & kHigh;
+}
+
+inline std::uint64_t digitBytes(std::uint64_t word)
+{
+    return bytesBetween(word, '0', '9');
+}
+
+// ASCII letters upper-cased, eight bytes at once, as upperByte does one.
+inline std::uint64_t upperWord(std::uint64_t word)
+{
+    return word - (bytesBetween(word, 'a', 'z') >> 2);
 }
 
 // A name's sort key, byte by byte, made as it is read rather than built in a
@@ -84,24 +113,30 @@ bool NaturalOrder::less(std::string_view a, std::string_view b)
 NaturalOrder::Key NaturalOrder::key(std::string_view name, std::uint32_t index)
 {
     // Built only as far as the prefix goes, and one byte beyond to know
-    // whether the key is longer; the bytes are shifted into the two words
-    // themselves, which a store of single bytes read back as words would stall.
+    // whether the key is longer. Letters go eight at a time while eight are
+    // left; the buffer has room for what a step writes past the prefix.
     constexpr std::size_t kPrefix = 16;
-    std::uint64_t high = 0;
-    std::uint64_t low = 0;
+    constexpr std::size_t kRoom = 32;
+    unsigned char bytes[kRoom] = {};
     std::size_t length = 0;
-    auto put = [&](unsigned char c) {
-        if (length < 8)
-            high = high << 8 | c;
-        else if (length < kPrefix)
-            low = low << 8 | c;
-        ++length;
-    };
     const char* p = name.data();
     const char* const end = p + name.size();
     while (p < end && length <= kPrefix) {
-        if (!isDigit(*p)) {
-            put(upperByte(*p++));
+        if (end - p >= 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, p, 8);
+            const std::uint64_t digits = digitBytes(word);
+            const auto letters = static_cast<std::size_t>(digits ? std::countr_zero(digits) / 8 : 8);
+            if (letters > 0) {
+                // Only the letters' bytes: the rest stay zero until the digits take them.
+                word = upperWord(word) & (letters == 8 ? ~std::uint64_t(0) : (std::uint64_t(1) << (8 * letters)) - 1);
+                std::memcpy(bytes + length, &word, 8);
+                length += letters;
+                p += letters;
+                continue;
+            }
+        } else if (!isDigit(*p)) {
+            bytes[length++] = upperByte(*p++);
             continue;
         }
         const char* runEnd = p;
@@ -111,20 +146,20 @@ NaturalOrder::Key NaturalOrder::key(std::string_view name, std::uint32_t index)
         while (first + 1 < runEnd && *first == '0')
             ++first;
         const auto digits = static_cast<std::size_t>(runEnd - first);
-        put('0');
-        put(static_cast<unsigned char>((digits >> 8) & 0xff));
-        put(static_cast<unsigned char>(digits & 0xff));
-        for (const char* d = first; d < runEnd && length <= kPrefix; ++d)
-            put(static_cast<unsigned char>(*d));
+        bytes[length] = '0';
+        bytes[length + 1] = static_cast<unsigned char>((digits >> 8) & 0xff);
+        bytes[length + 2] = static_cast<unsigned char>(digits & 0xff);
+        length += 3;
+        std::memcpy(bytes + length, first, std::min(digits, kRoom - length));
+        length += digits;
         p = runEnd;
     }
-    // A shorter key is padded with zero bytes, as though it were written from the left.
-    if (length < 8) {
-        high = length == 0 ? 0 : high << (8 * (8 - length));
-    } else if (length < kPrefix) {
-        low = length == 8 ? 0 : low << (8 * (kPrefix - length));
-    }
-    return {high, low, index, p == end && length <= kPrefix};
+    Key entry{0, 0, index, p == end && length <= kPrefix};
+    std::memcpy(&entry.high, bytes, 8);
+    std::memcpy(&entry.low, bytes + 8, 8);
+    entry.high = __builtin_bswap64(entry.high);
+    entry.low = __builtin_bswap64(entry.low);
+    return entry;
 }
 
 bool NaturalOrder::lessTied(std::string_view a, std::string_view b, bool bothComplete)

@@ -31,7 +31,14 @@ public:
             Entry operator*() const
             {
                 const auto* entry = reinterpret_cast<const dirent64*>(at_);
-                return {std::string_view(entry->d_name), entry->d_type};
+                // The kernel sizes a record to the header, the name, its zero
+                // byte and at most seven more to align it, so the zero is
+                // looked for in the last eight bytes only.
+                const std::size_t room = entry->d_reclen - offsetof(dirent64, d_name);
+                std::size_t length = room > 8 ? room - 8 : 0;
+                while (entry->d_name[length] != 0)
+                    ++length;
+                return {std::string_view(entry->d_name, length), entry->d_type};
             }
             Iterator& operator++()
             {
