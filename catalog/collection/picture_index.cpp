@@ -3,26 +3,21 @@
 #include "platform/os/ascii.h"
 
 #include <bit>
+#include <functional>
 
 namespace vdz {
 
 namespace {
 
-// As ascii::toUpper folds, here where every lookup hashes and compares.
+// As ascii::toUpper folds, inline here where every lookup compares.
 inline char upper(char c)
 {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c;
 }
 
-// A name and its upper-cased form hash alike.
-std::uint64_t hashUpper(std::string_view name)
+std::size_t hashOf(std::string_view upperName)
 {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const char c : name) {
-        hash ^= static_cast<unsigned char>(upper(c));
-        hash *= 1099511628211ull;
-    }
-    return hash;
+    return std::hash<std::string_view>{}(upperName);
 }
 
 bool isUpperOf(std::string_view upperName, std::string_view name)
@@ -44,17 +39,22 @@ bool preferred(std::string_view candidate, std::string_view current, std::string
 
 }  // namespace
 
-std::size_t PictureIndex::home(std::string_view name) const
+std::size_t PictureIndex::home(std::size_t hash) const
 {
     // The hash's high bits, spread by a multiply, pick the slot.
     const int shift = 64 - std::countr_zero(slots_.size());
-    return static_cast<std::size_t>((hashUpper(name) * 0x9E3779B97F4A7C15ull) >> shift);
+    return static_cast<std::size_t>((static_cast<std::uint64_t>(hash) * 0x9E3779B97F4A7C15ull) >> shift);
+}
+
+std::size_t PictureIndex::homeOfEntry(NameArena::Id id) const
+{
+    return home(hashOf(ascii::toUpper(names_[id])));
 }
 
 std::size_t PictureIndex::slotOf(std::string_view upperName) const
 {
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t slot = home(upperName);; slot = (slot + 1) & mask) {
+    for (std::size_t slot = home(hashOf(upperName));; slot = (slot + 1) & mask) {
         if (slots_[slot] == kEmpty || isUpperOf(upperName, names_[slots_[slot]]))
             return slot;
     }
@@ -85,7 +85,7 @@ void PictureIndex::grow()
     for (const NameArena::Id id : old) {
         if (id == kEmpty)
             continue;
-        std::size_t slot = home(names_[id]);
+        std::size_t slot = homeOfEntry(id);
         while (slots_[slot] != kEmpty)
             slot = (slot + 1) & mask;
         slots_[slot] = id;
@@ -102,7 +102,7 @@ void PictureIndex::erase(std::size_t slot)
     const std::size_t mask = slots_.size() - 1;
     std::size_t gap = slot;
     for (std::size_t next = (slot + 1) & mask; slots_[next] != kEmpty; next = (next + 1) & mask) {
-        const std::size_t want = home(names_[slots_[next]]);
+        const std::size_t want = homeOfEntry(slots_[next]);
         if (((next - want) & mask) >= ((next - gap) & mask)) {
             slots_[gap] = slots_[next];
             slots_[next] = kEmpty;

@@ -31,7 +31,8 @@ private:
     // The slot that holds the picture of that upper-cased name, or the empty
     // one where it would go.
     std::size_t slotOf(std::string_view upperName) const;
-    std::size_t home(std::string_view name) const;
+    std::size_t home(std::size_t hash) const;
+    std::size_t homeOfEntry(NameArena::Id id) const;
     void put(std::size_t slot, std::string_view name);
     void erase(std::size_t slot);
     void grow();
