@@ -79,8 +79,11 @@ void PictureIndex::put(std::size_t slot, std::string_view name)
 
 void PictureIndex::grow()
 {
+    // A folder's first picture takes room for a few hundred, so a usual
+    // folder's index is never made again.
+    constexpr std::size_t kFirstSlots = 1024;
     std::vector<NameArena::Id> old = std::move(slots_);
-    slots_.assign(old.empty() ? 16 : 2 * old.size(), kEmpty);
+    slots_.assign(old.empty() ? kFirstSlots : 2 * old.size(), kEmpty);
     const std::size_t mask = slots_.size() - 1;
     for (const NameArena::Id id : old) {
         if (id == kEmpty)
