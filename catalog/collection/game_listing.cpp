@@ -69,12 +69,16 @@ public:
     void visit(const FolderReader::Batch& batch) override
     {
         const std::size_t runStart = order_.size();
-        // Room for every entry the batch could hold, growing by doubling.
-        const std::size_t most = order_.size() + batch.mostEntries();
+        // Room for every entry of the batch, growing by doubling. Counted
+        // rather than guessed, so a small folder's listing takes little
+        // beyond what it keeps, and its memory is used again at the next.
+        const std::size_t entries = batch.count();
+        const std::size_t most = order_.size() + entries;
         if (order_.capacity() < most)
             order_.reserve(std::max(most, 2 * order_.capacity()));
-        if (listing_.names_.capacity() < listing_.names_.size() + batch.size())
-            listing_.names_.reserve(std::max(listing_.names_.size() + batch.size(), 2 * listing_.names_.capacity()));
+        const std::size_t bytes = listing_.names_.size() + batch.mostNameBytes(entries);
+        if (listing_.names_.capacity() < bytes)
+            listing_.names_.reserve(std::max(bytes, 2 * listing_.names_.capacity()));
         const std::string_view lookFor = listing_.lookFor_;
         for (const FolderReader::Entry entry : batch) {
             const std::string_view name = entry.name;

@@ -55,8 +55,17 @@ public:
         Iterator begin() const { return bytes_; }
         Iterator end() const { return bytes_ + size_; }
         std::size_t size() const { return size_; }
-        // At least as many as the batch holds.
-        std::size_t mostEntries() const { return size_ / offsetof(dirent64, d_name); }
+        // The entries it holds, counted record by record.
+        std::size_t count() const
+        {
+            std::size_t entries = 0;
+            for (Iterator at = begin(); at != end(); ++at)
+                ++entries;
+            return entries;
+        }
+        // At most what the names of that many entries take, a byte more each:
+        // a record holds its header, its name and the name's zero byte.
+        std::size_t mostNameBytes(std::size_t entries) const { return size_ - entries * offsetof(dirent64, d_name); }
 
     private:
         const char* bytes_;
