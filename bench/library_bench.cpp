@@ -164,7 +164,9 @@ void LibraryBench::run(BenchTable& table, const fs::path& workDir, std::size_t g
     for (std::size_t g = 0; g < games; ++g)
         listing.insertGame(listing.gameCount(), gameName(g));
     // Natural order as the scan gives it.
-    std::vector<std::string> names = listing.games();
+    std::vector<std::string> names;
+    for (std::size_t g = 0; g < listing.gameCount(); ++g)
+        names.emplace_back(listing.game(g));
     std::sort(names.begin(), names.end(),
               [](const std::string& a, const std::string& b) { return vdz::NaturalOrder::less(a, b); });
     vdz::GameListing sorted;

@@ -13,79 +13,30 @@ namespace vdz {
 namespace {
 
 using Kind = GameNames::Kind;
-using SortEntry = NaturalOrder::Key;
 
-// Names by number, as views into the listing's arena.
-class Names {
-public:
-    Names(const std::string& arena, const std::vector<std::uint32_t>& starts) : arena_(arena), starts_(starts) {}
-    std::string_view operator[](std::uint32_t i) const
-    {
-        return std::string_view(arena_).substr(starts_[i], starts_[i + 1] - starts_[i]);
-    }
-
-private:
-    const std::string& arena_;
-    const std::vector<std::uint32_t>& starts_;
+// A game as the sort sees it: its name's sort key as NaturalOrder::Key has
+// it, without the flag, and where its name is. Packed to twenty bytes rather
+// than twenty-four, as a large folder holds one for each game at once.
+struct [[gnu::packed, gnu::aligned(4)]] SortEntry
+{
+    std::uint64_t high;
+    std::uint64_t low;
+    NameArena::Id name;
 };
+static_assert(sizeof(SortEntry) == 20);
 
-inline bool lessEntry(const Names& names, const SortEntry& a, const SortEntry& b)
+SortEntry sortEntry(const NaturalOrder::Key& key, NameArena::Id name)
 {
-    return NaturalOrder::less(a, names[a.index], b, names[b.index]);
+    return {key.high, key.low, name};
 }
 
-// Takes a picture's spelling into the index: the exact (upper-case) spelling
-// wins, then the first in byte order. True when find() now answers otherwise.
-bool addPicture(std::unordered_map<std::string, std::string>& preferred,
-                std::unordered_multimap<std::string, std::string>& others, std::string_view name)
+inline bool lessEntry(const NameArena& names, const SortEntry& a, const SortEntry& b)
 {
-    std::string upper = ascii::toUpper(name);
-    auto [it, inserted] = preferred.try_emplace(upper, name);
-    if (inserted || it->second == name)
-        return inserted;
-    const auto [first, last] = others.equal_range(upper);
-    for (auto other = first; other != last; ++other) {
-        if (other->second == name)
-            return false;
-    }
-    if (it->second != upper && (name == upper || name < it->second)) {
-        others.emplace(upper, std::move(it->second));
-        it->second = std::string(name);
-        return true;
-    }
-    others.emplace(std::move(upper), std::string(name));
-    return false;
-}
-
-bool removePicture(std::unordered_map<std::string, std::string>& preferred,
-                   std::unordered_multimap<std::string, std::string>& others, std::string_view name)
-{
-    const std::string upper = ascii::toUpper(name);
-    const auto it = preferred.find(upper);
-    if (it == preferred.end())
-        return false;
-    auto [first, last] = others.equal_range(upper);
-    if (it->second != name) {
-        for (auto other = first; other != last; ++other) {
-            if (other->second == name) {
-                others.erase(other);
-                break;
-            }
-        }
-        return false;
-    }
-    if (first == last) {
-        preferred.erase(it);
-        return true;
-    }
-    auto best = first;
-    for (auto other = first; other != last; ++other) {
-        if (best->second != upper && (other->second == upper || other->second < best->second))
-            best = other;
-    }
-    it->second = std::move(best->second);
-    others.erase(best);
-    return true;
+    if (a.high != b.high)
+        return a.high < b.high;
+    if (a.low != b.low)
+        return a.low < b.low;
+    return NaturalOrder::less(names[a.name], names[b.name]);
 }
 
 }  // namespace
@@ -94,8 +45,7 @@ bool removePicture(std::unordered_map<std::string, std::string>& preferred,
 // comes, the sorted runs merged at the end.
 class GameListing::Scan::Sorter final : public FolderReader::Visitor {
 public:
-    Sorter(GameListing& listing, const FolderReader& reader)
-        : listing_(listing), reader_(reader), names_(listing.names_, listing.starts_)
+    Sorter(GameListing& listing, const FolderReader& reader) : listing_(listing), reader_(reader)
     {
         // A large folder's room taken at once from its reported size, rather
         // than grown by doubling: a fresh process then neither copies nor
@@ -107,27 +57,28 @@ public:
         const std::size_t bytes = std::min(reader.reportedSize(), kMostReserved);
         const std::size_t entries = bytes / kLeastEntryBytes;
         order_.reserve(entries);
-        listing_.starts_.reserve(entries + 1);
         listing_.names_.reserve(bytes);
     }
 
     // The order of two games by their keys.
     auto less() const
     {
-        return [this](const SortEntry& a, const SortEntry& b) { return lessEntry(names_, a, b); };
+        return [this](const SortEntry& a, const SortEntry& b) { return lessEntry(listing_.names_, a, b); };
     }
 
     void visit(const FolderReader::Batch& batch) override
     {
         const std::size_t runStart = order_.size();
-        // Room for every entry the batch could hold, growing by doubling.
-        const std::size_t most = order_.size() + batch.mostEntries();
-        if (order_.capacity() < most) {
+        // Room for every entry of the batch, growing by doubling. Counted
+        // rather than guessed, so a small folder's listing takes little
+        // beyond what it keeps, and its memory is used again at the next.
+        const std::size_t entries = batch.count();
+        const std::size_t most = order_.size() + entries;
+        if (order_.capacity() < most)
             order_.reserve(std::max(most, 2 * order_.capacity()));
-            listing_.starts_.reserve(order_.capacity() + 1);
-        }
-        if (listing_.names_.capacity() < listing_.names_.size() + batch.size())
-            listing_.names_.reserve(std::max(listing_.names_.size() + batch.size(), 2 * listing_.names_.capacity()));
+        const std::size_t bytes = listing_.names_.size() + batch.mostNameBytes(entries);
+        if (listing_.names_.capacity() < bytes)
+            listing_.names_.reserve(std::max(bytes, 2 * listing_.names_.capacity()));
         const std::string_view lookFor = listing_.lookFor_;
         for (const FolderReader::Entry entry : batch) {
             const std::string_view name = entry.name;
@@ -137,9 +88,9 @@ public:
             if (kind == Kind::Other || !reader_.isRegularFile(entry))
                 continue;
             if (kind == Kind::Game)
-                order_.push_back(NaturalOrder::key(name, listing_.store(name)));
+                order_.push_back(sortEntry(NaturalOrder::key(name, 0), listing_.names_.add(name)));
             else
-                addPicture(listing_.byUpperName_, listing_.otherSpellings_, name);
+                listing_.pictures_.add(name);
         }
         if (order_.size() == runStart)
             return;
@@ -169,11 +120,11 @@ public:
         auto right = middle;
         const auto isLess = less();
         while (left != middle && right != order_.end())
-            order.push_back((isLess(*right, *left) ? *right++ : *left++).index);
+            order.push_back((isLess(*right, *left) ? *right++ : *left++).name);
         for (; left != middle; ++left)
-            order.push_back(left->index);
+            order.push_back(left->name);
         for (; right != order_.end(); ++right)
-            order.push_back(right->index);
+            order.push_back(right->name);
     }
 
 private:
@@ -190,23 +141,34 @@ private:
         const auto first = order_.begin() + static_cast<std::ptrdiff_t>(below.first);
         const auto middle = order_.begin() + static_cast<std::ptrdiff_t>(top.first);
         const auto last = order_.begin() + static_cast<std::ptrdiff_t>(top.second);
-        // The left run moves aside into one buffer kept for every merge, and
-        // the two merge back in place: no fresh memory for each merge to fault in.
-        aside_.assign(first, middle);
-        // The output never passes the right run's next entry, so both share one array.
-        auto out = first;
-        auto left = aside_.begin();
-        auto right = middle;
         const auto isLess = less();
-        while (left != aside_.end() && right != last)
-            *out++ = isLess(*right, *left) ? *right++ : *left++;
-        std::copy(left, aside_.end(), out);
+        // The shorter run moves aside into one buffer kept for every merge, and
+        // the two merge back in place: no fresh memory for each merge to fault
+        // in, and the buffer at most half the runs.
+        if (middle - first <= last - middle) {
+            aside_.assign(first, middle);
+            // The output never passes the right run's next entry, so both share one array.
+            auto out = first;
+            auto left = aside_.begin();
+            auto right = middle;
+            while (left != aside_.end() && right != last)
+                *out++ = isLess(*right, *left) ? *right++ : *left++;
+            std::copy(left, aside_.end(), out);
+        } else {
+            aside_.assign(middle, last);
+            // From the back: the output never passes the left run's last entry.
+            auto out = last;
+            auto left = middle;
+            auto right = aside_.end();
+            while (left != first && right != aside_.begin())
+                *--out = isLess(*(right - 1), *(left - 1)) ? *--left : *--right;
+            std::copy_backward(aside_.begin(), right, out);
+        }
         below.second = top.second;
     }
 
     GameListing& listing_;
     const FolderReader& reader_;
-    const Names names_;
     std::vector<SortEntry> order_;
     // Sorted runs as [begin, end) in order.
     std::vector<std::pair<std::size_t, std::size_t>> runs_;
@@ -235,21 +197,11 @@ GameListing GameListing::scan(const std::filesystem::path& directory, std::strin
     return Scan(directory, lookFor).finish();
 }
 
-std::vector<std::string> GameListing::games() const
-{
-    std::vector<std::string> all;
-    all.reserve(gameCount());
-    for (std::size_t i = 0; i < gameCount(); ++i)
-        all.emplace_back(game(i));
-    return all;
-}
-
 std::optional<std::string> GameListing::find(std::string_view upperName) const
 {
-    const auto it = byUpperName_.find(std::string(upperName));
-    if (it == byUpperName_.end())
-        return std::nullopt;
-    return it->second;
+    if (const std::optional<std::string_view> name = pictures_.find(upperName))
+        return std::string(*name);
+    return std::nullopt;
 }
 
 std::optional<std::string> GameListing::lookedFor(std::string_view spelling) const
@@ -273,10 +225,9 @@ std::size_t GameListing::lowerBound(std::string_view name) const
 
 std::size_t GameListing::lowerBound(std::string_view name, const NaturalOrder::Key& probe) const
 {
-    const Names names(names_, starts_);
-    const auto it = std::partition_point(order_.begin(), order_.end(), [&](std::uint32_t n) {
-        const std::string_view listed = names[n];
-        return NaturalOrder::less(NaturalOrder::key(listed, n), listed, probe, name);
+    const auto it = std::partition_point(order_.begin(), order_.end(), [&](NameArena::Id n) {
+        const std::string_view listed = names_[n];
+        return NaturalOrder::less(NaturalOrder::key(listed, 0), listed, probe, name);
     });
     return static_cast<std::size_t>(it - order_.begin());
 }
@@ -311,30 +262,22 @@ std::optional<std::size_t> GameListing::rowForNew(const FolderChanges::Change& c
     return at;
 }
 
-std::uint32_t GameListing::store(std::string_view name)
-{
-    names_.append(name);
-    starts_.push_back(static_cast<std::uint32_t>(names_.size()));
-    return static_cast<std::uint32_t>(starts_.size() - 2);
-}
-
 void GameListing::insertGame(std::size_t row, std::string_view name)
 {
-    const std::uint32_t n = store(name);
-    order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(row), n);
+    order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(row), names_.add(name));
 }
 
 void GameListing::eraseGame(std::size_t row)
 {
-    wasted_ += game(row).size();
+    wasted_ += NameArena::cost(game(row));
     order_.erase(order_.begin() + static_cast<std::ptrdiff_t>(row));
     compactIfWasteful();
 }
 
 void GameListing::renameGame(std::size_t from, std::size_t to, std::string_view name)
 {
-    wasted_ += game(from).size();
-    const std::uint32_t n = store(name);
+    wasted_ += NameArena::cost(game(from));
+    const NameArena::Id n = names_.add(name);
     order_.erase(order_.begin() + static_cast<std::ptrdiff_t>(from));
     order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(to > from ? to - 1 : to), n);
     compactIfWasteful();
@@ -346,18 +289,11 @@ void GameListing::compactIfWasteful()
     // arena stays within twice what it holds and each change costs O(1) on average.
     if (wasted_ < 4096 || wasted_ * 2 < names_.size())
         return;
-    std::string names;
+    NameArena names;
     names.reserve(names_.size() - wasted_);
-    std::vector<std::uint32_t> starts;
-    starts.reserve(order_.size() + 1);
-    starts.push_back(0);
-    for (std::size_t i = 0; i < order_.size(); ++i) {
-        names.append(game(i));
-        starts.push_back(static_cast<std::uint32_t>(names.size()));
-        order_[i] = static_cast<std::uint32_t>(i);
-    }
+    for (NameArena::Id& id : order_)
+        id = names.add(names_[id]);
     names_ = std::move(names);
-    starts_ = std::move(starts);
     wasted_ = 0;
 }
 
@@ -368,7 +304,7 @@ bool GameListing::entryAdded(std::string_view name, bool ordinary)
         lookedFor_.emplace_back(name);
     if (GameNames::kindOf(name) != Kind::Picture || !ordinary)
         return false;
-    return addPicture(byUpperName_, otherSpellings_, name);
+    return pictures_.add(name);
 }
 
 bool GameListing::entryRemoved(std::string_view name)
@@ -377,7 +313,7 @@ bool GameListing::entryRemoved(std::string_view name)
         std::erase(lookedFor_, name);
     if (GameNames::kindOf(name) != Kind::Picture)
         return false;
-    return removePicture(byUpperName_, otherSpellings_, name);
+    return pictures_.remove(name);
 }
 
 void GameListing::apply(const FolderChanges& changes, Observer& observer)

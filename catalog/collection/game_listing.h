@@ -1,15 +1,15 @@
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "catalog/collection/folder_changes.h"
+#include "catalog/collection/name_arena.h"
 #include "catalog/collection/natural_order.h"
+#include "catalog/collection/picture_index.h"
 #include "platform/os/folder_reader.h"
 
 namespace vdz {
@@ -29,9 +29,7 @@ public:
 
     std::size_t gameCount() const { return order_.size(); }
     // The i-th game in natural order.
-    std::string_view game(std::size_t i) const { return name(order_[i]); }
-    // All games in natural order, as copies.
-    std::vector<std::string> games() const;
+    std::string_view game(std::size_t i) const { return names_[order_[i]]; }
 
     // The folder as it is spelt on disk (empty when it was not found); join
     // find()'s names to it to open a picture.
@@ -80,10 +78,6 @@ public:
     void apply(const FolderChanges& changes, Observer& observer);
 
 private:
-    std::string_view name(std::uint32_t n) const
-    {
-        return std::string_view(names_).substr(starts_[n], starts_[n + 1] - starts_[n]);
-    }
     // Where a game of that name (with that sort key) goes: the first row not before it.
     std::size_t lowerBound(std::string_view name, const NaturalOrder::Key& key) const;
     std::size_t lowerBound(std::string_view name) const;
@@ -100,20 +94,16 @@ private:
     // preview picture's that was taken in or dropped.
     bool entryAdded(std::string_view name, bool ordinary);
     bool entryRemoved(std::string_view name);
-    std::uint32_t store(std::string_view name);
     void compactIfWasteful();
 
     std::filesystem::path directory_;
     int readError_ = 0;
-    // Names, end to end; starts_ has one more entry than names. Names of games
-    // that left stay behind until they outweigh the rest.
-    std::string names_;
-    std::vector<std::uint32_t> starts_{0};
-    std::vector<std::uint32_t> order_;  // name numbers in natural order
+    // The games' names; those of games that left stay behind until they
+    // outweigh the rest.
+    NameArena names_;
+    std::vector<NameArena::Id> order_;  // the games in natural order
     std::size_t wasted_ = 0;
-    // Pictures: the preferred spelling by upper-cased name, and any others.
-    std::unordered_map<std::string, std::string> byUpperName_;
-    std::unordered_multimap<std::string, std::string> otherSpellings_;
+    PictureIndex pictures_;
     std::string lookFor_;
     std::vector<std::string> lookedFor_;  // every entry equal to lookFor_ ignoring case
 };

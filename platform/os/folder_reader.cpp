@@ -114,7 +114,6 @@ struct FolderReader::State {
     std::filesystem::path directory;
     int dirFd = -1;
     std::unique_ptr<Buffer> first;
-    std::unique_ptr<Buffer> second;
     bool small = true;
     int error = 0;
     std::size_t reportedSize = 0;
@@ -154,14 +153,16 @@ FolderReader::FolderReader(const std::filesystem::path& directory) : state_(std:
     s.first = std::make_unique<Buffer>();
     if (!readBuffer(s.dirFd, *s.first))
         return;
-    if (Buffer::kBytes - s.first->size < kLongestEntry) {
-        s.small = false;  // a full buffer: the rest is read where readAll() runs
-        return;
+    // While room is left the folder has most likely ended; the kernel says so
+    // for certain with an empty read, made into the rest of the same buffer so
+    // a small folder takes one buffer.
+    while (Buffer::kBytes - s.first->size >= kLongestEntry) {
+        const ssize_t got = ::getdents64(s.dirFd, s.first->bytes.get() + s.first->size, Buffer::kBytes - s.first->size);
+        if (got <= 0)
+            return;
+        s.first->size += static_cast<std::size_t>(got);
     }
-    // Room was left, so the folder has most likely ended; the kernel says so
-    // for certain with an empty read.
-    s.second = std::make_unique<Buffer>();
-    s.small = !readBuffer(s.dirFd, *s.second);
+    s.small = false;  // a full buffer: the rest is read where readAll() runs
 }
 
 FolderReader::~FolderReader() = default;
@@ -218,8 +219,6 @@ void FolderReader::readAll(Visitor& visitor)
             }
         });
         queue.push(std::move(s.first));
-        if (s.second && s.second->size > 0)
-            queue.push(std::move(s.second));
         while (true) {
             auto buffer = queue.take();
             if (!readBuffer(s.dirFd, *buffer))

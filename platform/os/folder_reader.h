@@ -31,7 +31,14 @@ public:
             Entry operator*() const
             {
                 const auto* entry = reinterpret_cast<const dirent64*>(at_);
-                return {std::string_view(entry->d_name), entry->d_type};
+                // The kernel sizes a record to the header, the name, its zero
+                // byte and at most seven more to align it, so the zero is
+                // looked for in the last eight bytes only.
+                const std::size_t room = entry->d_reclen - offsetof(dirent64, d_name);
+                std::size_t length = room > 8 ? room - 8 : 0;
+                while (entry->d_name[length] != 0)
+                    ++length;
+                return {std::string_view(entry->d_name, length), entry->d_type};
             }
             Iterator& operator++()
             {
@@ -48,8 +55,17 @@ public:
         Iterator begin() const { return bytes_; }
         Iterator end() const { return bytes_ + size_; }
         std::size_t size() const { return size_; }
-        // At least as many as the batch holds.
-        std::size_t mostEntries() const { return size_ / offsetof(dirent64, d_name); }
+        // The entries it holds, counted record by record.
+        std::size_t count() const
+        {
+            std::size_t entries = 0;
+            for (Iterator at = begin(); at != end(); ++at)
+                ++entries;
+            return entries;
+        }
+        // At most what the names of that many entries take, a byte more each:
+        // a record holds its header, its name and the name's zero byte.
+        std::size_t mostNameBytes(std::size_t entries) const { return size_ - entries * offsetof(dirent64, d_name); }
 
     private:
         const char* bytes_;

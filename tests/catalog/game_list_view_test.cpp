@@ -10,6 +10,7 @@
 #include "catalog/collection/game_listing.h"
 #include "catalog/game_list_model.h"
 #include "catalog/game_list_view.h"
+#include "listed_games.h"
 #include "temp_dir.h"
 
 #include <filesystem>
@@ -81,7 +82,8 @@ TEST_F(GameListSelection, ABatchKeepsTheSelectedGameOrSaysItLeft)
         QSignalSpy left(&list_, &GameListView::selectedGameLeft);
         renameFirst(c.renames, c.removeSelected);
         EXPECT_EQ(resets.count(), c.resets) << c.what;
-        EXPECT_EQ(list_.games().listing().games(), GameListing::scan(dir_.path()).games()) << c.what;
+        EXPECT_EQ(test::listedGames(list_.games().listing()), test::listedGames(GameListing::scan(dir_.path())))
+            << c.what;
         EXPECT_EQ(left.count(), c.removeSelected ? 1 : 0) << c.what;
         EXPECT_EQ(list_.selectedName(), c.removeSelected ? std::string() : selected_) << c.what;
         // Back as it was, for the next case.

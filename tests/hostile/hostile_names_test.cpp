@@ -6,6 +6,7 @@
 #include "options/launch_command.h"
 #include "platform/os/process_launcher.h"
 
+#include "listed_games.h"
 #include "ordinary_user.h"
 #include "stand_in.h"
 #include "temp_dir.h"
@@ -45,7 +46,7 @@ TEST(HostileNames, AreListedAndStartedExactlyAsSpelt)
         dir.write(name, "game");
 
     const GameListing listing = GameListing::scan(dir.path());
-    std::vector<std::string> listed = listing.games();
+    std::vector<std::string> listed = test::listedGames(listing);
     std::vector<std::string> expected = kHostileNames;
     std::sort(listed.begin(), listed.end());
     std::sort(expected.begin(), expected.end());
@@ -83,7 +84,7 @@ TEST(HostileNames, LinksAndFoldersAreListedAsOrdinaryFilesWouldBe)
     fs::create_symlink(dir / "Games", dir / "Games/self.gcs");
 
     const std::vector<std::string> expected = {"real.gcs", "to a game.gcs", "to outside.gcs"};
-    EXPECT_EQ(GameListing::scan(dir / "Games").games(), expected);
+    EXPECT_EQ(test::listedGames(GameListing::scan(dir / "Games")), expected);
 }
 
 TEST(HostileNames, AnUnreadableFolderListsNothing)

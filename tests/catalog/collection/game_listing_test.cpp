@@ -3,6 +3,7 @@
 #include "platform/os/directory_watcher.h"
 #include "platform/os/path_resolver.h"
 
+#include "listed_games.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -33,16 +34,16 @@ TEST(GameListing, ListsOrdinaryGameFilesInNaturalOrderIgnoringCase)
     const std::vector<std::string> expected = {"Alpha.gcs",   "beta.gcs",   "Disk01.gcs", "Disk1b.gcs",   "game1.Gcs",
                                                "GAME2.GCS",   "game02.gcs", "game10.gcs", "Level007.gcs", "Level8.gcs",
                                                "Level10.gcs", "link.gcs",   "Yoshi.gcs",  "zelda.gcs",    "Zork.gcs"};
-    EXPECT_EQ(listing.games(), expected);
+    EXPECT_EQ(test::listedGames(listing), expected);
 }
 
 TEST(GameListing, MissingOrEmptyDirectoriesGiveNothing)
 {
     test::TempDir dir;
-    EXPECT_TRUE(GameListing::scan("").games().empty());
-    EXPECT_TRUE(GameListing::scan(dir / "missing").games().empty());
-    EXPECT_TRUE(GameListing::scan(dir.path()).games().empty());
-    EXPECT_TRUE(GameListing::scan(dir.write("file.gcs")).games().empty());
+    EXPECT_TRUE(test::listedGames(GameListing::scan("")).empty());
+    EXPECT_TRUE(test::listedGames(GameListing::scan(dir / "missing")).empty());
+    EXPECT_TRUE(test::listedGames(GameListing::scan(dir.path())).empty());
+    EXPECT_TRUE(test::listedGames(GameListing::scan(dir.write("file.gcs"))).empty());
 }
 
 TEST(GameListing, FindsPicturesByUpperCaseName)
@@ -139,7 +140,7 @@ TEST(GameListingFollowing, NewNamesAreTakenOrLeftAsTheScanWould)
     for (const auto& c : cases) {
         c.make();
         EXPECT_EQ(followAdded(listing, c.name).insertedAt, c.row) << c.name;
-        EXPECT_EQ(listing.games(), GameListing::scan(dir.path()).games()) << "after " << c.name;
+        EXPECT_EQ(test::listedGames(listing), test::listedGames(GameListing::scan(dir.path()))) << "after " << c.name;
     }
 }
 
@@ -169,9 +170,9 @@ TEST(GameListingFollowing, RemovalsAndRenamesKeepTheOrderOfAFreshScan)
             fs::rename(dir / step.from, dir / step.to);
             followRenamed(listing, step.from, step.to);
         }
-        EXPECT_EQ(listing.games(), GameListing::scan(dir.path()).games()) << step.from;
+        EXPECT_EQ(test::listedGames(listing), test::listedGames(GameListing::scan(dir.path()))) << step.from;
     }
-    EXPECT_EQ(listing.games(), (std::vector<std::string>{"aardvark.gcs", "game4.gcs", "game10.gcs"}));
+    EXPECT_EQ(test::listedGames(listing), (std::vector<std::string>{"aardvark.gcs", "game4.gcs", "game10.gcs"}));
 }
 
 TEST(GameListingFollowing, ManyChangesLeaveNoTraceOfTheNamesThatWent)
@@ -188,7 +189,7 @@ TEST(GameListingFollowing, ManyChangesLeaveNoTraceOfTheNamesThatWent)
         fs::rename(dir / from, dir / to);
         followRenamed(listing, from, to);
     }
-    EXPECT_EQ(listing.games(), GameListing::scan(dir.path()).games());
+    EXPECT_EQ(test::listedGames(listing), test::listedGames(GameListing::scan(dir.path())));
     EXPECT_EQ(listing.row("moving-a-long-way-round-600.gcs"), std::optional<std::size_t>(0));
     EXPECT_EQ(listing.row("steady19.gcs"), std::optional<std::size_t>(20));
 }
@@ -287,7 +288,7 @@ TEST(GameListingScan, ALargeFolderFinishesOnAnotherThreadAsInOneGo)
         std::thread([&] { finished = scan.finish(); }).join();
         const GameListing inOneGo = GameListing::scan(dir.path());
         ASSERT_EQ(finished.gameCount(), static_cast<std::size_t>(c.games));
-        EXPECT_EQ(finished.games(), inOneGo.games());
+        EXPECT_EQ(test::listedGames(finished), test::listedGames(inOneGo));
         EXPECT_EQ(finished.find("GAME 100.BMP"), inOneGo.find("GAME 100.BMP"));
     }
     GameListing::Scan missing("/nowhere/at/all");
