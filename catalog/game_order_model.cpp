@@ -484,11 +484,18 @@ void GameOrderModel::resolve()
     const PlayHistory::Records& records = history_->records();
     const std::size_t games = games_.listing().gameCount();
     if (records.size() * 32 < games) {
-        // Few records: each found in the listing by its name.
-        records.forEach([this](std::string_view key, const GameRecord& record) {
-            for (const std::size_t game : games_.listing().rowsIgnoringCase(key))
-                resolved_->push_back({&record, static_cast<int>(game)});
+        // Few records: each found in the listing by its name, in parts side by side.
+        std::vector<std::pair<std::string_view, const GameRecord*>> keyed;
+        keyed.reserve(records.size());
+        records.forEach([&keyed](std::string_view key, const GameRecord& record) { keyed.emplace_back(key, &record); });
+        std::vector<std::vector<Resolved>> parts(partsFor(keyed.size() * 32));
+        inParts(keyed.size(), parts.size(), [&](std::size_t part, std::size_t begin, std::size_t end) {
+            for (std::size_t r = begin; r < end; ++r) {
+                for (const std::size_t game : games_.listing().rowsIgnoringCase(keyed[r].first))
+                    parts[part].push_back({keyed[r].second, static_cast<int>(game)});
+            }
         });
+        *resolved_ = joined(parts);
         return;
     }
     // Many: each game looked up once, the games in parts side by side.
