@@ -26,6 +26,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -49,6 +50,9 @@ const char* flag(bool on)
 // How long the window waits before its first paint for a listing being read:
 // about a frame, so a folder that answers at once shows its rows in it.
 constexpr std::chrono::milliseconds kFirstFrameWait{8};
+// How long a listing waits for the library being read when the stored View
+// orders it otherwise: then it shows by name and is sorted when the records come.
+constexpr std::chrono::milliseconds kLibraryWait{500};
 
 }  // namespace
 
@@ -124,7 +128,18 @@ CatalogController::CatalogController(const Services& services, GameListModel& ga
     connect(library_, &Library::loaded, this, [this] {
         applyView();
         selectLastGame();
+        holdListings();
     });
+    // With a stored order other than by name the list's first rows come in
+    // it: the listing waits (a short while at most) for the records.
+    libraryWait_ = new QTimer(this);
+    libraryWait_->setObjectName(QStringLiteral("libraryWait"));
+    libraryWait_->setSingleShot(true);
+    libraryWait_->setInterval(kLibraryWait);
+    connect(libraryWait_, &QTimer::timeout, this, &CatalogController::holdListings);
+    connect(library_, &Library::settingsIn, this, &CatalogController::holdListings);
+    libraryWait_->start();
+    holdListings();
     connect(library_, &Library::changed, this, &CatalogController::recordsChanged);
     connect(library_, &Library::recordChanged, this, &CatalogController::recordChanged);
     connect(&games_, &QAbstractItemModel::modelReset, this, [this] {
@@ -177,20 +192,28 @@ void CatalogController::loadRead()
 void CatalogController::waitForFirstFrame()
 {
     // One that does not answer fills the list whenever its listing comes;
-    // the options file's read, that starts the listing, is waited for first.
+    // the options file's read, that starts the listing, is waited for first,
+    // then the library's settings, which say whether the list waits for the records.
     const auto start = std::chrono::steady_clock::now();
+    const auto left = [start] {
+        const auto spent =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        return std::max(kFirstFrameWait - spent, std::chrono::milliseconds(0));
+    };
     waitForRead(kFirstFrameWait);
-    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-    if (spent < kFirstFrameWait)
-        folder_->waitIfSmall(kFirstFrameWait - spent);
+    library_->waitForSettings(left());
+    if (left() > std::chrono::milliseconds(0) && !holdsForLibrary())
+        folder_->waitIfSmall(left());
 }
 
 void CatalogController::windowShowing()
 {
     // The window's first paint comes first; a listing that is read by then
     // fills the list right after it.
-    if (!painted_)
-        folder_->holdListings(true);
+    if (!painted_) {
+        windowHolds_ = true;
+        holdListings();
+    }
 }
 
 void CatalogController::windowPainted()
@@ -198,7 +221,10 @@ void CatalogController::windowPainted()
     if (painted_)
         return;
     painted_ = true;
-    QTimer::singleShot(0, folder_, [folder = folder_] { folder->holdListings(false); });
+    QTimer::singleShot(0, this, [this] {
+        windowHolds_ = false;
+        holdListings();
+    });
     if (!toldLater_.isEmpty())
         QTimer::singleShot(0, this, [this] { view_.tell(std::exchange(toldLater_, QString())); });
     QTimer::singleShot(0, this, &CatalogController::prepareWine);
@@ -636,7 +662,7 @@ void CatalogController::selectOpened(const std::filesystem::path& file, bool pla
 
 namespace vdz {
 
-void CatalogController::applyView()
+CatalogView::Choices CatalogController::storedChoices() const
 {
     CatalogView::Choices stored = choices_;
     if (const GameSort* sort = GameSort::withSetting(library_->setting(kSortSetting)))
@@ -644,7 +670,31 @@ void CatalogController::applyView()
     stored.favouritesOnly = library_->setting(kFavouritesOnlySetting) == "1";
     stored.ownOptionsOnly = library_->setting(kOwnOptionsOnlySetting) == "1";
     stored.showTitles = library_->setting(kShowTitlesSetting) == "1";
-    choices_ = stored;
+    return stored;
+}
+
+bool CatalogController::holdsForLibrary() const
+{
+    if (library_->isLoaded() || !libraryWait_->isActive())
+        return false;
+    // Until the settings are read it may be so; a file another program holds
+    // tells none, and its list shows at once.
+    if (!library_->settingsKnown())
+        return true;
+    const CatalogView::Choices stored = storedChoices();
+    return !stored.sort->placesNone() || stored.favouritesOnly || stored.ownOptionsOnly || stored.showTitles;
+}
+
+void CatalogController::holdListings()
+{
+    if (library_->isLoaded() || !holdsForLibrary())
+        libraryWait_->stop();
+    folder_->holdListings(windowHolds_ || holdsForLibrary());
+}
+
+void CatalogController::applyView()
+{
+    choices_ = storedChoices();
     view_.showView(choices_);
     view_.showInformation(information_->file(), choices_.showTitles);
 }

@@ -210,8 +210,13 @@ private:
     void prepareWine();
     // The game openGame() was given, once the list shows its folder.
     void openPendingGame();
-    // The stored View choices, shown.
+    // The View choices as stored, and shown.
+    CatalogView::Choices storedChoices() const;
     void applyView();
+    // Whether listings wait: for the window's first paint, or for a library
+    // being read whose stored View orders the list otherwise than by name.
+    void holdListings();
+    bool holdsForLibrary() const;
     // At start, once both the list and the library are in: the last game,
     // unless the user has moved, clicked or played meanwhile.
     void selectLastGame();
@@ -231,6 +236,8 @@ private:
     int playsWaiting_ = 0;
     QTimer* playWait_ = nullptr;  // a listing that does not come: Play told so
     bool painted_ = false;
+    bool windowHolds_ = false;       // the listing waits for the first paint
+    QTimer* libraryWait_ = nullptr;  // how long a listing waits for the library
     bool noAnswerShown_ = false;
     QString toldLater_;         // a word on the library file, kept for after the first paint
     std::string wineLookedAt_;  // the game directory Wine was made ready for

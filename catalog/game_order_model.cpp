@@ -8,8 +8,74 @@
 
 #include <algorithm>
 #include <string_view>
+#include <thread>
 
 namespace vdz {
+
+namespace {
+
+// Splits [0, count) into parts run side by side once there are enough rows to
+// pay for the threads; part(index, begin, end). The caller waits for all of
+// them, so what they read holds still.
+std::size_t partsFor(std::size_t count)
+{
+    constexpr std::size_t kPerThread = 65536;
+    const std::size_t cores = std::max<std::size_t>(1, std::thread::hardware_concurrency());
+    return std::clamp<std::size_t>(count / kPerThread, 1, std::min<std::size_t>(cores, 8));
+}
+
+template <class Part>
+void inParts(std::size_t count, std::size_t parts, const Part& part)
+{
+    std::vector<std::thread> workers;
+    for (std::size_t t = 1; t < parts; ++t)
+        workers.emplace_back([&, t] { part(t, count * t / parts, count * (t + 1) / parts); });
+    part(0, 0, count / parts);
+    for (std::thread& worker : workers)
+        worker.join();
+}
+
+// What each part gave, end to end in the parts' order.
+template <class T>
+std::vector<T> joined(std::vector<std::vector<T>>& parts)
+{
+    std::size_t total = 0;
+    for (const std::vector<T>& part : parts)
+        total += part.size();
+    std::vector<T> all = std::move(parts.front());
+    all.reserve(total);
+    for (std::size_t p = 1; p < parts.size(); ++p)
+        all.insert(all.end(), parts[p].begin(), parts[p].end());
+    return all;
+}
+
+// Sorts in parts side by side, then merges them pairwise, side by side too.
+template <class T>
+void sortInParts(std::vector<T>& items)
+{
+    const std::size_t parts = partsFor(items.size());
+    std::vector<std::size_t> bounds(parts + 1);
+    for (std::size_t p = 0; p <= parts; ++p)
+        bounds[p] = items.size() * p / parts;
+    inParts(parts, parts, [&](std::size_t p, std::size_t, std::size_t) {
+        std::sort(items.begin() + static_cast<std::ptrdiff_t>(bounds[p]),
+                  items.begin() + static_cast<std::ptrdiff_t>(bounds[p + 1]));
+    });
+    for (std::size_t width = 1; width < parts; width *= 2) {
+        const std::size_t merges = (parts + 2 * width - 1) / (2 * width);
+        inParts(merges, merges, [&](std::size_t m, std::size_t, std::size_t) {
+            const std::size_t first = m * 2 * width;
+            const std::size_t middle = std::min(first + width, parts);
+            const std::size_t last = std::min(first + 2 * width, parts);
+            if (middle < last)
+                std::inplace_merge(items.begin() + static_cast<std::ptrdiff_t>(bounds[first]),
+                                   items.begin() + static_cast<std::ptrdiff_t>(bounds[middle]),
+                                   items.begin() + static_cast<std::ptrdiff_t>(bounds[last]));
+        });
+    }
+}
+
+}  // namespace
 
 GameOrderModel::GameOrderModel(GameFilterModel& found, GameListModel& games, QObject* parent)
     : QAbstractListModel(parent), found_(found), games_(games)
@@ -285,7 +351,7 @@ std::optional<GameOrderModel::Placed> GameOrderModel::placedOf(int row, const Ga
 std::vector<GameOrderModel::Placed> GameOrderModel::placeAll()
 {
     // The sort keys are copied in: a million records sort without a look into each.
-    std::vector<Placed> placed;
+    std::vector<std::vector<Placed>> parts;
     if (order_->byInformation) {
         std::vector<const GameRecord*> records;
         if (favouritesOnly_ && history_) {
@@ -297,25 +363,36 @@ std::vector<GameOrderModel::Placed> GameOrderModel::placeAll()
                     records[static_cast<std::size_t>(*row)] = game.record;
             }
         }
-        for (int row = 0; row < static_cast<int>(byName_.size()); ++row) {
-            if (favouritesOnly_ && (records.empty() || !records[static_cast<std::size_t>(row)]))
-                continue;
-            if (const std::optional<Placed> game =
-                    placedOf(row, records.empty() ? nullptr : records[static_cast<std::size_t>(row)]))
-                placed.push_back(*game);
-        }
+        const std::size_t count = byName_.size();
+        parts.resize(partsFor(count));
+        inParts(count, parts.size(), [&](std::size_t part, std::size_t begin, std::size_t end) {
+            for (std::size_t row = begin; row < end; ++row) {
+                const GameRecord* record = records.empty() ? nullptr : records[row];
+                if (favouritesOnly_ && !record)
+                    continue;
+                if (const std::optional<Placed> game = placedOf(static_cast<int>(row), record))
+                    parts[part].push_back(*game);
+            }
+        });
     } else if (history_) {
         if (!resolved_)
             resolve();
-        placed.reserve(resolved_->size());
-        for (const Resolved& game : *resolved_) {
-            if (const std::optional<int> row = found_.rowOf(game.gameRow)) {
-                if (const std::optional<Placed> at = placedOf(*row, game.record))
-                    placed.push_back(*at);
+        const std::vector<Resolved>& resolved = *resolved_;
+        parts.resize(partsFor(resolved.size()));
+        inParts(resolved.size(), parts.size(), [&](std::size_t part, std::size_t begin, std::size_t end) {
+            parts[part].reserve(end - begin);
+            for (std::size_t i = begin; i < end; ++i) {
+                if (const std::optional<int> row = found_.rowOf(resolved[i].gameRow)) {
+                    if (const std::optional<Placed> at = placedOf(*row, resolved[i].record))
+                        parts[part].push_back(*at);
+                }
             }
-        }
+        });
+    } else {
+        return {};
     }
-    std::sort(placed.begin(), placed.end());
+    std::vector<Placed> placed = joined(parts);
+    sortInParts(placed);
     return placed;
 }
 
@@ -407,18 +484,30 @@ void GameOrderModel::resolve()
     const PlayHistory::Records& records = history_->records();
     const std::size_t games = games_.listing().gameCount();
     if (records.size() * 32 < games) {
-        // Few records: each found in the listing by its name.
-        records.forEach([this](std::string_view key, const GameRecord& record) {
-            for (const std::size_t game : games_.listing().rowsIgnoringCase(key))
-                resolved_->push_back({&record, static_cast<int>(game)});
+        // Few records: each found in the listing by its name, in parts side by side.
+        std::vector<std::pair<std::string_view, const GameRecord*>> keyed;
+        keyed.reserve(records.size());
+        records.forEach([&keyed](std::string_view key, const GameRecord& record) { keyed.emplace_back(key, &record); });
+        std::vector<std::vector<Resolved>> parts(partsFor(keyed.size() * 32));
+        inParts(keyed.size(), parts.size(), [&](std::size_t part, std::size_t begin, std::size_t end) {
+            for (std::size_t r = begin; r < end; ++r) {
+                for (const std::size_t game : games_.listing().rowsIgnoringCase(keyed[r].first))
+                    parts[part].push_back({keyed[r].second, static_cast<int>(game)});
+            }
         });
+        *resolved_ = joined(parts);
         return;
     }
-    // Many: each game looked up once.
-    for (std::size_t game = 0; game < games; ++game) {
-        if (const GameRecord* found = records.find(LibraryStore::key(games_.listing().game(game))))
-            resolved_->push_back({found, static_cast<int>(game)});
-    }
+    // Many: each game looked up once, the games in parts side by side.
+    const GameListing& listing = games_.listing();
+    std::vector<std::vector<Resolved>> parts(partsFor(games));
+    inParts(games, parts.size(), [&](std::size_t part, std::size_t begin, std::size_t end) {
+        for (std::size_t game = begin; game < end; ++game) {
+            if (const GameRecord* found = records.find(LibraryStore::key(listing.game(game))))
+                parts[part].push_back({found, static_cast<int>(game)});
+        }
+    });
+    *resolved_ = joined(parts);
 }
 
 void GameOrderModel::beginRelayout()

@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 
+#include <utility>
+
 namespace vdz {
 
 Library::Library(std::filesystem::path folder, QObject* parent, std::chrono::milliseconds busyWait,
@@ -11,7 +13,11 @@ Library::Library(std::filesystem::path folder, QObject* parent, std::chrono::mil
     : QObject(parent), writer_(std::move(folder), busyWait, retryPause)
 {
     writer_.post([this](LibraryStore& store) {
-        LibraryStore::Contents contents = store.open();
+        LibraryStore::Contents contents =
+            store.open([this](const std::map<std::string, std::string>& settings) { settingsAhead(settings); });
+        // None stored, or none to be read while another program holds the file.
+        settingsAhead(store.problem() == LibraryStore::Problem::Busy ? std::map<std::string, std::string>()
+                                                                     : contents.settings);
         if (store.problem() == LibraryStore::Problem::Busy) {
             // Another program holds it: read once it is free, told once meanwhile.
             why_ = busyText();
@@ -36,10 +42,14 @@ Library::Library(std::filesystem::path folder, QObject* parent, std::chrono::mil
                         ownSwitches_.try_emplace(key, std::move(own));
                 }
                 std::erase_if(ownSwitches_, [](const auto& entry) { return entry.second.empty(); });
+                settingsAhead_.clear();
+                const bool known = std::exchange(settingsKnown_, true);
                 for (const auto& early : early_)
                     early(history_);
                 early_.clear();
                 loaded_ = true;
+                if (!known)
+                    emit settingsIn();
                 emit loaded();
                 emit changed();
             },
@@ -55,6 +65,45 @@ Library::~Library() = default;
 QString Library::busyText()
 {
     return QCoreApplication::translate("Library", "another program is using it");
+}
+
+void Library::settingsAhead(std::map<std::string, std::string> settings)
+{
+    if (std::exchange(aheadTold_, true))
+        return;
+    {
+        const std::lock_guard<std::mutex> lock(aheadMutex_);
+        ahead_ = std::move(settings);
+    }
+    aheadCame_.notify_all();
+    QMetaObject::invokeMethod(
+        this, [this] { takeSettings(); }, Qt::QueuedConnection);
+}
+
+void Library::takeSettings()
+{
+    std::optional<std::map<std::string, std::string>> came;
+    {
+        const std::lock_guard<std::mutex> lock(aheadMutex_);
+        came = std::exchange(ahead_, std::nullopt);
+    }
+    if (!came || loaded_ || settingsKnown_)
+        return;
+    settingsAhead_ = std::move(*came);
+    settingsKnown_ = true;
+    emit settingsIn();
+}
+
+bool Library::waitForSettings(std::chrono::milliseconds bound)
+{
+    if (!settingsKnown_) {
+        std::unique_lock<std::mutex> lock(aheadMutex_);
+        const bool came = aheadCame_.wait_for(lock, bound, [this] { return ahead_.has_value(); });
+        lock.unlock();
+        if (came)
+            takeSettings();
+    }
+    return settingsKnown_;
 }
 
 void Library::tell(QString text)
@@ -155,8 +204,10 @@ QString Library::problemText(LibraryStore::Problem problem, const std::filesyste
 
 std::string Library::setting(const std::string& name) const
 {
-    const auto found = settings_.find(name);
-    return found == settings_.end() ? std::string() : found->second;
+    if (const auto found = settings_.find(name); found != settings_.end())
+        return found->second;
+    const auto ahead = settingsAhead_.find(name);
+    return ahead == settingsAhead_.end() ? std::string() : ahead->second;
 }
 
 void Library::setSetting(const std::string& name, const std::string& value)

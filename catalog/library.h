@@ -4,9 +4,12 @@
 #include <QString>
 
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -36,9 +39,15 @@ public:
     ~Library() override;
 
     bool isLoaded() const { return loaded_; }
+    // Whether the stored settings are known: read ahead of the records, or
+    // the file read, or there is none to read, or another program holds it.
+    bool settingsKnown() const { return settingsKnown_; }
+    // Waits at most `bound` for them; true when they are known.
+    bool waitForSettings(std::chrono::milliseconds bound);
     const PlayHistory& history() const { return history_; }
 
-    // The catalog's own choices (sort order, favourites only, the last game).
+    // The catalog's own choices (sort order, favourites only, the last game);
+    // the stored ones as soon as they are read ahead of the records.
     std::string setting(const std::string& name) const;
     void setSetting(const std::string& name, const std::string& value);
 
@@ -78,6 +87,8 @@ public:
 signals:
     // The file was read: the records and settings are in.
     void loaded();
+    // settingsKnown() became true.
+    void settingsIn();
     // The records changed (also at loading): one game's, by its key, or any.
     void recordChanged(const std::string& key);
     void changed();
@@ -93,9 +104,19 @@ private:
     // From the writer's thread, to the window's.
     void tell(QString text);
     static QString busyText();
+    // From the writer's thread: the stored settings, or none when they cannot be read yet.
+    void settingsAhead(std::map<std::string, std::string> settings);
+    // On this thread: the settings handed over, if they came.
+    void takeSettings();
 
     PlayHistory history_;
     std::map<std::string, std::string> settings_;
+    std::map<std::string, std::string> settingsAhead_;  // as stored, until the file is in
+    bool settingsKnown_ = false;
+    // Handed from the writer's thread, for a wait before the first frame.
+    std::mutex aheadMutex_;
+    std::condition_variable aheadCame_;
+    std::optional<std::map<std::string, std::string>> ahead_;
     std::unordered_map<std::string, OwnSwitches> ownSwitches_;  // by key, none empty
     bool loaded_ = false;
     std::vector<std::function<void(PlayHistory&)>> early_;  // changes made before the file was in
@@ -106,6 +127,7 @@ private:
     bool savedTold_ = false;  // that they are saved again
     bool failing_ = false;    // the last write failed
     bool opened_ = false;     // the file was read
+    bool aheadTold_ = false;  // the window heard that the settings are known
     QString why_;             // why the last write failed
     LibraryWriter writer_;
 };

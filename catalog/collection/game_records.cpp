@@ -22,6 +22,12 @@ std::size_t placesFor(std::size_t records)
     return records * 8 / kFullEighths + 8;
 }
 
+// The low bits: firstPlace() takes the high ones.
+std::uint8_t tagOf(std::uint32_t hash)
+{
+    return static_cast<std::uint8_t>(hash);
+}
+
 std::size_t firstPlace(std::uint32_t hash, std::size_t places)
 {
     return static_cast<std::size_t>((static_cast<std::uint64_t>(hash) * places) >> 32);
@@ -34,6 +40,7 @@ GameRecords::GameRecords(const GameRecords& other)
       keys_(other.keys_),
       keyAt_(other.keyAt_),
       index_(other.index_),
+      tags_(other.tags_),
       hashes_(other.hashes_),
       live_(other.live_)
 {
@@ -77,8 +84,9 @@ std::string_view GameRecords::keyOf(std::size_t record) const
 std::size_t GameRecords::place(std::string_view key, std::size_t hash) const
 {
     const std::size_t places = index_.size();
+    const std::uint8_t tag = tagOf(static_cast<std::uint32_t>(hash));
     std::size_t at = firstPlace(static_cast<std::uint32_t>(hash), places);
-    while (index_[at] != 0 && keyOf(index_[at] - 1) != key)
+    while (index_[at] != 0 && (tags_[at] != tag || keyOf(index_[at] - 1) != key))
         at = at + 1 == places ? 0 : at + 1;
     return at;
 }
@@ -91,11 +99,13 @@ void GameRecords::put(std::uint32_t hash, std::size_t record)
     while (index_[at] != 0)
         at = at + 1 == places ? 0 : at + 1;
     index_[at] = static_cast<std::uint32_t>(record + 1);
+    tags_[at] = tagOf(hash);
 }
 
 void GameRecords::rehash(std::size_t places)
 {
     index_.assign(places, 0);
+    tags_.assign(places, 0);
     if (hashes_.size() == count_) {
         for (std::size_t r = 0; r < count_; ++r)
             put(hashes_[r], r);
@@ -167,6 +177,7 @@ GameRecord& GameRecords::made(std::string_view key)
         at = place(key, hash);
     }
     index_[at] = static_cast<std::uint32_t>(count_);
+    tags_[at] = tagOf(static_cast<std::uint32_t>(hash));
     return recordAt(count_ - 1);
 }
 
@@ -178,6 +189,7 @@ void GameRecords::clear()
     std::vector<std::uint32_t>().swap(keyAt_);
     std::string().swap(keys_);
     std::vector<std::uint32_t>().swap(index_);
+    std::vector<std::uint8_t>().swap(tags_);
     std::vector<std::uint32_t>().swap(hashes_);
     live_ = 0;
 }

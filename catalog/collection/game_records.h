@@ -110,6 +110,7 @@ private:
     std::string keys_;                   // each key: its length (one byte, or 255 and four more), then it
     std::vector<std::uint32_t> keyAt_;   // where the keys of records 0, 16, 32... start in keys_
     std::vector<std::uint32_t> index_;   // record number + 1; 0: free
+    std::vector<std::uint8_t> tags_;     // a few bits of each placed key's hash: most other keys pass unread
     std::vector<std::uint32_t> hashes_;  // while appending: each key's, taken while it is at hand
     std::size_t live_ = 0;               // records that hold something
 };

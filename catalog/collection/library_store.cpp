@@ -283,7 +283,7 @@ void LibraryStore::setAside(Problem why)
     }
 }
 
-LibraryStore::Contents LibraryStore::open()
+LibraryStore::Contents LibraryStore::open(const SettingsRead& settingsRead)
 {
     Contents contents;
     problem_ = Problem::None;
@@ -357,7 +357,7 @@ LibraryStore::Contents LibraryStore::open()
         problem_ = Problem::ReadOnly;
         detail_ = db_->lastError();
     }
-    if (!read(contents)) {
+    if (!read(contents, settingsRead)) {
         // Damage the quick check did not see shows when the rows are read.
         contents = {};
         return leave(problemOf(db_->lastCode()));
@@ -365,8 +365,18 @@ LibraryStore::Contents LibraryStore::open()
     return contents;
 }
 
-bool LibraryStore::read(Contents& contents)
+bool LibraryStore::read(Contents& contents, const SettingsRead& settingsRead)
 {
+    // The settings first: the window can lay out what they choose while the records come.
+    // A read-only file of the first version has no settings yet.
+    if (const std::unique_ptr<SqliteDatabase::Statement> settings = db_->prepare("SELECT name, value FROM settings")) {
+        while (settings->step())
+            contents.settings[std::string(settings->text(0))] = std::string(settings->text(1));
+        if (settings->code() != SqliteDatabase::kOk)
+            return false;
+    }
+    if (settingsRead)
+        settingsRead(contents.settings);
     const std::unique_ptr<SqliteDatabase::Statement> games =
         db_->prepare("SELECT name, favourite, times_played, last_played, seconds_played FROM games");
     if (!games)
@@ -383,13 +393,6 @@ bool LibraryStore::read(Contents& contents)
     contents.records.finishAppending();
     if (games->code() != SqliteDatabase::kOk)
         return false;
-    // A read-only file of the first version has no settings yet.
-    if (const std::unique_ptr<SqliteDatabase::Statement> settings = db_->prepare("SELECT name, value FROM settings")) {
-        while (settings->step())
-            contents.settings[std::string(settings->text(0))] = std::string(settings->text(1));
-        if (settings->code() != SqliteDatabase::kOk)
-            return false;
-    }
     // Nor has one of an older version the games' own options.
     if (const std::unique_ptr<SqliteDatabase::Statement> options =
             db_->prepare("SELECT name, field, value FROM game_options")) {

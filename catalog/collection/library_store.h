@@ -78,9 +78,12 @@ public:
     static std::string key(std::string_view gameName);
     const std::filesystem::path& file() const { return file_; }
 
+    // The settings of a file being read, handed over before its records.
+    using SettingsRead = std::function<void(const std::map<std::string, std::string>&)>;
     // Opens the file where there is one, checks it, sets a bad one aside, and
-    // reads everything.
-    Contents open();
+    // reads everything; `settingsRead` hears the settings first, before the
+    // records are read.
+    Contents open(const SettingsRead& settingsRead = {});
     Problem problem() const { return problem_; }
     // Where a bad file went; the system's words for a read-only or unusable one.
     const std::filesystem::path& setAsideAs() const { return setAsideAs_; }
@@ -119,7 +122,7 @@ private:
     std::string reason() const;
     bool migrate();
     void setAside(Problem why);
-    bool read(Contents& contents);
+    bool read(Contents& contents, const SettingsRead& settingsRead);
     // Whether the log holds commits not yet in the file.
     bool logHolds() const;
     // One write transaction, waiting for another catalog's; false when not kept.

@@ -613,6 +613,79 @@ TEST_F(Remembering, AFolderWhereNoFileCanBeMadeIsToldOnceAtTheFirstWrite)
 
 // Play through the real launcher with a stand-in emulator (a shell script of
 // ours) that runs as long as it is told: its end is what counts the play.
+// Another program's hold on the library file, as SQLite's exclusive locking
+// mode leaves it: no reader gets in until it lets go.
+std::unique_ptr<SqliteDatabase> holdLibrary(const fs::path& folder)
+{
+    int code = 0;
+    std::string error;
+    std::unique_ptr<SqliteDatabase> db =
+        SqliteDatabase::open(folder / LibraryStore::kFileName, SqliteDatabase::Mode::ReadWrite, code, error);
+    EXPECT_TRUE(db) << error;
+    if (db) {
+        EXPECT_EQ(db->exec("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT"), SqliteDatabase::kOk)
+            << db->lastError();
+    }
+    return db;
+}
+
+TEST_F(Remembering, AStoredOrderIsTheListsFirstOrderWhileTheLibraryIsStillBeingRead)
+{
+    start();
+    play("Delta.gcs", 2h, 10min);
+    play("BRAVO.GCS", 1h, 10min);
+    trigger("mnuSortLastPlayed");
+    const QStringList stored{"BRAVO.GCS", "Delta.gcs", "Alpha.gcs", "charlie.gcs", "echo.gcs"};
+    ASSERT_EQ(shownGames(), stored);
+    trigger("mnuExit");
+    closeWindow();
+
+    // The records come a while after the listing: the file is held past the first frame.
+    std::unique_ptr<SqliteDatabase> other = holdLibrary(programDir_);
+    loadWindow();
+    std::vector<QStringList> orders;
+    const auto seen = [&] {
+        if (list().model()->rowCount() > 0 && (orders.empty() || orders.back() != shownGames()))
+            orders.push_back(shownGames());
+    };
+    seen();
+    QAbstractItemModel* shown = list().model();
+    QObject::connect(shown, &QAbstractItemModel::modelReset, shown, seen);
+    QObject::connect(shown, &QAbstractItemModel::layoutChanged, shown, seen);
+    QObject::connect(shown, &QAbstractItemModel::rowsInserted, shown, seen);
+    window_->show();
+    QTest::qWait(150);
+    EXPECT_FALSE(window_->controller().library().isLoaded());
+    other.reset();
+    ASSERT_TRUE(eventually([&] { return window_->controller().library().isLoaded() && !window_->awaitingAnswers(); }));
+    ASSERT_FALSE(orders.empty());
+    EXPECT_EQ(orders.front(), stored);
+    EXPECT_EQ(orders.size(), 1u);
+}
+
+TEST_F(Remembering, AListWhoseLibraryAnotherProgramHoldsShowsByNameAfterAMomentAndSortsWhenItComes)
+{
+    start();
+    play("Delta.gcs", 2h, 10min);
+    trigger("mnuSortLastPlayed");
+    trigger("mnuExit");
+    closeWindow();
+
+    std::unique_ptr<SqliteDatabase> other = holdLibrary(programDir_);
+    openWindow();
+    QElapsedTimer waited;
+    waited.start();
+    ASSERT_TRUE(eventually([&] { return list().model()->rowCount() > 0; }, 1500));
+    EXPECT_LT(waited.elapsed(), 1500);
+    EXPECT_FALSE(window_->controller().library().isLoaded());
+    EXPECT_EQ(shownGames(), (QStringList{"Alpha.gcs", "BRAVO.GCS", "charlie.gcs", "Delta.gcs", "echo.gcs"}));
+
+    other.reset();
+    ASSERT_TRUE(
+        eventually([&] { return window_->controller().library().isLoaded() && !window_->awaitingAnswers(); }, 15000));
+    EXPECT_EQ(shownGames(), (QStringList{"Delta.gcs", "Alpha.gcs", "BRAVO.GCS", "charlie.gcs", "echo.gcs"}));
+}
+
 class PlayedForReal : public Remembering {
 protected:
     void SetUp() override
