@@ -1,5 +1,6 @@
 #include "platform/os/process_launcher.h"
 
+#include "options/emulator_place.h"
 #include "options/launch_command.h"
 
 #include "stand_in.h"
@@ -51,7 +52,7 @@ TEST(ProcessLauncher, StartsTheProgramWithTheExactArguments)
     const fs::path inFolder = test::StandIn::install(dir / "Emu");
     const fs::path here = fs::current_path();
     fs::current_path(dir.path());
-    const LaunchCommand relative = LaunchCommand::build("Emu/", "GAME.GCS", "");
+    const LaunchCommand relative = LaunchCommand::build(EmulatorPlace::inFolder("Emu/"), "GAME.GCS", "");
     EXPECT_EQ(relative.program, "Emu/arvoline.exe");
     const std::optional<std::string> failure =
         ProcessLauncher::startDetached(relative.program, relative.arguments, relative.workingDirectory);

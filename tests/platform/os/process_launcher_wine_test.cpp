@@ -1,3 +1,4 @@
+#include "options/emulator_place.h"
 #include "options/launch_command.h"
 #include "platform/os/ascii.h"
 #include "platform/os/process_launcher.h"
@@ -96,7 +97,8 @@ protected:
     // Play as the catalog does it: the stored game directory is upper case.
     LaunchCommand command() const
     {
-        return LaunchCommand::build(ascii::toUpper(games().string() + "/"), kGame, " -JOY -int  60");
+        return LaunchCommand::build(EmulatorPlace::inFolder(ascii::toUpper(games().string() + "/")), kGame,
+                                    " -JOY -int  60");
     }
 
     fs::path games() const { return dir_ / "Wine Games"; }
