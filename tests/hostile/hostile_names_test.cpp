@@ -10,6 +10,7 @@
 #include "listed_games.h"
 #include "ordinary_user.h"
 #include "stand_in.h"
+#include "start_and_reap.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -58,9 +59,7 @@ TEST(HostileNames, AreListedAndStartedExactlyAsSpelt)
         const std::string name(listing.game(i));
         const LaunchCommand command = LaunchCommand::build(EmulatorPlace::inFolder(gameDir), name, " -JOY -int  60");
         ASSERT_EQ(command.program, emulator.string());
-        ASSERT_EQ(ProcessLauncher::startDetached(command.program, command.arguments, command.workingDirectory),
-                  std::nullopt)
-            << name;
+        ASSERT_EQ(test::startAndReap(command), std::nullopt) << name;
         const auto arguments = test::StandIn::waitForArguments(dir.path());
         ASSERT_TRUE(arguments) << name;
         EXPECT_EQ(*arguments, (std::vector<std::string>{name, "-JOY", "-int", "60"}));
