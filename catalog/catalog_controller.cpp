@@ -47,7 +47,15 @@ const char* flag(bool on)
     return on ? "1" : "0";
 }
 
-// The game of that name, spelt so or, since, otherwise: the first such row.
+// How long the window waits before its first paint for a listing being read:
+// about a frame, so a folder that answers at once shows its rows in it.
+constexpr std::chrono::milliseconds kFirstFrameWait{8};
+// How long a listing waits for the library being read when the stored View
+// orders it otherwise: then it shows by name and is sorted when the records come.
+constexpr std::chrono::milliseconds kLibraryWait{500};
+
+// The row of the game of that name: spelt exactly so, else the first in
+// another letter case.
 std::optional<std::size_t> rowInAnyCase(const GameListing& listing, std::string_view name)
 {
     if (const std::optional<std::size_t> row = listing.row(name))
@@ -57,13 +65,6 @@ std::optional<std::size_t> rowInAnyCase(const GameListing& listing, std::string_
         return std::nullopt;
     return rows.front();
 }
-
-// How long the window waits before its first paint for a listing being read:
-// about a frame, so a folder that answers at once shows its rows in it.
-constexpr std::chrono::milliseconds kFirstFrameWait{8};
-// How long a listing waits for the library being read when the stored View
-// orders it otherwise: then it shows by name and is sorted when the records come.
-constexpr std::chrono::milliseconds kLibraryWait{500};
 
 }  // namespace
 
