@@ -23,9 +23,6 @@ plain=(platform/os options catalog/collection)
 # The one folder whose files call the system. Qt's platform side needs none of
 # its headers either: what it takes from the system comes through platform/os.
 system_folder=platform/os
-# Still to move its calls down there.
-system_callers_left=(catalog/collection/library_store.cpp)
-is_left() { local f; for f in "${system_callers_left[@]}"; do [[ $f == "$1" ]] && return 0; done; return 1; }
 
 # The catalog's windows, by file name: each reaches the catalog only through
 # the headers below (and the other windows').
@@ -75,8 +72,7 @@ while IFS= read -r file; do
   while IFS= read -r line; do
     header=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]([^">]+)[">].*/\1/' <<<"$line")
     # C++'s own headers have no ".h"; Qt's begin with Q.
-    if [[ $own != "$system_folder" && $line =~ include[[:space:]]*\< && $header =~ ^[^Q].*\.h$ ]] \
-      && ! is_left "$file"; then
+    if [[ $own != "$system_folder" && $line =~ include[[:space:]]*\< && $header =~ ^[^Q].*\.h$ ]]; then
       fault "$file includes the system header <$header>; only $system_folder/ calls the system"
     fi
     if is_plain "$own" && [[ $header =~ ^Q ]]; then
