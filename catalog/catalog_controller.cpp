@@ -310,13 +310,13 @@ void CatalogController::testEmulator()
         const bool refill = session_->tested(answered);
         decided(true, refill);
     };
+    const auto noAnswer = [this, answer, file] {
+        tellNoAnswer(NoAnswerText::of(file.substr(0, file.rfind('/') + 1)));
+        answer(std::nullopt);
+    };
     emulatorTest_ = Background::run(
         this, [passed, file](Background::Job&) { *passed = Emulator::isEmulatorFile(file); },
-        [answer, passed] { answer(*passed); },
-        {Background::kBound, [this, answer, file] {
-             tellNoAnswer(NoAnswerText::of(file.substr(0, file.rfind('/') + 1)));
-             answer(std::nullopt);
-         }});
+        [answer, passed] { answer(*passed); }, {Background::kBound, noAnswer});
 }
 
 void CatalogController::GetOptions()
@@ -637,8 +637,7 @@ void CatalogController::openPendingGame()
             }
             selectOpened(file, play, listed);
         },
-        {Background::kBound,
-         [this, parent] { view_.tell(NoAnswerText::of(parent.string())); }});
+        {Background::kBound, [this, parent] { view_.tell(NoAnswerText::of(parent.string())); }});
 }
 
 void CatalogController::selectOpened(const std::filesystem::path& file, bool play, const std::filesystem::path& listed)
