@@ -3,9 +3,8 @@
 #include <QCoreApplication>
 #include <QtGlobal>
 
-#include <unistd.h>
-
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace vdz {
@@ -26,7 +25,7 @@ void handle(QtMsgType type, const QMessageLogContext& context, const QString& me
         const QByteArray& line = lineToPrint();
         std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
         std::fflush(stderr);
-        ::_exit(1);
+        std::_Exit(1);
     }
     // The plugin's own complaints precede the fatal one; the line says it all.
     if (context.category && std::strncmp(context.category, "qt.qpa.", 7) == 0)

@@ -2,15 +2,10 @@
 
 #include "options/options_file.h"
 #include "platform/os/path_resolver.h"
-
-#include <fcntl.h>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/os/user_folders.h"
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <iterator>
 
 namespace vdz {
@@ -68,27 +63,17 @@ fs::path OptionsLocation::prepare(const fs::path& programDir, const char* xdgCon
     Inputs inputs;
     inputs.programDir = programDir;
     inputs.fileBesideProgram = PathResolver::findEntry(programDir, OptionsFile::kFileName).has_value();
-    struct stat status {};
-    inputs.programDirOwn = ::stat(programDir.c_str(), &status) == 0 && status.st_uid == ::geteuid()
-        && ::faccessat(AT_FDCWD, programDir.c_str(), W_OK, AT_EACCESS) == 0;
+    inputs.programDirOwn = UserFolders::ownAndWritable(programDir);
     inputs.systemFolder = isSystemFolder(programDir);
     if (xdgConfigHome)
         inputs.xdgConfigHome = xdgConfigHome;
-    if (home) {
-        inputs.home = home;
-    } else if (const passwd* user = ::getpwuid(::geteuid()); user && user->pw_dir) {
-        inputs.home = user->pw_dir;  // a start with HOME cleared still has a home
-    }
+    // A start with HOME cleared still has a home.
+    inputs.home = home ? std::optional<std::string>(home) : UserFolders::listedHome();
     const fs::path folder = choose(inputs);
     if (folder != programDir) {
-        // Each missing folder private to the user, whatever the umask: a folder
-        // others may write would be refused. The open reports one that could not be made.
-        fs::path made;
-        for (const fs::path& part : folder) {
-            made /= part;
-            if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST)
-                break;
-        }
+        // Private, as a folder others may write would be refused. The open
+        // reports one that could not be made.
+        UserFolders::makePrivate(folder);
     }
     return folder;
 }

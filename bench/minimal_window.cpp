@@ -7,52 +7,18 @@
 // At the first paint it prints when (CLOCK_MONOTONIC, ns), its peak memory
 // and the shared libraries it has mapped, then ends.
 
+#include "process_figures.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QTimer>
 #include <QWidget>
 
-#include <time.h>
-
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <set>
-#include <string>
 
 namespace {
-
-long long monotonicNs()
-{
-    timespec now{};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-}
-
-long peakRssKb()
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::atol(line.c_str() + 6);
-    }
-    return 0;
-}
-
-// Counted as the benchmark counts the catalog's: each file once.
-int sharedLibraries()
-{
-    std::ifstream maps("/proc/self/maps");
-    std::set<std::string> files;
-    for (std::string line; std::getline(maps, line);) {
-        const std::size_t slash = line.find('/');
-        if (slash != std::string::npos && line.find(".so", slash) != std::string::npos)
-            files.insert(line.substr(slash));
-    }
-    return static_cast<int>(files.size());
-}
 
 class FirstPaint : public QObject {
 public:
@@ -65,9 +31,9 @@ protected:
             done_ = true;
             // After this paint has been handled.
             QTimer::singleShot(0, this, [] {
-                std::printf("window %lld\n", monotonicNs());
-                std::printf("rss %ld\n", peakRssKb());
-                std::printf("libraries %d\n", sharedLibraries());
+                std::printf("window %lld\n", ProcessFigures::monotonicNs());
+                std::printf("rss %ld\n", ProcessFigures::peakRssKb());
+                std::printf("libraries %d\n", ProcessFigures::sharedLibraries());
                 std::fflush(stdout);
                 QApplication::quit();
             });

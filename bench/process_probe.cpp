@@ -1,5 +1,7 @@
 #include "process_probe.h"
 
+#include "process_figures.h"
+
 #include "library_bench.h"
 
 #include "bench_table.h"
@@ -22,7 +24,6 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,7 +31,6 @@
 #include <cstring>
 #include <fstream>
 #include <map>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,38 +42,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr auto median = &BenchTable::median;
-
-long long monotonicNs()
-{
-    timespec now{};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-}
-
-// The process's own peak: getrusage's figure would keep the parent's across
-// the spawn, as the child starts in the parent's memory.
-long peakRssKb()
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::atol(line.c_str() + 6);
-    }
-    return 0;
-}
-
-// Shared libraries mapped into the process, each counted once.
-int sharedLibraries()
-{
-    std::ifstream maps("/proc/self/maps");
-    std::set<std::string> files;
-    for (std::string line; std::getline(maps, line);) {
-        const std::size_t slash = line.find('/');
-        if (slash != std::string::npos && line.find(".so", slash) != std::string::npos)
-            files.insert(line.substr(slash));
-    }
-    return static_cast<int>(files.size());
-}
 
 // Calls back once, at the first paint of the watched widget.
 class FirstPaint : public QObject {
@@ -117,24 +85,24 @@ int runCatalog(int argc, char** argv, const fs::path& programDir, int games)
         std::vector<double> times;
         list->setFocus();
         for (int i = 0; i < 300; ++i) {
-            const long long start = monotonicNs();
+            const long long start = ProcessFigures::monotonicNs();
             QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, QString(), true);
             QApplication::sendEvent(list, &press);
             QApplication::processEvents();
             list->viewport()->repaint();
-            times.push_back(static_cast<double>(monotonicNs() - start) / 1e6);
+            times.push_back(static_cast<double>(ProcessFigures::monotonicNs() - start) / 1e6);
         }
         std::sort(times.begin(), times.end());
         std::printf("scroll-median %.4f\nscroll-max %.4f\n", times[times.size() / 2], times.back());
-        std::printf("rss %ld\n", peakRssKb());
-        std::printf("libraries %d\n", sharedLibraries());
+        std::printf("rss %ld\n", ProcessFigures::peakRssKb());
+        std::printf("libraries %d\n", ProcessFigures::sharedLibraries());
         std::fflush(stdout);
         app.quit();
     };
     new FirstPaint(
         &window, [] { return true; },
         [] {
-            std::printf("window %lld\n", monotonicNs());
+            std::printf("window %lld\n", ProcessFigures::monotonicNs());
             std::fflush(stdout);
         });
     // Every game in the model and laid out (the last row has its place), so
@@ -147,7 +115,7 @@ int runCatalog(int argc, char** argv, const fs::path& programDir, int games)
                 && !list->visualRect(model->index(games - 1, 0)).isEmpty();
         },
         [scroll] {
-            std::printf("list %lld\n", monotonicNs());
+            std::printf("list %lld\n", ProcessFigures::monotonicNs());
             std::fflush(stdout);
             scroll();
         });
@@ -179,7 +147,7 @@ std::map<std::string, double> runChildProcess(const char* self, const std::vecto
         argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
-    startNs = monotonicNs();
+    startNs = ProcessFigures::monotonicNs();
     const int spawned =
         ::posix_spawn(&pid, program.empty() ? self : program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -293,9 +261,9 @@ void ProcessProbe::bench(BenchTable& table, const char* self, const fs::path& wo
         // The readdir floor over the same folder, for the list's budget.
         std::vector<double> floor;
         for (int r = 0; r < spawns; ++r) {
-            const long long start = monotonicNs();
+            const long long start = ProcessFigures::monotonicNs();
             ReaddirLoop::run(gameDirs[i]);
-            floor.push_back(static_cast<double>(monotonicNs() - start) / 1e6);
+            floor.push_back(static_cast<double>(ProcessFigures::monotonicNs() - start) / 1e6);
         }
         table.add("list painted with all " + n + " games (ms)", median(catalogList),
                   median(minimalWindow) + 1.5 * median(floor), 1.0, "minimal window + 1.5 x readdir loop");

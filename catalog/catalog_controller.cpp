@@ -13,11 +13,11 @@
 #include "catalog/game_sort.h"
 #include "catalog/hint_text.h"
 #include "catalog/library.h"
+#include "catalog/no_answer_text.h"
 #include "catalog/preview_loader.h"
 #include "options/emulator.h"
 #include "options/launch_command.h"
 #include "options/options_file.h"
-#include "platform/os/ascii.h"
 #include "platform/qt/background.h"
 #include "platform/qt/display_text.h"
 
@@ -53,6 +53,18 @@ constexpr std::chrono::milliseconds kFirstFrameWait{8};
 // How long a listing waits for the library being read when the stored View
 // orders it otherwise: then it shows by name and is sorted when the records come.
 constexpr std::chrono::milliseconds kLibraryWait{500};
+
+// The row of the game of that name: spelt exactly so, else the first in
+// another letter case.
+std::optional<std::size_t> rowInAnyCase(const GameListing& listing, std::string_view name)
+{
+    if (const std::optional<std::size_t> row = listing.row(name))
+        return row;
+    const std::vector<std::size_t> rows = listing.rowsIgnoringCase(name);
+    if (rows.empty())
+        return std::nullopt;
+    return rows.front();
+}
 
 }  // namespace
 
@@ -156,8 +168,7 @@ CatalogController::CatalogController(const Services& services, GameListModel& ga
             startGame();
             return;
         }
-        tellNoAnswer(tr("The game folder %1 does not answer.")
-                         .arg(DisplayText::of(folder_->directory().value_or(std::string()))));
+        tellNoAnswer(NoAnswerText::of(folder_->directory().value_or(std::string())));
     });
 }
 
@@ -299,14 +310,13 @@ void CatalogController::testEmulator()
         const bool refill = session_->tested(answered);
         decided(true, refill);
     };
+    const auto noAnswer = [this, answer, file] {
+        tellNoAnswer(NoAnswerText::of(file.substr(0, file.rfind('/') + 1)));
+        answer(std::nullopt);
+    };
     emulatorTest_ = Background::run(
         this, [passed, file](Background::Job&) { *passed = Emulator::isEmulatorFile(file); },
-        [answer, passed] { answer(*passed); },
-        {Background::kBound, [this, answer, file] {
-             tellNoAnswer(
-                 tr("The game folder %1 does not answer.").arg(DisplayText::of(file.substr(0, file.rfind('/') + 1))));
-             answer(std::nullopt);
-         }});
+        [answer, passed] { answer(*passed); }, {Background::kBound, noAnswer});
 }
 
 void CatalogController::GetOptions()
@@ -582,14 +592,7 @@ std::optional<int> CatalogController::lastGameRow() const
     const std::string last = library_->setting(kLastGameSetting);
     if (last.empty())
         return std::nullopt;
-    const GameListing& listing = games_.listing();
-    std::optional<std::size_t> row = listing.row(last);
-    if (!row) {
-        // The same game spelt otherwise since.
-        const std::vector<std::size_t> rows = listing.rowsIgnoringCase(last);
-        if (!rows.empty())
-            row = rows.front();
-    }
+    const std::optional<std::size_t> row = rowInAnyCase(games_.listing(), last);
     if (!row)
         return std::nullopt;
     return static_cast<int>(*row);
@@ -634,20 +637,15 @@ void CatalogController::openPendingGame()
             }
             selectOpened(file, play, listed);
         },
-        {Background::kBound,
-         [this, parent] { view_.tell(tr("The game folder %1 does not answer.").arg(DisplayText::ofPath(parent))); }});
+        {Background::kBound, [this, parent] { view_.tell(NoAnswerText::of(parent.string())); }});
 }
 
 void CatalogController::selectOpened(const std::filesystem::path& file, bool play, const std::filesystem::path& listed)
 {
     if (folder_->listing().directory() != listed)
         return;  // another folder is listed meanwhile
-    const GameListing& listing = games_.listing();
     const std::string name = file.filename().string();
-    std::optional<std::size_t> row = listing.row(name);
-    for (std::size_t i = 0; !row && i < listing.gameCount(); ++i)
-        if (ascii::iequals(listing.game(i), name))
-            row = listing.row(listing.game(i));
+    const std::optional<std::size_t> row = rowInAnyCase(games_.listing(), name);
     if (!row) {
         view_.tell(tr("%1 is not one of the games in %2.").arg(DisplayText::of(name), DisplayText::ofPath(listed)));
         return;

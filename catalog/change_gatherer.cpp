@@ -1,14 +1,11 @@
 #include "catalog/change_gatherer.h"
 
 #include "platform/os/directory_watcher.h"
+#include "platform/os/wake_event.h"
 
-#include <poll.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdint>
+#include <chrono>
 #include <mutex>
+#include <optional>
 
 namespace vdz {
 
@@ -19,23 +16,17 @@ constexpr std::size_t kMostQueued = 16384;
 // Changes come in bursts (a folder removed with its games, a copy, many
 // renames): gathered this long after the first, they are handed over as one
 // batch, so a folder that goes with its games is told gone, not empty first.
-constexpr int kGatheringMs = 20;
+constexpr std::chrono::milliseconds kGathering{20};
 
 }  // namespace
 
 // What the worker queues and the window's thread takes; the worker holds it
 // until it ends.
 struct ChangeGatherer::Queue {
-    ~Queue()
-    {
-        if (wake >= 0)
-            ::close(wake);
-    }
-
     std::mutex mutex;
     FolderChanges queued;
     std::unique_ptr<DirectoryWatcher> watcher;
-    int wake = -1;  // readable once stopped, so a worker waiting for news ends
+    std::optional<WakeEvent> wake;  // raised once stopped, so a worker waiting for news ends
 };
 
 ChangeGatherer::ChangeGatherer(std::unique_ptr<DirectoryWatcher> watcher, const std::filesystem::path& directory,
@@ -45,23 +36,20 @@ ChangeGatherer::ChangeGatherer(std::unique_ptr<DirectoryWatcher> watcher, const 
     following_ = watcher && watcher->descriptor() >= 0;
     if (!following_)
         return;
-    queue_->wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (queue_->wake < 0) {
+    queue_->wake.emplace();
+    if (!queue_->wake->valid()) {
         following_ = false;
         return;
     }
     queue_->watcher = std::move(watcher);
     auto work = [queue = queue_, directory](Background::Job& job) {
-        pollfd fds[2] = {{queue->watcher->descriptor(), POLLIN, 0}, {queue->wake, POLLIN, 0}};
         for (;;) {
-            if (::poll(fds, 2, -1) < 0 && errno != EINTR)
+            const WakeEvent::Waited waited = queue->wake->waitFor(queue->watcher->descriptor());
+            if (waited == WakeEvent::Waited::Failed || waited == WakeEvent::Waited::Raised || job.givenUp())
                 return;
-            if (fds[1].revents != 0 || job.givenUp())
-                return;
-            if (fds[0].revents == 0)
+            if (waited != WakeEvent::Waited::Readable)
                 continue;
-            pollfd stopped = {queue->wake, POLLIN, 0};
-            if (::poll(&stopped, 1, kGatheringMs) > 0 || job.givenUp())
+            if (queue->wake->raisedWithin(kGathering) || job.givenUp())
                 return;
             // The folder's own lookups (it went or came back) are the fresh listing's.
             const std::vector<DirectoryWatcher::Event> events =
@@ -107,8 +95,7 @@ void ChangeGatherer::stop()
         const std::lock_guard lock(queue_->mutex);
         queue_->queued = FolderChanges();
     }
-    const std::uint64_t one = 1;
-    [[maybe_unused]] const ssize_t written = ::write(queue_->wake, &one, sizeof one);
+    queue_->wake->raise();
 }
 
 void ChangeGatherer::take()

@@ -2,9 +2,11 @@
 
 #include "catalog/collection/play_session.h"
 #include "catalog/end_text.h"
+#include "catalog/no_answer_text.h"
 #include "catalog/wine_preparation.h"
 #include "options/launch_command.h"
 #include "options/program_starter.h"
+#include "platform/os/descriptor.h"
 #include "platform/os/process_launcher.h"
 #include "platform/os/run_log.h"
 #include "platform/os/wine_fallback.h"
@@ -15,8 +17,6 @@
 
 #include <QStringList>
 #include <QTimer>
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -41,7 +41,7 @@ public:
             return;
         std::thread([child = WatchedChild{program_.pid, program_.pidfd}] {
             ProcessLauncher::wait(child);
-            ::close(child.pidfd);
+            Descriptor::close(child.pidfd);
         }).detach();
     }
     StartedProgram take() { return std::exchange(program_, StartedProgram{}); }
@@ -148,7 +148,7 @@ void GameLaunch::lookUpAndStart(const Request& request)
 {
     if (lookup_ && !lookup_.finished()) {
         // The last one is still held by a folder that did not answer.
-        tellNoAnswer_(tr("The game folder %1 does not answer.").arg(DisplayText::of(request.place.folder)));
+        tellNoAnswer_(NoAnswerText::of(request.place.folder));
         return;
     }
     lookingUp_ = true;
@@ -192,7 +192,7 @@ void GameLaunch::lookUpAndStart(const Request& request)
         {Background::kBound, [this, directory = request.place.folder] {
              lookingUp_ = false;
              showStage();
-             tellNoAnswer_(tr("The game folder %1 does not answer.").arg(DisplayText::of(directory)));
+             tellNoAnswer_(NoAnswerText::of(directory));
          }});
 }
 

@@ -7,7 +7,7 @@
 
 namespace vdz {
 
-// A list hint in the user's language; the English words are ListHint's.
+// A list hint in the words the user reads.
 class HintText {
     Q_DECLARE_TR_FUNCTIONS(HintText)
 

@@ -1,11 +1,9 @@
 #include "catalog/preview_picture.h"
 
+#include "platform/os/descriptor.h"
+
 #include <QFile>
 #include <QImageReader>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
 
@@ -76,17 +74,12 @@ QImage PreviewPicture::load(const std::filesystem::path& name)
 {
     // Non-blocking, so a FIFO or a device put in the picture's place cannot
     // hold the open; no controlling terminal from a tty either.
-    const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = Descriptor::openRegular(name, kMaxFileBytes);
     if (fd < 0)
         return {};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxFileBytes) {
-        ::close(fd);
-        return {};
-    }
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
+        Descriptor::close(fd);
         return {};
     }
     const BmpHeader bmp = readBmpHeader(file);

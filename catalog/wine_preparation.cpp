@@ -3,17 +3,16 @@
 #include "catalog/end_text.h"
 #include "options/emulator_place.h"
 #include "options/launch_command.h"
+#include "platform/os/descriptor.h"
 #include "platform/os/process_launcher.h"
 #include "platform/os/program_format.h"
 #include "platform/os/run_log.h"
+#include "platform/os/session_processes.h"
 #include "platform/os/wine_fallback.h"
 #include "platform/os/wine_prefix.h"
 #include "platform/qt/background.h"
 #include "platform/qt/child_watch.h"
 #include "platform/qt/display_text.h"
-
-#include <signal.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <variant>
@@ -35,7 +34,7 @@ void WinePreparation::endServer(const std::string& wine)
         ProcessLauncher::startWatched(server.string(), {"-k"}, {}, -1, &environment);
     if (const WatchedChild* watched = std::get_if<WatchedChild>(&child)) {
         ProcessLauncher::wait(*watched);
-        ::close(watched->pidfd);
+        Descriptor::close(watched->pidfd);
     }
 }
 
@@ -89,7 +88,7 @@ void WinePreparation::start(const std::string& wine)
     std::variant<WatchedChild, std::string> child =
         ProcessLauncher::startWatched(wine, {"wineboot", "--init"}, {}, opened ? opened->fd : -1, &environment);
     if (opened) {
-        ::close(opened->fd);
+        Descriptor::close(opened->fd);
         logPath_ = opened->path;
     }
     if (const std::string* failure = std::get_if<std::string>(&child)) {
@@ -108,7 +107,7 @@ void WinePreparation::cancel()
         return;
     cancelled_ = true;
     // wineboot and what it started in its session.
-    ::kill(-watch_->pid(), SIGKILL);
+    SessionProcesses::killGroup(watch_->pid());
 }
 
 void WinePreparation::ended(const ChildEnd& end)

@@ -1,9 +1,8 @@
 #include "options/detached_program_starter.h"
 
+#include "platform/os/descriptor.h"
 #include "platform/os/process_launcher.h"
 #include "platform/os/run_log.h"
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -40,11 +39,6 @@ std::string startedLine(const LaunchCommand& command)
 
 }  // namespace
 
-std::optional<std::string> DetachedProgramStarter::start(const LaunchCommand& command)
-{
-    return ProcessLauncher::startDetached(command.program, command.arguments, command.workingDirectory);
-}
-
 std::optional<std::string> DetachedProgramStarter::startWatched(const LaunchCommand& command, StartedProgram& started)
 {
     started = StartedProgram{};
@@ -54,7 +48,7 @@ std::optional<std::string> DetachedProgramStarter::startWatched(const LaunchComm
     std::variant<WatchedChild, std::string> child = ProcessLauncher::startWatched(
         command.program, command.arguments, command.workingDirectory, opened ? opened->fd : -1);
     if (opened)
-        ::close(opened->fd);
+        Descriptor::close(opened->fd);
     if (const std::string* failure = std::get_if<std::string>(&child)) {
         if (opened)
             RunLog::append(opened->path, "did not start: " + *failure);

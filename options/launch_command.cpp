@@ -45,11 +45,6 @@ std::optional<fs::path> listedProgram(const EmulatorPlace& place)
 
 }  // namespace
 
-LaunchCommand LaunchCommand::build(std::string_view gameDirectory, std::string_view gameName, std::string_view switches)
-{
-    return build(EmulatorPlace::inFolder(std::string(gameDirectory)), gameName, switches);
-}
-
 LaunchCommand LaunchCommand::build(const EmulatorPlace& place, std::string_view gameName, std::string_view switches)
 {
     const std::string_view gameDirectory = place.folder;

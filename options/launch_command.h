@@ -27,7 +27,6 @@ struct LaunchCommand {
     // The place's folder is the game directory; what a listing found of it on
     // disk is taken as it is, and only what it did not find is looked up.
     static LaunchCommand build(const EmulatorPlace& place, std::string_view gameName, std::string_view switches);
-    static LaunchCommand build(std::string_view gameDirectory, std::string_view gameName, std::string_view switches);
     // The arguments alone, as build() makes them; asks nothing of the file system.
     static std::vector<std::string> argumentsOf(std::string_view gameName, std::string_view switches);
 };

@@ -2,13 +2,11 @@
 
 #include "options/options_format.h"
 #include "platform/os/atomic_replace.h"
+#include "platform/os/descriptor.h"
+#include "platform/os/held_file.h"
 #include "platform/os/path_resolver.h"
 #include "platform/os/save_steps.h"
 #include "platform/os/user_file.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -24,26 +22,6 @@ namespace {
 std::string systemError(int error)
 {
     return std::strerror(error);
-}
-
-bool writeAll(int fd, const unsigned char* data, std::size_t size, std::int64_t offset)
-{
-    while (size > 0) {
-        const ssize_t done = ::pwrite(fd, data, size, offset);
-        if (done < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (done == 0) {
-            errno = ENOSPC;
-            return false;
-        }
-        data += done;
-        size -= static_cast<std::size_t>(done);
-        offset += done;
-    }
-    return true;
 }
 
 }  // namespace
@@ -110,41 +88,20 @@ bool OptionsFile::open(const fs::path& file)
 
 void OptionsFile::close()
 {
-    if (fd_ >= 0)
-        ::close(fd_);
-    if (folderFd_ >= 0)
-        ::close(folderFd_);
+    Descriptor::close(fd_);
+    Descriptor::close(folderFd_);
     fd_ = -1;
     folderFd_ = -1;
 }
 
 std::int64_t OptionsFile::length() const
 {
-    struct stat st {};
-    if (fd_ < 0 || ::fstat(fd_, &st) != 0)
-        return -1;
-    return st.st_size;
+    return HeldFile::length(fd_);
 }
 
 std::vector<unsigned char> OptionsFile::readAt(std::int64_t offset, std::size_t count) const
 {
-    std::vector<unsigned char> bytes;
-    const std::int64_t size = length();
-    if (offset < 0 || size <= offset)
-        return bytes;
-    count = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(count), size - offset));
-    bytes.resize(count);
-    std::size_t got = 0;
-    while (got < count) {
-        const ssize_t done = ::pread(fd_, bytes.data() + got, count - got, offset + static_cast<std::int64_t>(got));
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0)
-            break;
-        got += static_cast<std::size_t>(done);
-    }
-    bytes.resize(got);
-    return bytes;
+    return HeldFile::readAt(fd_, offset, count);
 }
 
 bool OptionsFile::followPath()
@@ -154,10 +111,7 @@ bool OptionsFile::followPath()
     // opened, never on the path; a refused walk leaves the held file as it was.
     UserFile::Opened fresh = UserFile::open(path_);
     if (fresh.fd < 0) {
-        struct stat held {};
-        struct stat named {};
-        const bool same = ::fstat(fd_, &held) == 0 && ::stat(path_.c_str(), &named) == 0 && held.st_dev == named.st_dev
-            && held.st_ino == named.st_ino;
+        const bool same = HeldFile::isAt(fd_, path_);
         error_ = "The options file " + path_.string()
             + (same ? " is not saved: " : " was removed or replaced and cannot be opened again: ") + fresh.error;
         return false;
@@ -175,8 +129,8 @@ bool OptionsFile::followPath()
 void OptionsFile::restoreLength(std::int64_t oldLength)
 {
     // Best effort after a failed save: the old bytes were already put back.
-    if (length() != oldLength && ::ftruncate(fd_, oldLength) != 0)
-        return;
+    if (length() != oldLength)
+        HeldFile::truncate(fd_, oldLength);
 }
 
 bool OptionsFile::write(const OptionsRecord& record)
@@ -214,14 +168,9 @@ bool OptionsFile::write(const OptionsRecord& record)
     }
     const std::vector<unsigned char> bytes = OptionsFormat::overlay(prior, record);
 
-    struct stat old {};
-    if (::fstat(fd_, &old) != 0) {
-        error_ = systemError(errno);
-        return false;
-    }
     if (!steps_)
         steps_ = std::make_shared<SaveSteps>();
-    const AtomicReplace::Outcome outcome = AtomicReplace::replace(folderFd_, name_, bytes, &old, *steps_);
+    const AtomicReplace::Outcome outcome = AtomicReplace::replaceHeld(folderFd_, name_, bytes, fd_, *steps_);
     using Stage = AtomicReplace::Stage;
     if (outcome.stage == Stage::Create && (outcome.error == EACCES || outcome.error == EPERM))
         return writeInPlace(prior, bytes, oldLength);
@@ -249,19 +198,18 @@ bool OptionsFile::writeInPlace(const std::vector<unsigned char>& prior, const st
     // A folder that takes no new file: the old way, one write flushed in place.
     const std::int64_t end = static_cast<std::int64_t>(bytes.size());
     if (end > oldLength) {
-        const int reserved = ::posix_fallocate(fd_, 0, static_cast<off_t>(end));
-        if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL) {
+        const int reserved = HeldFile::reserve(fd_, end);
+        if (reserved != 0) {
             error_ = systemError(reserved);
             restoreLength(oldLength);
             return false;
         }
     }
-    const bool written =
-        writeAll(fd_, bytes.data(), bytes.size(), 0) && (::fdatasync(fd_) == 0 || errno == EINVAL || errno == EROFS);
+    const bool written = HeldFile::writeAt(fd_, bytes, 0) && HeldFile::flushData(fd_);
     if (!written) {
         error_ = systemError(errno);
         // Put back what was there, as far as the disk lets us.
-        writeAll(fd_, prior.data(), prior.size(), 0);
+        HeldFile::writeAt(fd_, prior, 0);
         restoreLength(oldLength);
         return false;
     }

@@ -23,11 +23,8 @@ struct StartedProgram {
 class ProgramStarter {
 public:
     virtual ~ProgramStarter();
-    virtual std::optional<std::string> start(const LaunchCommand& command) = 0;
-
-    // The same, filling in `started` where the end can be watched. By default
-    // a start whose end is not seen.
-    virtual std::optional<std::string> startWatched(const LaunchCommand& command, StartedProgram& started);
+    // Fills in `started` where the end can be watched.
+    virtual std::optional<std::string> startWatched(const LaunchCommand& command, StartedProgram& started) = 0;
 };
 
 }  // namespace vdz

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Fails when a file includes a header of a folder above its own, or when a file
-# of a plain C++ folder includes Qt, or when a source file lies in a folder that
-# is no layer's, or when a catalog window includes more of the catalog than
-# its controller, its view interface, the list models and what they hand
-# over. The folders stand bottom up; those on one line are side by side and do
-# not include each other.
+# of a plain C++ folder includes Qt, or when a file outside platform/os includes
+# a system header (a C, POSIX or Linux one: <unistd.h>, <sys/stat.h>...), or
+# when a source file lies in a folder that is no layer's, or when a catalog
+# window includes more of the catalog than its controller, its view interface,
+# the list models and what they hand over. The folders stand bottom up; those
+# on one line are side by side and do not include each other.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -19,6 +20,9 @@ levels=(
   "app"
 )
 plain=(platform/os options catalog/collection)
+# The one folder whose files call the system. Qt's platform side needs none of
+# its headers either: what it takes from the system comes through platform/os.
+system_folder=platform/os
 
 # The catalog's windows, by file name: each reaches the catalog only through
 # the headers below (and the other windows').
@@ -67,6 +71,10 @@ while IFS= read -r file; do
   is_window "$file" && window=1
   while IFS= read -r line; do
     header=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]([^">]+)[">].*/\1/' <<<"$line")
+    # C++'s own headers have no ".h"; Qt's begin with Q.
+    if [[ $own != "$system_folder" && $line =~ include[[:space:]]*\< && $header =~ ^[^Q].*\.h$ ]]; then
+      fault "$file includes the system header <$header>; only $system_folder/ calls the system"
+    fi
     if is_plain "$own" && [[ $header =~ ^Q ]]; then
       fault "$file is plain C++ but includes <$header>"
     fi
@@ -90,4 +98,6 @@ if ((faults > 0)); then
   echo "layers: $faults fault(s)" >&2
   exit 1
 fi
-echo "layers: $checked files in ${#levels[@]} levels of folders, none includes a folder above it; ${#windows[@]} catalog windows reach the catalog through its controller, view and models"
+echo "layers: $checked files in ${#levels[@]} levels of folders, none includes a folder above it;" \
+  "${#windows[@]} catalog windows reach the catalog through its controller, view and models;" \
+  "system headers only in $system_folder/"

@@ -21,8 +21,7 @@ if [ "${1:-}" = --shoot ]; then
   . "$root/tools/x_session.sh"
   size="$1"
   shift
-  work="$(mktemp -d)"
-  x_start "$size" "" "$work/x.log"
+  x_begin "$size"
   cp -r "$build/demo/Arvoline" "$work/Arvoline"
   while [ $# -gt 0 ]; do
     name="$1" family="$2" language="$3" running="$4"
@@ -30,8 +29,6 @@ if [ "${1:-}" = --shoot ]; then
     LANGUAGE="$language" LANG=C.UTF-8 "$build/tools/screenshot_big_screen/screenshot_big_screen" \
       "$work/Arvoline" "$out/$name.png" ROCKET01.GCS "$family" $running
   done
-  x_stop "$work"
-  rm -rf "$work"
   exit 0
 fi
 shoot() { bash "${BASH_SOURCE[0]}" --shoot "$build" "$out" "$@"; }

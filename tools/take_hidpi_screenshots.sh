@@ -16,9 +16,7 @@ cmake --build "$build" --target vadodozav demo >/dev/null
 # shellcheck source=x_session.sh
 . "$root/tools/x_session.sh"
 
-work="$(mktemp -d)"
-cleanup() { x_stop "$work"; }
-trap cleanup EXIT
+x_work
 
 catalog="Arvoline. The ultimate game collection"
 # Something new on the screen: a tooltip is a window of its own.
@@ -35,8 +33,7 @@ for screen in 1366x768:96:100 1366x768:144:150 1920x1080:192:200; do
   IFS=: read -r size dpi percent <<<"$screen"
   x_start "$size" "$dpi" "$work/x.log"
   rm -rf "$work/prog" "$work/Arvoline"
-  mkdir -p "$work/prog"
-  cp "$build/app/vadodozav" "$work/prog/vadodozav"
+  x_program "$build/app/vadodozav"
   cp -r "$build/demo/Arvoline" "$work/Arvoline"
   printf 'game' > "$work/Arvoline/Knight Zombie Tangerine Fortress Classic.gcs"
   printf 'game' > "$work/Arvoline/Knight Zombie Tangerine Fortress Deluxe Edition.gcs"

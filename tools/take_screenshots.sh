@@ -13,10 +13,7 @@ cmake --build "$build" --target screenshot_catalog screenshot_options demo >/dev
 # shellcheck source=x_session.sh
 . "$root/tools/x_session.sh"
 
-work="$(mktemp -d)"
-cleanup() { x_stop "$work"; }
-trap cleanup EXIT
-x_start 1280x1024 "" "$work/x.log"
+x_begin
 
 cp -r "$build/demo/Arvoline" "$work/Arvoline"
 "$build/tools/screenshot_catalog/screenshot_catalog" "$work/Arvoline" "$out" ROCKET01.GCS Orbiter.Gcs

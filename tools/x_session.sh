@@ -22,13 +22,20 @@
 #                                      before CTest's TIMEOUT, which kills the
 #                                      script without running its EXIT trap
 #
+# The opening the scripts share:
+#   x_work                             a fresh folder, $work; at the script's exit
+#                                      x_before_stop (when the script defines
+#                                      it), then x_stop "$work"
+#   x_begin [WxH] [DPI]                x_work, then x_start (1280x1024 unless
+#                                      given), its log in $work/x.log
+#   x_program PROGRAM [FOLDER...]      $work/prog/vadodozav, a copy of PROGRAM,
+#                                      and the FOLDERs made
+#
 # The usual frame of a script:
 #   . "$root/tools/x_session.sh"
-#   work="$(mktemp -d)"
-#   cleanup() { x_stop "$work"; }
-#   trap cleanup EXIT
-#   x_start 1280x1024 "" "$work/x.log"
-#   "$program" >"$work/program.log" 2>&1 &
+#   x_begin
+#   x_program "$program" "$work/Emu Games"
+#   "$work/prog/vadodozav" >"$work/program.log" 2>&1 &
 #   x_track $!; x_log "$work/program.log"
 #
 # Set x_user=NAME before x_start to give the runtime folder and the bus to that
@@ -195,6 +202,23 @@ x_start() {
   wait_until "the window manager" x_wm_ready
   # The desktop's scale, as a desktop sets it: Xft.dpi in the X resources.
   [ -z "$dpi" ] || xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	$dpi"
+}
+
+x_work() {
+  work="$(mktemp -d)"
+  trap x_finish EXIT
+}
+x_finish() {
+  if declare -F x_before_stop >/dev/null; then x_before_stop || true; fi
+  x_stop "$work"
+}
+x_begin() {
+  x_work
+  x_start "${1:-1280x1024}" "${2:-}" "$work/x.log"
+}
+x_program() {
+  mkdir -p "$work/prog" "${@:2}"
+  cp "$1" "$work/prog/vadodozav"
 }
 
 x_track() { app_pids+=("$@"); }

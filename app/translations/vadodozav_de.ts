@@ -225,6 +225,13 @@ Legen Sie die Spiele neben arvoline.exe.</translation>
     </message>
 </context>
 <context>
+    <name>NoAnswerText</name>
+    <message>
+        <source>The game folder %1 does not answer.</source>
+        <translation>Der Spieleordner %1 antwortet nicht.</translation>
+    </message>
+</context>
+<context>
     <name>NoDisplayGuard</name>
     <message>
         <source>no usable display: the window system &quot;%1&quot; cannot be used.</source>
@@ -419,10 +426,6 @@ Legen Sie die Spiele neben arvoline.exe.</translation>
 <context>
     <name>vdz::CatalogController</name>
     <message>
-        <source>The game folder %1 does not answer.</source>
-        <translation>Der Spieleordner %1 antwortet nicht.</translation>
-    </message>
-    <message>
         <source>The options file %1 cannot be opened: %2</source>
         <translation>Die Optionsdatei %1 kann nicht geöffnet werden: %2</translation>
     </message>
@@ -586,10 +589,6 @@ Der Katalog zeigt die Spiele in %2.</translation>
 </context>
 <context>
     <name>vdz::GameLaunch</name>
-    <message>
-        <source>The game folder %1 does not answer.</source>
-        <translation>Der Spieleordner %1 antwortet nicht.</translation>
-    </message>
     <message>
         <source>Could not start %1: %2</source>
         <translation>%1 konnte nicht gestartet werden: %2</translation>

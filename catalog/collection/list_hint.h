@@ -25,19 +25,6 @@ public:
                            int readError);
     // Why Play cannot start anything; Kind::None when an emulator is chosen.
     static Parts play(const std::string& storedPath, const std::string& gameDirectory);
-
-    // The English words of a hint.
-    static std::string text(const Parts& parts);
-
-    static std::string forEmptyList(const std::string& storedPath, const std::string& gameDirectory, bool reading,
-                                    int readError)
-    {
-        return text(emptyList(storedPath, gameDirectory, reading, readError));
-    }
-    static std::string forPlay(const std::string& storedPath, const std::string& gameDirectory)
-    {
-        return text(play(storedPath, gameDirectory));
-    }
 };
 
 }  // namespace vdz

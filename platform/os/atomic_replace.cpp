@@ -152,4 +152,13 @@ AtomicReplace::Outcome AtomicReplace::replace(int folderFd, const std::string& n
     return {};
 }
 
+AtomicReplace::Outcome AtomicReplace::replaceHeld(int folderFd, const std::string& name,
+                                                  const std::vector<unsigned char>& bytes, int heldFd, SaveSteps& steps)
+{
+    struct stat old {};
+    if (::fstat(heldFd, &old) != 0)
+        return {Stage::Look, errno};
+    return replace(folderFd, name, bytes, &old, steps);
+}
+
 }  // namespace vdz

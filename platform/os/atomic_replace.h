@@ -15,7 +15,7 @@ class SaveSteps;
 // Everything happens in the folder as it was opened, never by a path walked again.
 class AtomicReplace {
 public:
-    enum class Stage { Done, Create, Write, Flush, Rename, FolderFlush };
+    enum class Stage { Done, Look, Create, Write, Flush, Rename, FolderFlush };
     struct Outcome {
         Stage stage = Stage::Done;  // the step that failed
         int error = 0;              // its errno
@@ -31,6 +31,10 @@ public:
     // temporary names for this file, and none a save still writes.
     static Outcome replace(int folderFd, const std::string& name, const std::vector<unsigned char>& bytes,
                            const struct stat* old, SaveSteps& steps);
+    // The same for a file held open as `heldFd` (its mode and owner looked up
+    // first: Stage::Look when that fails).
+    static Outcome replaceHeld(int folderFd, const std::string& name, const std::vector<unsigned char>& bytes,
+                               int heldFd, SaveSteps& steps);
 
     // Whether an entry name is one of our temporaries for the file `name`.
     static bool isTemporaryOf(const std::string& entry, const std::string& name);

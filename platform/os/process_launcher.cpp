@@ -192,52 +192,13 @@ void waitFor(pid_t pid)
 
 }  // namespace
 
-std::optional<std::string> ProcessLauncher::startDetached(const std::string& program,
-                                                          const std::vector<std::string>& arguments,
-                                                          const std::string& workingDirectory)
-{
-    // A name without a folder is one PATH did not have; execv would take it
-    // relative to the working directory, which a command name never means.
-    if (program.find('/') == std::string::npos)
-        return std::strerror(ENOENT);
-    const Launch launch(program, arguments, workingDirectory, -1, nullptr);
-    const long maxFd = ::sysconf(_SC_OPEN_MAX);
-
-    int errorPipe[2];
-    if (::pipe2(errorPipe, O_CLOEXEC) != 0)
-        return std::strerror(errno);
-
-    // Fork twice so the emulator is nobody's child here: nothing to wait for, no zombie.
-    const pid_t middle = ::fork();
-    if (middle < 0) {
-        const int error = errno;
-        closePipe(errorPipe);
-        return std::strerror(error);
-    }
-    if (middle == 0) {
-        ::close(errorPipe[0]);
-        ::setsid();
-        const pid_t child = ::fork();
-        if (child == 0)
-            execChild(launch.plan(), errorPipe[1], maxFd);
-        if (child < 0)
-            report(errorPipe[1], {ChildFailure::Fork, errno});
-        ::_exit(0);
-    }
-
-    ::close(errorPipe[1]);
-    waitFor(middle);
-    const std::optional<ChildFailure> failure = readFailure(errorPipe[0]);
-    if (!failure)
-        return std::nullopt;
-    return launch.reason(*failure);
-}
-
 std::variant<WatchedChild, std::string> ProcessLauncher::startWatched(const std::string& program,
                                                                       const std::vector<std::string>& arguments,
                                                                       const std::string& workingDirectory, int output,
                                                                       const std::vector<std::string>* environment)
 {
+    // A name without a folder is one PATH did not have; execv would take it
+    // relative to the working directory, which a command name never means.
     if (program.find('/') == std::string::npos)
         return std::string(std::strerror(ENOENT));
     const Launch launch(program, arguments, workingDirectory, output, environment);

@@ -28,19 +28,14 @@ struct ChildEnd {
 // (WineFallback).
 class ProcessLauncher {
 public:
-    // Detached: never waited for, no zombie. `program` is a path (a bare name
-    // is refused); `arguments` are argv[1..]; an empty `workingDirectory` keeps
-    // the one inherited. Empty on success; otherwise the reason the start
-    // failed (e.g. "No such file or directory").
-    static std::optional<std::string> startDetached(const std::string& program,
-                                                    const std::vector<std::string>& arguments,
-                                                    const std::string& workingDirectory = {});
-
-    // A child of ours in a session of its own, its standard output and error
-    // going to `output` (not inherited when negative), its standard input from
-    // /dev/null. `environment` ("NAME=value" entries, when given) replaces
-    // ours for a program that is not started through Wine. The watched child,
-    // or the reason the start failed.
+    // A child of ours in a session of its own. `program` is a path (a bare
+    // name is refused); `arguments` are argv[1..]; an empty `workingDirectory`
+    // keeps the one inherited. Its standard output and error go to `output`
+    // and its standard input comes from /dev/null (all three inherited when
+    // `output` is negative). `environment` ("NAME=value" entries, when given)
+    // replaces ours for a program that is not started through Wine. The
+    // watched child, or the reason the start failed (e.g. "No such file or
+    // directory").
     static std::variant<WatchedChild, std::string> startWatched(const std::string& program,
                                                                 const std::vector<std::string>& arguments,
                                                                 const std::string& workingDirectory, int output,

@@ -91,9 +91,15 @@ int SessionProcesses::open(pid_t pid, pid_t session)
     return pidfd;
 }
 
-bool SessionProcesses::signal(int pidfd, int sig)
+bool SessionProcesses::signal(int pidfd, Signal sig)
 {
-    return ::syscall(SYS_pidfd_send_signal, pidfd, sig, nullptr, 0) == 0;
+    const int number = sig == Signal::Terminate ? SIGTERM : SIGKILL;
+    return ::syscall(SYS_pidfd_send_signal, pidfd, number, nullptr, 0) == 0;
+}
+
+void SessionProcesses::killGroup(pid_t leader)
+{
+    ::kill(-leader, SIGKILL);
 }
 
 }  // namespace vdz

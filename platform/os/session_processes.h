@@ -19,8 +19,15 @@ public:
     // A pidfd for that member, -1 when it is gone or no longer a member: it
     // refers to the member itself even should its number be reused later.
     static int open(pid_t pid, pid_t session);
+    enum class Signal {
+        Terminate,  // SIGTERM: asked to end
+        Kill,       // SIGKILL
+    };
     // The signal to the process the pidfd refers to; false once it is gone.
-    static bool signal(int pidfd, int sig);
+    static bool signal(int pidfd, Signal sig);
+    // SIGKILL to the process group `leader` heads (a session's leader heads
+    // one of the same number), all at once.
+    static void killGroup(pid_t leader);
 };
 
 }  // namespace vdz

@@ -1,9 +1,9 @@
 #include "platform/qt/background.h"
 
+#include "platform/os/thread_name.h"
+
 #include <QEventLoop>
 #include <QTimer>
-
-#include <pthread.h>
 
 #include <thread>
 #include <utility>
@@ -161,7 +161,7 @@ Background Background::run(QObject* context, Work work, Answer answered, Options
     receiver->follow(job);
     std::thread([job, work = std::move(work)] {
         // Named, so that a look at the process tells its stuck threads apart.
-        pthread_setname_np(pthread_self(), kThreadName);
+        ThreadName::set(kThreadName);
         work(*job);
         {
             const std::lock_guard lock(job->mutex_);

@@ -1,8 +1,8 @@
 #include "platform/qt/child_watch.h"
 
-#include <QSocketNotifier>
+#include "platform/os/descriptor.h"
 
-#include <unistd.h>
+#include <QSocketNotifier>
 
 namespace vdz {
 
@@ -15,7 +15,7 @@ ChildWatch::ChildWatch(WatchedChild child, QObject* parent) : QObject(parent), c
 ChildWatch::~ChildWatch()
 {
     notifier_->setEnabled(false);
-    ::close(child_.pidfd);
+    Descriptor::close(child_.pidfd);
 }
 
 void ChildWatch::readable()

@@ -3,8 +3,6 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 
@@ -46,7 +44,8 @@ InstanceChannel::~InstanceChannel()
         peer->notifier->setEnabled(false);
     if (listening_.valid()) {
         acceptor_->setEnabled(false);
-        ::unlink(socket_.c_str());
+        std::error_code ignored;
+        std::filesystem::remove(socket_, ignored);
     }
 }
 

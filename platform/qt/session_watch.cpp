@@ -1,12 +1,10 @@
 #include "platform/qt/session_watch.h"
 
+#include "platform/os/descriptor.h"
 #include "platform/os/session_processes.h"
 
 #include <QSocketNotifier>
 #include <QTimer>
-
-#include <signal.h>
-#include <unistd.h>
 
 namespace vdz {
 
@@ -19,16 +17,16 @@ SessionWatch::SessionWatch(WatchedChild child, QObject* parent) : QObject(parent
     kill_->setSingleShot(true);
     kill_->setTimerType(Qt::PreciseTimer);  // never before the five seconds are up
     kill_->setInterval(kKillAfter);
-    connect(kill_, &QTimer::timeout, this, [this] { signalAll(SIGKILL); });
+    connect(kill_, &QTimer::timeout, this, [this] { signalAll(SessionProcesses::Signal::Kill); });
 }
 
 SessionWatch::~SessionWatch()
 {
     childNotifier_->setEnabled(false);
-    ::close(child_.pidfd);
+    Descriptor::close(child_.pidfd);
     for (auto& [pid, member] : members_) {
         member.second->setEnabled(false);
-        ::close(member.first);
+        Descriptor::close(member.first);
     }
 }
 
@@ -61,14 +59,15 @@ void SessionWatch::follow()
             auto* notifier = new QSocketNotifier(pidfd, QSocketNotifier::Read, this);
             members_[pid] = {pidfd, notifier};
             if (stopping_)
-                SessionProcesses::signal(pidfd, kill_->isActive() ? SIGTERM : SIGKILL);
+                SessionProcesses::signal(
+                    pidfd, kill_->isActive() ? SessionProcesses::Signal::Terminate : SessionProcesses::Signal::Kill);
             connect(notifier, &QSocketNotifier::activated, this, [this, pid] {
                 const auto found = members_.find(pid);
                 if (found == members_.end())
                     return;
                 found->second.second->setEnabled(false);
                 found->second.second->deleteLater();
-                ::close(found->second.first);
+                Descriptor::close(found->second.first);
                 members_.erase(found);
                 follow();
             });
@@ -87,10 +86,10 @@ void SessionWatch::stop()
         return;
     stopping_ = true;
     kill_->start();
-    signalAll(SIGTERM);
+    signalAll(SessionProcesses::Signal::Terminate);
 }
 
-void SessionWatch::signalAll(int sig)
+void SessionWatch::signalAll(SessionProcesses::Signal sig)
 {
     if (!childEnd_)
         SessionProcesses::signal(child_.pidfd, sig);
@@ -104,7 +103,7 @@ void SessionWatch::signalAll(int sig)
         if (pidfd < 0)
             continue;
         SessionProcesses::signal(pidfd, sig);
-        ::close(pidfd);
+        Descriptor::close(pidfd);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/os/process_launcher.h"
+#include "platform/os/session_processes.h"
 
 class QSocketNotifier;
 class QTimer;
@@ -48,7 +49,7 @@ signals:
 private:
     void childReadable();
     void follow();
-    void signalAll(int sig);
+    void signalAll(SessionProcesses::Signal sig);
 
     WatchedChild child_;
     QSocketNotifier* childNotifier_ = nullptr;

@@ -280,7 +280,6 @@ TEST_F(GameLaunchTest, AFailedRunsBigOutputIsCutAndItsLastLinesShownShort)
 // Starts for real, then takes longer than the bound to answer.
 class SlowStarter final : public ProgramStarter {
 public:
-    std::optional<std::string> start(const LaunchCommand& command) override { return real.start(command); }
     std::optional<std::string> startWatched(const LaunchCommand& command, StartedProgram& started) override
     {
         std::optional<std::string> failure = real.startWatched(command, started);

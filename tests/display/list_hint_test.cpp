@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "catalog/collection/list_hint.h"
+#include "catalog/hint_text.h"
 #include "platform/os/ascii.h"
 
 namespace vdz::test {
@@ -39,14 +40,20 @@ TEST(ListHint, SaysWhatToDoForEachReasonTheListIsEmpty)
         {"still reading", "/GAMES/ARVOLINE.EXE", "", true, 0, ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ListHint::forEmptyList(c.storedPath, c.gameDirectory, c.reading, c.readError), c.expected) << c.what;
+        EXPECT_EQ(
+            HintText::of(ListHint::emptyList(c.storedPath, c.gameDirectory, c.reading, c.readError)).toStdString(),
+            c.expected)
+            << c.what;
 }
 
 TEST(ListHint, PlayIsRefusedOnlyWithoutAnEmulator)
 {
-    EXPECT_EQ(ListHint::forPlay("", ""), kNoEmulator);
-    EXPECT_EQ(ListHint::forPlay("/X/NOTEMU.EXE", ""), kNotEmulator);
-    EXPECT_EQ(ListHint::forPlay("/X/ARVOLINE.EXE", "/X/"), "");
+    const auto play = [](const std::string& storedPath, const std::string& gameDirectory) {
+        return HintText::of(ListHint::play(storedPath, gameDirectory)).toStdString();
+    };
+    EXPECT_EQ(play("", ""), kNoEmulator);
+    EXPECT_EQ(play("/X/NOTEMU.EXE", ""), kNotEmulator);
+    EXPECT_EQ(play("/X/ARVOLINE.EXE", "/X/"), "");
 }
 
 class EmptyList : public CatalogFixture {

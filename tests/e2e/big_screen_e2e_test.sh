@@ -13,18 +13,14 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 # shellcheck source=../../tools/x_session.sh
 . "$root/tools/x_session.sh"
 
-work="$(mktemp -d)"
-cleanup() { x_stop "$work"; }
-trap cleanup EXIT
 export LANG=C.UTF-8
 unset LANGUAGE LC_ALL LC_MESSAGES XDG_CONFIG_HOME
 
-x_start 1280x1024 "" "$work/x.log"
+x_begin
 export XDG_RUNTIME_DIR="$work/run"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-mkdir -p "$work/prog" "$work/Emu Games" "$work/elsewhere"
-cp "$program" "$work/prog/vadodozav"
+x_program "$program" "$work/Emu Games" "$work/elsewhere"
 cp "$stand_in" "$work/Emu Games/arvoline.exe"
 chmod +x "$work/Emu Games/arvoline.exe"
 for game in "Castle 12.gcs" "Castle 589.gcs" "Dungeon 7.gcs" "Space Race.GCS"; do

@@ -16,20 +16,16 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 # shellcheck source=../../tools/x_session.sh
 . "$root/tools/x_session.sh"
 
-work="$(mktemp -d)"
-chmod 755 "$work"
-cleanup() { x_stop "$work"; }
-trap cleanup EXIT
 export LANG=C.UTF-8
 unset LANGUAGE LC_ALL LC_MESSAGES XDG_CONFIG_HOME
 
-x_start 1280x1024 "" "$work/x.log"
+x_begin
+chmod 755 "$work"
 x_log "$work/program.log"
 export XDG_RUNTIME_DIR="$work/run"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-mkdir -p "$work/prog" "$work/Emu Games" "$work/elsewhere" "$work/later/sub" "$work/other"
-cp "$program" "$work/prog/vadodozav"
+x_program "$program" "$work/Emu Games" "$work/elsewhere" "$work/later/sub" "$work/other"
 cp "$stand_in" "$work/Emu Games/ArvoLine.Exe"
 for game in Alpha.gcs "Sea Wolf.gcs" Beta.GCS; do printf 'game' >"$work/Emu Games/$game"; done
 printf 'game' >"$work/other/Stray.gcs"

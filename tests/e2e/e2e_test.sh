@@ -11,16 +11,11 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 # shellcheck source=../../tools/x_session.sh
 . "$root/tools/x_session.sh"
 
-work="$(mktemp -d)"
-cleanup() { x_stop "$work"; }
-trap cleanup EXIT
-
 # --- the X server and a window manager
-x_start 1280x1024 "" "$work/x.log"
+x_begin
 
 # --- a fresh program folder (no options file) and a game folder in mixed case
-mkdir -p "$work/prog" "$work/Emu Games" "$work/elsewhere"
-cp "$program" "$work/prog/vadodozav"
+x_program "$program" "$work/Emu Games" "$work/elsewhere"
 cp "$stand_in" "$work/Emu Games/ArvoLine.Exe"
 chmod +x "$work/Emu Games/ArvoLine.Exe"
 printf 'game' > "$work/Emu Games/Alpha.gcs"

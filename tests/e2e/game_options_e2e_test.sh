@@ -14,18 +14,9 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 # shellcheck source=../../tools/x_session.sh
 . "$root/tools/x_session.sh"
 
-work="$(mktemp -d)"
-cleanup() {
-  x_stop
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-x_start 1280x1024 "" "$work/x.log"
-
-mkdir -p "$work/prog" "$work/Emu Games" "$work/elsewhere" "$work/home"
+x_begin
+x_program "$program" "$work/Emu Games" "$work/elsewhere" "$work/home"
 export HOME="$work/home"
-cp "$program" "$work/prog/vadodozav"
 cat > "$work/Emu Games/arvoline.exe" <<'EMULATOR'
 #!/bin/sh
 for argument in "$@"; do printf '%s\0' "$argument"; done > arvoline.args

@@ -11,13 +11,9 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 # shellcheck source=../../tools/x_session.sh
 . "$root/tools/x_session.sh"
 
-work="$(mktemp -d)"
-cleanup() { x_stop "$work"; }
-trap cleanup EXIT
-
 screen_w=1366
 screen_h=768
-x_start "${screen_w}x${screen_h}" 144 "$work/x.log"
+x_begin "${screen_w}x${screen_h}" 144
 
 # The window's frame lies inside the screen, and the screenshot holds all of it.
 inside() {
@@ -37,8 +33,7 @@ check_on_screen() {
   echo "$name: frame ${w}x${h} at $x,$y"
 }
 
-mkdir -p "$work/prog" "$work/Games"
-cp "$program" "$work/prog/vadodozav"
+x_program "$program" "$work/Games"
 cp "$stand_in" "$work/Games/arvoline.exe"
 chmod +x "$work/Games/arvoline.exe"
 printf 'game' > "$work/Games/Alpha.gcs"

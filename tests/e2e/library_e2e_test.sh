@@ -14,19 +14,10 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 # shellcheck source=../../tools/x_session.sh
 . "$root/tools/x_session.sh"
 
-work="$(mktemp -d)"
 holder=""
-cleanup() {
-  [ -z "$holder" ] || kill "$holder" 2>/dev/null || true
-  x_stop
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-x_start 1280x1024 "" "$work/x.log"
-
-mkdir -p "$work/prog" "$work/Emu Games" "$work/elsewhere"
-cp "$program" "$work/prog/vadodozav"
+x_before_stop() { [ -z "$holder" ] || kill "$holder" 2>/dev/null || true; }
+x_begin
+x_program "$program" "$work/Emu Games" "$work/elsewhere"
 # The emulator records how it was started, then plays for six seconds: long
 # enough to count as a play.
 cat > "$work/Emu Games/arvoline.exe" <<'EMULATOR'

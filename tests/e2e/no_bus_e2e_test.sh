@@ -12,14 +12,8 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 # shellcheck source=../../tools/x_session.sh
 . "$root/tools/x_session.sh"
 
-work="$(mktemp -d)"
-cleanup() { x_stop "$work"; }
-trap cleanup EXIT
-
-x_start 1280x1024 "" "$work/x.log"
-
-mkdir -p "$work/prog" "$work/Games"
-cp "$program" "$work/prog/vadodozav"
+x_begin
+x_program "$program" "$work/Games"
 cp "$stand_in" "$work/Games/arvoline.exe"
 chmod +x "$work/Games/arvoline.exe"
 printf 'game' > "$work/Games/Alpha.gcs"

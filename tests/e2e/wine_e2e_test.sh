@@ -26,7 +26,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 wine_program="${WINE:-wine}"
 command -v "$wine_program" >/dev/null || fail "no Wine ($wine_program) on PATH: install the wine package"
 
-work="$(mktemp -d)"
+x_work
 [ -n "$shots" ] || shots="$work/shots"
 mkdir -p "$shots"
 # The catalog's own prefix in a home of the test's.
@@ -36,7 +36,7 @@ prefix="$HOME/.local/share/vadodozav/wine"
 logs="$HOME/.local/state/vadodozav"
 # CTest gives this test 240 s; a fresh prefix takes its time under load.
 x_time_limit=200
-cleanup() {
+x_before_stop() {
   # What the session's end finds is told by x_stop itself; the line-by-line
   # report is for the test's own steps.
   trap - ERR
@@ -44,9 +44,7 @@ cleanup() {
   # server is still there to let them close.
   if [ -d "$prefix" ]; then WINEPREFIX="$prefix" timeout 20 wineserver -k 2>/dev/null || true; fi
   if [ -d "$work/own-prefix" ]; then WINEPREFIX="$work/own-prefix" timeout 20 wineserver -k 2>/dev/null || true; fi
-  x_stop "$work"
 }
-trap cleanup EXIT
 
 x_on_timeout() {
   import -window root "$shots/timeout.png" 2>/dev/null || true
@@ -61,8 +59,7 @@ catalog="Arvoline. The ultimate game collection"
 # in the home folder); the emulator is a Windows program without an execute bit,
 # as a copy from a Windows archive often is.
 games="$work/Wine Games"
-mkdir -p "$work/prog" "$games" "$work/home"
-cp "$program" "$work/prog/vadodozav"
+x_program "$program" "$games" "$work/home"
 cp "$probe" "$games/ArvoLine.exe"
 chmod 644 "$games/ArvoLine.exe"
 names=("-dash first.gcs" "Jüngste Straße.gcs" "name with  blanks.gcs")  # in list order

@@ -8,12 +8,8 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 # shellcheck source=../../tools/x_session.sh
 . "$root/tools/x_session.sh"
 
-work="$(mktemp -d)"
-cleanup() { x_stop "$work"; }
-trap cleanup EXIT
-
 step "the runtime folder and the bus are the session's own"
-x_start 640x480 "" "$work/x.log"
+x_begin 640x480
 runtime="$XDG_RUNTIME_DIR"
 [ "$(stat -c '%a %U' "$runtime")" = "700 $(id -un)" ] || fail "runtime folder $(stat -c '%a %U' "$runtime")"
 case "$DBUS_SESSION_BUS_ADDRESS" in "unix:path=$runtime/"*) ;; *) fail "bus at $DBUS_SESSION_BUS_ADDRESS";; esac

@@ -3,12 +3,14 @@
 // bytes as one argument; nothing is ever interpreted.
 #include "catalog/collection/game_listing.h"
 #include "catalog/collection/natural_order.h"
+#include "options/emulator_place.h"
 #include "options/launch_command.h"
 #include "platform/os/process_launcher.h"
 
 #include "listed_games.h"
 #include "ordinary_user.h"
 #include "stand_in.h"
+#include "start_and_reap.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -55,11 +57,9 @@ TEST(HostileNames, AreListedAndStartedExactlyAsSpelt)
     const std::string gameDir = dir.path().string() + "/";
     for (std::size_t i = 0; i < listing.gameCount(); ++i) {
         const std::string name(listing.game(i));
-        const LaunchCommand command = LaunchCommand::build(gameDir, name, " -JOY -int  60");
+        const LaunchCommand command = LaunchCommand::build(EmulatorPlace::inFolder(gameDir), name, " -JOY -int  60");
         ASSERT_EQ(command.program, emulator.string());
-        ASSERT_EQ(ProcessLauncher::startDetached(command.program, command.arguments, command.workingDirectory),
-                  std::nullopt)
-            << name;
+        ASSERT_EQ(test::startAndReap(command), std::nullopt) << name;
         const auto arguments = test::StandIn::waitForArguments(dir.path());
         ASSERT_TRUE(arguments) << name;
         EXPECT_EQ(*arguments, (std::vector<std::string>{name, "-JOY", "-int", "60"}));

@@ -4,9 +4,11 @@
 #   install_test.sh <build-dir>
 set -euo pipefail
 build="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+# shellcheck source=../../tools/x_session.sh
+. "$root/tools/x_session.sh"
+# A work folder alone: nothing here needs a desktop session.
+x_work
 
 # --- an install into a prefix of the user's own
 prefix="$work/prefix"

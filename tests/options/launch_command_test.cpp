@@ -41,14 +41,15 @@ TEST(LaunchCommand, JoinsTheGameDirectoryTheGameAndTheSwitches)
         {"-dash.gcs", withGame("-dash.gcs")},
     };
     for (const auto& c : cases) {
-        const LaunchCommand command = LaunchCommand::build(gameDir, c.game, kSwitches);
+        const LaunchCommand command = LaunchCommand::build(EmulatorPlace::inFolder(gameDir), c.game, kSwitches);
         EXPECT_EQ(command.program, (dir / "Emu/Arvoline.EXE").string());
         EXPECT_EQ(command.arguments, c.arguments) << c.game;
         EXPECT_EQ(command.text, gameDir + "arvoline " + c.game + kSwitches);
     }
     // No game: the blank and the switch string's own leading blank stand together.
-    EXPECT_EQ(LaunchCommand::build(gameDir, "", kSwitches).text, gameDir + "arvoline  -NOJOY" + kSwitches.substr(7));
-    EXPECT_TRUE(LaunchCommand::build(gameDir, "", "").arguments.empty());
+    EXPECT_EQ(LaunchCommand::build(EmulatorPlace::inFolder(gameDir), "", kSwitches).text,
+              gameDir + "arvoline  -NOJOY" + kSwitches.substr(7));
+    EXPECT_TRUE(LaunchCommand::build(EmulatorPlace::inFolder(gameDir), "", "").arguments.empty());
 }
 
 TEST(LaunchCommand, ProgramWithoutAGameDirectoryComesFromThePath)
@@ -60,16 +61,16 @@ TEST(LaunchCommand, ProgramWithoutAGameDirectoryComesFromThePath)
     fs::create_directories(bin);
 
     setenv("PATH", ("/nonexistent:" + bin).c_str(), 1);
-    LaunchCommand command = LaunchCommand::build("", "GAME.GCS", "");
+    LaunchCommand command = LaunchCommand::build(EmulatorPlace{}, "GAME.GCS", "");
     EXPECT_EQ(command.program, "arvoline");  // nothing found: the bare name, which fails to start
     EXPECT_EQ(command.text, "arvoline GAME.GCS");
 
     const fs::path exe = dir.write("bin/arvoline.exe");
     fs::permissions(exe, fs::perms::owner_all);
-    EXPECT_EQ(LaunchCommand::build("", "GAME.GCS", "").program, exe.string());
+    EXPECT_EQ(LaunchCommand::build(EmulatorPlace{}, "GAME.GCS", "").program, exe.string());
     const fs::path bare = dir.write("bin/arvoline");
     fs::permissions(bare, fs::perms::owner_all);
-    EXPECT_EQ(LaunchCommand::build("", "GAME.GCS", "").program, bare.string());
+    EXPECT_EQ(LaunchCommand::build(EmulatorPlace{}, "GAME.GCS", "").program, bare.string());
     setenv("PATH", saved.c_str(), 1);
 }
 
@@ -107,7 +108,8 @@ TEST(LaunchCommand, TheEmulatorAListingFoundIsStartedWhileItIsThere)
 
 TEST(LaunchCommand, AMissingEmulatorStillNamesItsPlace)
 {
-    EXPECT_EQ(LaunchCommand::build("/NO/SUCH/DIR/", "G.GCS", "").program, "/NO/SUCH/DIR/arvoline.exe");
+    EXPECT_EQ(LaunchCommand::build(EmulatorPlace::inFolder("/NO/SUCH/DIR/"), "G.GCS", "").program,
+              "/NO/SUCH/DIR/arvoline.exe");
 }
 
 }  // namespace

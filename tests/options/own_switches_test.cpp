@@ -1,5 +1,6 @@
 #include "options/own_switches.h"
 
+#include "options/emulator_place.h"
 #include "options/launch_command.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ OptionsRecord global(void (*change)(OptionsRecord&) = nullptr)
 
 Args argumentsOf(const OptionsRecord& record, const OwnSwitches& own)
 {
-    return LaunchCommand::build(std::string_view(), "GAME.GCS", own.switchesFor(record.Switches, record)).arguments;
+    return LaunchCommand::build(EmulatorPlace{}, "GAME.GCS", own.switchesFor(record.Switches, record)).arguments;
 }
 
 OwnSwitches own(std::map<Field, std::string> values)

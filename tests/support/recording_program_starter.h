@@ -8,11 +8,13 @@
 
 namespace vdz::test {
 
-// Records every launch command; answers with `failure` (empty: success).
+// Records every launch command; answers with `failure` (empty: success), a
+// start whose end is not seen.
 class RecordingProgramStarter final : public ProgramStarter {
 public:
-    std::optional<std::string> start(const LaunchCommand& command) override
+    std::optional<std::string> startWatched(const LaunchCommand& command, StartedProgram& started) override
     {
+        started = StartedProgram{};
         commands.push_back(command);
         return failure;
     }

@@ -1,8 +1,10 @@
 #include "platform/os/process_launcher.h"
 
+#include "options/emulator_place.h"
 #include "options/launch_command.h"
 
 #include "stand_in.h"
+#include "start_and_reap.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -39,8 +41,7 @@ TEST(ProcessLauncher, StartsTheProgramWithTheExactArguments)
         LaunchCommand command;
         command.program = emulator.string();
         command.arguments = args;
-        EXPECT_EQ(ProcessLauncher::startDetached(command.program, command.arguments, command.workingDirectory),
-                  std::nullopt);
+        EXPECT_EQ(test::startAndReap(command), std::nullopt);
         EXPECT_EQ(test::StandIn::waitForArguments(dir.path()), args);
         EXPECT_EQ(test::StandIn::recordedWorkingDirectory(dir.path()), fs::current_path().string());
     }
@@ -51,17 +52,16 @@ TEST(ProcessLauncher, StartsTheProgramWithTheExactArguments)
     const fs::path inFolder = test::StandIn::install(dir / "Emu");
     const fs::path here = fs::current_path();
     fs::current_path(dir.path());
-    const LaunchCommand relative = LaunchCommand::build("Emu/", "GAME.GCS", "");
+    const LaunchCommand relative = LaunchCommand::build(EmulatorPlace::inFolder("Emu/"), "GAME.GCS", "");
     EXPECT_EQ(relative.program, "Emu/arvoline.exe");
-    const std::optional<std::string> failure =
-        ProcessLauncher::startDetached(relative.program, relative.arguments, relative.workingDirectory);
+    const std::optional<std::string> failure = test::startAndReap(relative);
     fs::current_path(here);
     ASSERT_EQ(failure, std::nullopt);
     EXPECT_EQ(test::StandIn::waitForArguments(inFolder.parent_path()), Args{"GAME.GCS"});
     EXPECT_EQ(fs::path(test::StandIn::recordedWorkingDirectory(inFolder.parent_path())), inFolder.parent_path());
 }
 
-TEST(ProcessLauncher, LeavesNoChildNoZombieAndNoOpenFile)
+TEST(ProcessLauncher, LeavesNoZombieOnceReapedAndNoOpenFile)
 {
     test::TempDir dir;
     const fs::path emulator = test::StandIn::install(dir.path());
@@ -70,8 +70,9 @@ TEST(ProcessLauncher, LeavesNoChildNoZombieAndNoOpenFile)
     ASSERT_GE(ours, 3);
     LaunchCommand command;
     command.program = emulator.string();
-    ASSERT_EQ(ProcessLauncher::startDetached(command.program, command.arguments, command.workingDirectory),
-              std::nullopt);
+    const std::variant<WatchedChild, std::string> started =
+        ProcessLauncher::startWatched(command.program, command.arguments, command.workingDirectory, -1);
+    ASSERT_TRUE(std::holds_alternative<WatchedChild>(started));
     ASSERT_TRUE(test::StandIn::waitForArguments(dir.path()));
     EXPECT_EQ(test::StandIn::recordedDescriptors(dir.path()), "");
     ::close(ours);
@@ -79,7 +80,10 @@ TEST(ProcessLauncher, LeavesNoChildNoZombieAndNoOpenFile)
     const long session = test::StandIn::recordedSession(dir.path());
     EXPECT_GT(session, 0);
     EXPECT_NE(session, ::getsid(0));
-    // The emulator is no child of ours: there is nothing to wait for.
+    // Once its end is reaped there is nothing left to wait for.
+    const WatchedChild& child = std::get<WatchedChild>(started);
+    EXPECT_TRUE(ProcessLauncher::wait(child));
+    ::close(child.pidfd);
     EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
     EXPECT_EQ(errno, ECHILD);
 }
@@ -97,14 +101,18 @@ TEST(ProcessLauncher, DoesNotWaitForTheProgram)
     fs::permissions(script, fs::perms::owner_all);
     LaunchCommand command;
     command.program = script.string();
-    ASSERT_EQ(ProcessLauncher::startDetached(command.program, command.arguments, command.workingDirectory),
-              std::nullopt);
+    const std::variant<WatchedChild, std::string> started =
+        ProcessLauncher::startWatched(command.program, command.arguments, command.workingDirectory, -1);
+    ASSERT_TRUE(std::holds_alternative<WatchedChild>(started));
     EXPECT_FALSE(fs::exists(dir / "finished"));
     std::ofstream(dir / "release").put('x');
     for (int i = 0; i < 1000 && !fs::exists(dir / "finished"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(fs::exists(dir / "started"));
     EXPECT_TRUE(fs::exists(dir / "finished"));
+    const WatchedChild& child = std::get<WatchedChild>(started);
+    ProcessLauncher::wait(child);
+    ::close(child.pidfd);
 }
 
 TEST(ProcessLauncher, ReportsWhyAStartFailed)
@@ -126,9 +134,7 @@ TEST(ProcessLauncher, ReportsWhyAStartFailed)
     for (const auto& c : cases) {
         LaunchCommand command;
         command.program = c.program;
-        EXPECT_EQ(ProcessLauncher::startDetached(command.program, command.arguments, command.workingDirectory),
-                  c.reason)
-            << c.program;
+        EXPECT_EQ(test::startAndReap(command), c.reason) << c.program;
     }
     // A bare name PATH did not have is never taken from the working directory.
     const fs::path here = fs::current_path();
@@ -137,16 +143,14 @@ TEST(ProcessLauncher, ReportsWhyAStartFailed)
     fs::current_path(dir.path());
     LaunchCommand bare;
     bare.program = "arvoline";
-    EXPECT_EQ(ProcessLauncher::startDetached(bare.program, bare.arguments, bare.workingDirectory),
-              "No such file or directory");
+    EXPECT_EQ(test::startAndReap(bare), "No such file or directory");
     fs::current_path(here);
     EXPECT_FALSE(fs::exists(dir / "ran"));
 
     if (::geteuid() != 0) {
         LaunchCommand command;
         command.program = notExecutable.string();
-        EXPECT_EQ(ProcessLauncher::startDetached(command.program, command.arguments, command.workingDirectory),
-                  "Permission denied");
+        EXPECT_EQ(test::startAndReap(command), "Permission denied");
     }
 }
 

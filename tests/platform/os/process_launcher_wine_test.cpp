@@ -1,9 +1,11 @@
+#include "options/emulator_place.h"
 #include "options/launch_command.h"
 #include "platform/os/ascii.h"
 #include "platform/os/process_launcher.h"
 #include "platform/os/program_format.h"
 
 #include "stand_in.h"
+#include "start_and_reap.h"
 #include "temp_dir.h"
 #include "windows_program.h"
 
@@ -31,12 +33,6 @@ namespace fs = std::filesystem;
 using Args = std::vector<std::string>;
 using Kind = ProgramFormat::Kind;
 using test::windowsProgram;
-
-// The launcher takes plain strings; the commands are built as Play builds them.
-std::optional<std::string> startCommand(const LaunchCommand& command)
-{
-    return ProcessLauncher::startDetached(command.program, command.arguments, command.workingDirectory);
-}
 
 // Sets variables for one scope and puts the old values back after it.
 class ScopedEnvironment {
@@ -96,7 +92,8 @@ protected:
     // Play as the catalog does it: the stored game directory is upper case.
     LaunchCommand command() const
     {
-        return LaunchCommand::build(ascii::toUpper(games().string() + "/"), kGame, " -JOY -int  60");
+        return LaunchCommand::build(EmulatorPlace::inFolder(ascii::toUpper(games().string() + "/")), kGame,
+                                    " -JOY -int  60");
     }
 
     fs::path games() const { return dir_ / "Wine Games"; }
@@ -158,7 +155,7 @@ TEST_F(WineStart, AWindowsProgramTheKernelRefusesStartsThroughWine)
 
         const LaunchCommand play = command();
         ASSERT_EQ(play.program, program.string());
-        ASSERT_EQ(ProcessLauncher::startDetached(play.program, play.arguments, play.workingDirectory), std::nullopt);
+        ASSERT_EQ(test::startAndReap(play), std::nullopt);
         const fs::path recorder = dir_ / c.recorder;
         const auto seen = test::StandIn::waitForArguments(recorder);
         ASSERT_TRUE(seen);
@@ -184,7 +181,7 @@ TEST_F(WineStart, NativeProgramsStartDirectlyAndWineIsNeverInvolved)
             test::StandIn::install(games());
         }
         env_.set("LANG", "C");
-        ASSERT_EQ(startCommand(command()), std::nullopt);
+        ASSERT_EQ(test::startAndReap(command()), std::nullopt);
         const auto seen = test::StandIn::waitForArguments(games());
         ASSERT_TRUE(seen);
         EXPECT_EQ(*seen, (Args{kGame, "-JOY", "-int", "60"}));
@@ -230,7 +227,7 @@ TEST_F(WineStart, SaysWhyItCannotStart)
         writeProgram(c.bytes, true);
         env_.set("PATH", (dir_ / c.path).string());
         env_.set("WINE", c.wineVariable);
-        EXPECT_EQ(startCommand(command()), c.reason);
+        EXPECT_EQ(test::startAndReap(command()), c.reason);
         EXPECT_TRUE(noRecord(dir_ / "bin"));
     }
 
@@ -239,14 +236,14 @@ TEST_F(WineStart, SaysWhyItCannotStart)
     fs::permissions(dir_ / "debian/loader32", fs::perms::owner_all);
     const fs::path program = writeProgram(windowsProgram(ProgramFormat::kI386), true);
     env_.set("WINE", wrapper.string());
-    ASSERT_EQ(startCommand(command()), std::nullopt);
+    ASSERT_EQ(test::startAndReap(command()), std::nullopt);
     EXPECT_EQ(test::StandIn::waitForArguments(dir_ / "bin"), (Args{program.string(), kGame, "-JOY", "-int", "60"}));
 
     // Wine found but not executable in the end: its own reason.
     const fs::path broken = dir_.write("broken/wine", "#!/no/such/interpreter\n");
     fs::permissions(broken, fs::perms::owner_all);
     env_.set("WINE", broken.string());
-    EXPECT_EQ(startCommand(command()),
+    EXPECT_EQ(test::startAndReap(command()),
               "it is a Windows program, and Wine (" + broken.string() + ") did not start: No such file or directory");
 }
 
@@ -269,7 +266,7 @@ TEST_F(WineStart, OnlyTheWineChildGetsAUtf8CharacterSetAndOnlyWhenNeeded)
         env_.set("LC_ALL", c.lcAll);
         env_.set("LC_CTYPE", c.lcCtype);
         env_.set("LANG", c.lang);
-        ASSERT_EQ(startCommand(command()), std::nullopt);
+        ASSERT_EQ(test::startAndReap(command()), std::nullopt);
         ASSERT_TRUE(test::StandIn::waitForArguments(dir_ / "bin"));
         EXPECT_EQ(test::StandIn::recordedVariable(dir_ / "bin", "LC_CTYPE"), c.seen)
             << c.lcAll.value_or("-") << " " << c.lcCtype.value_or("-") << " " << c.lang.value_or("-");
@@ -296,7 +293,7 @@ TEST_F(WineStart, LcAllCannotOverrideTheWineChildsCharacterTypeAndItsOtherCatego
         env_.set("LC_CTYPE", c.lcCtype);
         env_.set("LC_TIME", c.lcTime);
         env_.set("LANG", c.lang);
-        ASSERT_EQ(startCommand(command()), std::nullopt);
+        ASSERT_EQ(test::startAndReap(command()), std::nullopt);
         ASSERT_TRUE(test::StandIn::waitForArguments(dir_ / "bin"));
         EXPECT_EQ(test::StandIn::recordedVariable(dir_ / "bin", "LC_ALL"), c.seenAll);
         EXPECT_EQ(test::StandIn::recordedVariable(dir_ / "bin", "LC_CTYPE"), c.seenCtype);
@@ -327,7 +324,7 @@ TEST_F(WineStart, WindowsProgramsRunInThePrefixOfOursWithoutInstallerPromptsOrMe
         SCOPED_TRACE(c.what);
         env_.set("WINEPREFIX", c.prefix);
         env_.set("WINEDLLOVERRIDES", c.overrides);
-        ASSERT_EQ(startCommand(command()), std::nullopt);
+        ASSERT_EQ(test::startAndReap(command()), std::nullopt);
         ASSERT_TRUE(test::StandIn::waitForArguments(dir_ / "bin"));
         EXPECT_EQ(test::StandIn::recordedVariable(dir_ / "bin", "WINEPREFIX"), c.seenPrefix);
         EXPECT_EQ(test::StandIn::recordedVariable(dir_ / "bin", "WINEDLLOVERRIDES"), c.seenOverrides);
@@ -343,8 +340,7 @@ TEST_F(WineStart, WithoutAGameDirectoryTheWorkingDirectoryIsInherited)
     LaunchCommand command;
     command.program = program.string();
     command.arguments = {"GAME.GCS"};
-    ASSERT_EQ(ProcessLauncher::startDetached(command.program, command.arguments, command.workingDirectory),
-              std::nullopt);
+    ASSERT_EQ(test::startAndReap(command), std::nullopt);
     EXPECT_EQ(test::StandIn::waitForArguments(dir_ / "bin"), (Args{program.string(), "GAME.GCS"}));
     EXPECT_EQ(test::StandIn::recordedWorkingDirectory(dir_ / "bin"), fs::current_path().string());
 }
