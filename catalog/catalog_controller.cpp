@@ -182,8 +182,17 @@ void CatalogController::loadRead()
                        .arg(DisplayText::ofPath(options.location), DisplayText::of(options.error)));
     } else if (options.empty) {
         view_.tell(tr("Adjust Arvoline emulator options!"));
-        // Closing it reads the path again.
-        view_.editOptions();
+        // Closing it reads the path again; the list is filled after it, and
+        // what waits for the read waits for it too.
+        firstStartOptions_ = true;
+        Options([this] {
+            GetOptions();
+            fillList();
+            firstStartOptions_ = false;
+            startWaitingPlay();
+            openPendingGame();
+        });
+        return;
     }
     GetOptions();
     fillList();
@@ -354,6 +363,27 @@ QString CatalogController::commandLine(const std::string& game, const std::strin
     return words.join(QLatin1Char(' '));
 }
 
+void CatalogController::Options(std::function<void()> then)
+{
+    if (dialogLoading_)
+        return;
+    dialogLoading_ = true;
+    auto load = std::make_shared<OptionsLoad>();
+    auto open = [this, load, then = std::move(then)] {
+        dialogLoading_ = false;
+        view_.editOptions(std::move(*load));
+        if (then)
+            then();
+    };
+    Background::run(
+        this, [load, programDir = services_.programDir](Background::Job&) { *load = OptionsLoad::read(programDir); },
+        open, {std::nullopt, [this, load, open] {
+                   // No thread to be had: the file is told as one that cannot be opened.
+                   *load = OptionsLoad::failed(services_.programDir, std::strerror(EAGAIN));
+                   open();
+               }});
+}
+
 void CatalogController::optionsClosed()
 {
     whenRead([this] { optionsRead(); });
@@ -496,8 +526,8 @@ void CatalogController::previewAnswered(std::uint64_t, const QImage& picture)
 
 bool CatalogController::awaitingAnswers() const
 {
-    return reading_ || folder_->busy() || previews_->pending() || playsWaiting_ > 0 || Background::inFlight() > 0
-        || launch_->underWay();
+    return reading_ || dialogLoading_ || folder_->busy() || previews_->pending() || playsWaiting_ > 0
+        || Background::inFlight() > 0 || launch_->underWay();
 }
 
 void CatalogController::tellNoAnswer(const QString& text)

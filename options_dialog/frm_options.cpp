@@ -18,6 +18,7 @@
 #include <cstring>
 #include <iterator>
 #include <optional>
+#include <utility>
 
 #include "options/emulator.h"
 #include "options/switch_settings.h"
@@ -44,7 +45,8 @@ std::string bytesOf(const QString& text)
 
 }  // namespace
 
-frmOptions::frmOptions(const Services& services, QWidget* parent) : QDialog(parent), services_(services)
+frmOptions::frmOptions(const Services& services, OptionsLoad load, QWidget* parent)
+    : QDialog(parent), services_(services), load_(std::move(load)), file_(load_.file)
 {
     createControls();
 
@@ -55,12 +57,11 @@ frmOptions::frmOptions(const Services& services, QWidget* parent) : QDialog(pare
     setFont(FittingFont::choose(*this));
     pathAccepted_ = true;
 
-    const std::filesystem::path location = OptionsFile::locate(services_.programDir);
-    if (!file_->open(location)) {
+    if (!load_.opened) {
         tell(tr("The options file \"%1\" could not be opened: %2.\nDefault options are shown; they cannot be saved.")
-                 .arg(DisplayText::ofPath(location), DisplayText::of(file_->error())));
+                 .arg(DisplayText::ofPath(load_.location), DisplayText::of(load_.error)));
         FillDefault();
-    } else if (file_->length() == 0) {
+    } else if (load_.empty) {
         FillDefault();
     } else {
         FillOptions();
@@ -194,7 +195,7 @@ void frmOptions::FillDefault()
 void frmOptions::FillOptions()
 {
     loadFailed_ = true;
-    const std::optional<OptionsRecord> record = file_->readChecked();
+    const std::optional<OptionsRecord>& record = load_.record;
     if (!record)
         return;
 
@@ -216,7 +217,7 @@ void frmOptions::SaveOptions()
         return;
     if (!file_->isOpen()) {
         tell(tr("The options cannot be saved: the options file \"%1\" could not be opened (%2).")
-                 .arg(DisplayText::ofPath(file_->path()), DisplayText::of(file_->error())));
+                 .arg(DisplayText::ofPath(load_.location), DisplayText::of(load_.error)));
         return;
     }
 

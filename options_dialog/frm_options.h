@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "options/options_file.h"
+#include "options/options_load.h"
 #include "platform/qt/services.h"
 
 class QComboBox;
@@ -21,19 +22,20 @@ class SwitchControls;
 
 // The Options dialog: the emulator's path and settings.
 //
-//   options file -> FillOptions (or FillDefault) -> the controls
+//   OptionsLoad (read off the window's thread) -> FillOptions (or FillDefault) -> the controls
 //   Browse -> FileOpenDialog -> txtPath
 //   OK -> CheckPath (off this thread, bounded) -> SaveOptions (off this thread) -> options file
 //   any way out -> the file closed -> closed() -> the catalog reads it again
 //
-// Created anew each time it is shown; its constructor is the window load
-// (lists, then the stored options or the defaults), and it holds the options
-// file open until it closes. The messages of its load sit over its parent.
+// Created anew each time it is shown, with the options file already read; its
+// constructor is the window load (lists, then the stored options or the
+// defaults), and it holds the load's open file until it closes. The messages
+// of its load sit over its parent.
 class frmOptions : public QDialog {
     Q_OBJECT
 
 public:
-    explicit frmOptions(const Services& services, QWidget* parent = nullptr);
+    frmOptions(const Services& services, OptionsLoad load, QWidget* parent = nullptr);
     ~frmOptions() override;
 
     void FillcboFrames();
@@ -68,8 +70,9 @@ private:
     std::string pathBytes() const;
 
     Services services_;
-    // Shared with a save under way, which writes it off this thread.
-    std::shared_ptr<OptionsFile> file_ = std::make_shared<OptionsFile>();
+    OptionsLoad load_;
+    // The load's file, shared with a save under way, which writes it off this thread.
+    std::shared_ptr<OptionsFile> file_;
 
     // Load and save outcomes that the no-argument procedures leave behind.
     bool pathAccepted_ = false;

@@ -336,8 +336,10 @@ TEST_F(StallingFolder, AMountThatStopsAnsweringLeavesPreviewPlayOptionsAboutAndE
         ok->click();
         stayedOpen = dialog.isVisible();
     });
-    // The dialog is modal: the click comes back when it has gone.
+    // The dialog opens once the options file is read; it is modal, so the
+    // wait ends when it has gone.
     QTest::mouseClick(&button("cmdOptions"), Qt::LeftButton);
+    ASSERT_TRUE(eventually([&] { return !watcher->seen.isEmpty(); }, 10000));
     EXPECT_EQ(watcher->seen, QStringList{QStringLiteral("vdz::frmOptions")});
     watcher.reset();
     EXPECT_TRUE(stayedOpen);
@@ -474,6 +476,8 @@ TEST_F(StallingListing, AFreshListingThatStallsKeepsTheListAndOptionsAnswering)
     QElapsedTimer clock;
     clock.start();
     QTest::mouseClick(&button("cmdOptions"), Qt::LeftButton);
+    // The dialog opens once the options file is read, which is not the game folder's.
+    ASSERT_TRUE(eventually([&] { return !watcher.seen.isEmpty(); }));
     EXPECT_LT(clock.elapsed(), 500) << "Options waited for the listing";
     EXPECT_EQ(watcher.seen, QStringList{QStringLiteral("vdz::frmOptions")});
     expectAnswering("fresh listing stalled, after Options");
@@ -503,7 +507,7 @@ TEST_F(StallingProgramFolder, ASaveThatWaitsKeepsTheDialogAnsweringAndAFailedOne
     ASSERT_TRUE(mount.mounted()) << mount.why();
     mount.releaseAfter(30s);
     const Services services{messages_, fileDialog_, starter_, mounted};
-    frmOptions dialog(services);
+    frmOptions dialog(services, OptionsLoad::read(mounted));
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     ASSERT_TRUE(messages_.texts.isEmpty()) << messages_.texts.join('|').toStdString();

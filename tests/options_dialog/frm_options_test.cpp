@@ -112,7 +112,7 @@ protected:
     // Constructs the dialog (its load), shows it and waits until it has the focus.
     std::unique_ptr<frmOptions> open()
     {
-        auto dialog = std::make_unique<frmOptions>(services, &catalog);
+        auto dialog = std::make_unique<frmOptions>(services, OptionsLoad::read(services.programDir), &catalog);
         catalog.hear(*dialog);
         dialog->show();
         QApplication::setActiveWindow(dialog.get());

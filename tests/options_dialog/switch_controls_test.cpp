@@ -56,7 +56,7 @@ using Make = std::function<std::unique_ptr<QDialog>(Fixture&)>;
 
 std::unique_ptr<QDialog> makeOptions(Fixture& f)
 {
-    return std::make_unique<frmOptions>(f.services, &f.caller);
+    return std::make_unique<frmOptions>(f.services, OptionsLoad::read(f.services.programDir), &f.caller);
 }
 
 std::unique_ptr<QDialog> makeGameOptions(Fixture& f)
