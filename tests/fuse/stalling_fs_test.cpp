@@ -536,5 +536,50 @@ TEST_F(StallingProgramFolder, ASaveThatWaitsKeepsTheDialogAnsweringAndAFailedOne
     EXPECT_FALSE(dialog.isVisible());
 }
 
+// Options pressed while the program folder does not answer: the options file
+// is read for the dialog off the window's thread, so the window answers
+// meanwhile, and the dialog opens with the stored values once it answers.
+TEST_F(StallingProgramFolder, AnOptionsReadThatWaitsKeepsTheWindowAnsweringAndTheDialogOpensWhenItIsIn)
+{
+    const std::string emulator = installEmulator(gameDir_);
+    {
+        OptionsFile file;
+        ASSERT_TRUE(file.open(programDir_ / "options.arv")) << file.error();
+        ASSERT_TRUE(file.write(defaultsRecord(emulator))) << file.error();
+    }
+    const fs::path mounted = root_ / "MountedProgram";
+    fs::create_directories(mounted);
+    StallMount mount(programDir_, mounted);
+    ASSERT_TRUE(mount.mounted()) << mount.why();
+    mount.releaseAfter(30s);
+    openWindow(Services{messages_, fileDialog_, starter_, mounted});
+    const QStringList before = messages_.texts;
+
+    QString path;
+    ModalDialogWatcher watcher([&](QDialog& dialog) {
+        path = dialog.findChild<QLineEdit*>(QStringLiteral("txtPath"))->text();
+    });
+    mount.stopAnswering();
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(&button("cmdOptions"), Qt::LeftButton);
+    EXPECT_LT(clock.elapsed(), 500) << "Options waited on the file system";
+    ASSERT_TRUE(mount.stalled()) << messages_.texts.join(QLatin1Char('|')).toStdString();
+    const RoundTrips trips = roundTrips(*window_);
+    EXPECT_LT(trips.median, kFrame);
+    EXPECT_LT(trips.longest, 250);
+    std::printf("[ round trip ] options read stalled: median %.3f ms, longest %.3f ms\n", trips.median, trips.longest);
+    EXPECT_TRUE(watcher.seen.isEmpty()) << "the dialog opened before its values were read";
+    // Pressed again meanwhile: still the one dialog once the read is in.
+    QTest::mouseClick(&button("cmdOptions"), Qt::LeftButton);
+
+    mount.release();
+    ASSERT_TRUE(eventually([&] { return !watcher.seen.isEmpty() && !QApplication::activeModalWidget(); }));
+    QTest::qWait(50);
+    EXPECT_EQ(watcher.seen, QStringList{QStringLiteral("vdz::frmOptions")});
+    EXPECT_EQ(path.toStdString(), emulator);
+    EXPECT_EQ(messages_.texts, before);
+}
+
 }  // namespace
 }  // namespace vdz::test
