@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include <memory>
+#include <optional>
 
 #include "options/options_file.h"
 #include "options/options_load.h"
@@ -24,7 +25,7 @@ class SwitchControls;
 //
 //   OptionsLoad (read off the window's thread) -> FillOptions (or FillDefault) -> the controls
 //   Browse -> FileOpenDialog -> txtPath
-//   OK -> CheckPath (off this thread, bounded) -> SaveOptions (off this thread) -> options file
+//   OK -> CheckPath (off this thread, bounded) -> pathChecked -> SaveOptions (off this thread) -> options file
 //   any way out -> the file closed -> closed() -> the catalog reads it again
 //
 // Created anew each time it is shown, with the options file already read; its
@@ -61,6 +62,8 @@ private slots:
 
 private:
     void createControls();
+    // CheckPath's answer: nothing when the file system did not answer in time.
+    void pathChecked(std::optional<bool> passed);
     QWidget* messageParent();
     void tell(const QString& text);
     // Moves the focus to a text box, selecting its text as any focus move does.
@@ -79,8 +82,9 @@ private:
     bool loadFailed_ = false;
     bool saved_ = false;
     bool unloaded_ = false;
-    bool checking_ = false;  // the path check waits for its file system
-    bool saving_ = false;    // the save waits for its file system; the dialog stays till it answers
+    bool checking_ = false;           // the path check waits for its file system; the dialog stays till it answers
+    std::optional<int> closeWanted_;  // a way out taken while the path check ran
+    bool saving_ = false;             // the save waits for its file system; the dialog stays till it answers
     std::string loadedPath_;
     QString loadedPathText_;
 

@@ -517,7 +517,10 @@ TEST_F(StallingProgramFolder, ASaveThatWaitsKeepsTheDialogAnsweringAndAFailedOne
     clock.start();
     QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
     EXPECT_LT(clock.elapsed(), 500) << "OK waited on the file system";
-    ASSERT_TRUE(mount.stalled()) << messages_.texts.join(QLatin1Char('|')).toStdString();
+    // The save follows the path check's answer, which comes through the event loop.
+    bool stalled = false;
+    ASSERT_TRUE(eventually([&] { return stalled = stalled || mount.stalled(1ms); }))
+        << messages_.texts.join(QLatin1Char('|')).toStdString();
     const RoundTrips trips = roundTrips(dialog);
     EXPECT_LT(trips.median, kFrame);
     EXPECT_LT(trips.longest, 250);
@@ -556,9 +559,8 @@ TEST_F(StallingProgramFolder, AnOptionsReadThatWaitsKeepsTheWindowAnsweringAndTh
     const QStringList before = messages_.texts;
 
     QString path;
-    ModalDialogWatcher watcher([&](QDialog& dialog) {
-        path = dialog.findChild<QLineEdit*>(QStringLiteral("txtPath"))->text();
-    });
+    ModalDialogWatcher watcher(
+        [&](QDialog& dialog) { path = dialog.findChild<QLineEdit*>(QStringLiteral("txtPath"))->text(); });
     mount.stopAnswering();
     QElapsedTimer clock;
     clock.start();
