@@ -181,7 +181,9 @@ void CatalogController::load()
     // so that the listing is read beside the building.
     GetPath();
     waitForRead(kFirstFrameWait);
+    loading_ = true;
     whenRead([this] { loadRead(); });
+    loading_ = false;
 }
 
 void CatalogController::loadRead()
@@ -193,8 +195,19 @@ void CatalogController::loadRead()
                        .arg(DisplayText::ofPath(options.location), DisplayText::of(options.error)));
     } else if (options.empty) {
         view_.tell(tr("Adjust Arvoline emulator options!"));
-        // Closing it reads the path again.
-        view_.editOptions();
+        // Closing it reads the path again; the list is filled after it, and
+        // what waits for the read waits for it too.
+        firstStartOptions_ = true;
+        Options(
+            [this] {
+                GetOptions();
+                fillList();
+                firstStartOptions_ = false;
+                startWaitingPlay();
+                openPendingGame();
+            },
+            loading_ ? kFirstFrameWait : std::chrono::milliseconds(0));
+        return;
     }
     GetOptions();
     fillList();
@@ -364,6 +377,34 @@ QString CatalogController::commandLine(const std::string& game, const std::strin
     return words.join(QLatin1Char(' '));
 }
 
+void CatalogController::Options(std::function<void()> then, std::chrono::milliseconds wait)
+{
+    if (dialogLoading_)
+        return;
+    dialogLoading_ = true;
+    auto load = std::make_shared<std::optional<OptionsLoad>>();
+    // Opened once, by whichever comes first: the wait below or the answer.
+    auto open = [this, load, then = std::move(then)] {
+        if (!*load)
+            return;
+        OptionsLoad read = std::move(**load);
+        load->reset();
+        dialogLoading_ = false;
+        view_.editOptions(std::move(read));
+        if (then)
+            then();
+    };
+    const Background reading = Background::run(
+        this, [load, programDir = services_.programDir](Background::Job&) { *load = OptionsLoad::read(programDir); },
+        open, {std::nullopt, [this, load, open] {
+                   // No thread to be had: the file is told as one that cannot be opened.
+                   *load = OptionsLoad::failed(services_.programDir, std::strerror(EAGAIN));
+                   open();
+               }});
+    if (wait.count() > 0 && reading && reading.waitUntil(wait))
+        open();
+}
+
 void CatalogController::optionsClosed()
 {
     whenRead([this] { optionsRead(); });
@@ -506,8 +547,8 @@ void CatalogController::previewAnswered(std::uint64_t, const QImage& picture)
 
 bool CatalogController::awaitingAnswers() const
 {
-    return reading_ || folder_->busy() || previews_->pending() || playsWaiting_ > 0 || Background::inFlight() > 0
-        || launch_->underWay();
+    return reading_ || dialogLoading_ || folder_->busy() || previews_->pending() || playsWaiting_ > 0
+        || Background::inFlight() > 0 || launch_->underWay();
 }
 
 void CatalogController::tellNoAnswer(const QString& text)

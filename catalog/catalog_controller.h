@@ -87,6 +87,13 @@ public:
     // string, as one line to show; asks nothing of the file system.
     QString commandLine(const std::string& game, const std::string& switches) const;
 
+    // Options: the options file is read for the dialog off this thread, and
+    // the view opens it once the read is in (then `then`, if any). One read
+    // at a time: asked again meanwhile, nothing more happens. Within load(),
+    // for the first start, the read is waited for up to `wait` without
+    // events, as the first frame's short wait: so the dialog comes before the
+    // window shows, as the start-up asks, where the file answers at once.
+    void Options(std::function<void()> then = {}, std::chrono::milliseconds wait = std::chrono::milliseconds(0));
     // The options dialog closed: the list follows a changed game directory,
     // so Play never joins the new directory with a name from the old list.
     void optionsClosed();
@@ -247,11 +254,14 @@ private:
     bool listingSeen_ = false;
     bool lastGamePending_ = true;
     Background optionsRead_;
+    bool dialogLoading_ = false;      // the Options dialog's read is under way
+    bool firstStartOptions_ = false;  // the first start's Options, before the list is filled
+    bool loading_ = false;            // within load()
     std::shared_ptr<std::optional<CatalogSession::OptionsRead>> reading_;  // what optionsRead_ found
     bool switchesWanted_ = false;                                          // GetOptions while it reads
     bool takingRead_ = false;
     // The options file is being read, or what waits for it is under way.
-    bool readPending() const { return reading_ || takingRead_; }
+    bool readPending() const { return reading_ || takingRead_ || firstStartOptions_; }
     std::vector<std::function<void()>> afterRead_;
     Background emulatorTest_;
     std::string testing_;  // the file emulatorTest_ tests

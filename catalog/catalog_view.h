@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "options/options_load.h"
+
 namespace vdz {
 
 class GameInfoFile;
@@ -54,8 +56,9 @@ public:
     virtual void restoreGame(int row) = 0;
     // A message over the window, closed before it returns.
     virtual void tell(const QString& text) = 0;
-    // The first start: the user sets the options before the list is filled.
-    virtual void editOptions() = 0;
+    // The Options dialog, opened with the options file read off the window's
+    // thread (at the first start, before the list is filled).
+    virtual void editOptions(OptionsLoad load) = 0;
 };
 
 }  // namespace vdz

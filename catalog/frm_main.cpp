@@ -702,12 +702,6 @@ void frmMain::tell(const QString& text)
     services_.messages.show(this, text);
 }
 
-void frmMain::editOptions()
-{
-    completeWindow();
-    Options();
-}
-
 namespace {
 
 // The one local *.gcs file a drag carries, if that is what it carries.
@@ -773,9 +767,15 @@ QSize outerSize(const QWidget& window, QWidget& dialog)
 
 void frmMain::Options()
 {
+    // The dialog opens once the options file is read.
+    controller_->Options();
+}
+
+void frmMain::editOptions(OptionsLoad load)
+{
     completeWindow();
     {
-        frmOptions dialog(services_, this);
+        frmOptions dialog(services_, std::move(load), this);
         // Whichever way it closed, the two values are read again.
         connect(&dialog, &frmOptions::closed, this, [this] {
             GetPath();

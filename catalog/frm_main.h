@@ -135,7 +135,7 @@ private:
     void showInformation(std::shared_ptr<const GameInfoFile> file, bool titles) override;
     void restoreGame(int row) override;
     void tell(const QString& text) override;
-    void editOptions() override;
+    void editOptions(OptionsLoad load) override;
 
     Services services_;
     CatalogController* controller_ = nullptr;

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <iterator>
 #include <optional>
+#include <utility>
 
 #include "options/emulator.h"
 #include "options/switch_settings.h"
@@ -44,7 +45,8 @@ std::string bytesOf(const QString& text)
 
 }  // namespace
 
-frmOptions::frmOptions(const Services& services, QWidget* parent) : QDialog(parent), services_(services)
+frmOptions::frmOptions(const Services& services, OptionsLoad load, QWidget* parent)
+    : QDialog(parent), services_(services), load_(std::move(load)), file_(load_.file)
 {
     createControls();
 
@@ -55,12 +57,11 @@ frmOptions::frmOptions(const Services& services, QWidget* parent) : QDialog(pare
     setFont(FittingFont::choose(*this));
     pathAccepted_ = true;
 
-    const std::filesystem::path location = OptionsFile::locate(services_.programDir);
-    if (!file_->open(location)) {
+    if (!load_.opened) {
         tell(tr("The options file \"%1\" could not be opened: %2.\nDefault options are shown; they cannot be saved.")
-                 .arg(DisplayText::ofPath(location), DisplayText::of(file_->error())));
+                 .arg(DisplayText::ofPath(load_.location), DisplayText::of(load_.error)));
         FillDefault();
-    } else if (file_->length() == 0) {
+    } else if (load_.empty) {
         FillDefault();
     } else {
         FillOptions();
@@ -194,7 +195,7 @@ void frmOptions::FillDefault()
 void frmOptions::FillOptions()
 {
     loadFailed_ = true;
-    const std::optional<OptionsRecord> record = file_->readChecked();
+    const std::optional<OptionsRecord>& record = load_.record;
     if (!record)
         return;
 
@@ -216,7 +217,7 @@ void frmOptions::SaveOptions()
         return;
     if (!file_->isOpen()) {
         tell(tr("The options cannot be saved: the options file \"%1\" could not be opened (%2).")
-                 .arg(DisplayText::ofPath(file_->path()), DisplayText::of(file_->error())));
+                 .arg(DisplayText::ofPath(load_.location), DisplayText::of(load_.error)));
         return;
     }
 
@@ -269,26 +270,37 @@ void frmOptions::CheckPath()
     if (checking_)
         return;
     // The path may lie on a file system that does not answer: the check runs
-    // off this thread, and the dialog keeps painting meanwhile.
+    // off this thread, the dialog stays meanwhile, and the answer goes on.
     const std::string path = pathBytes();
     checking_ = true;
-    const std::optional<bool> passed = Background::wait<bool>([path] { return Emulator::isEmulatorPath(path); });
+    auto passed = std::make_shared<bool>(false);
+    Background::run(
+        this, [path, passed](Background::Job&) { *passed = Emulator::isEmulatorPath(path); },
+        [this, passed] { pathChecked(*passed); }, {Background::kBound, [this] { pathChecked(std::nullopt); }});
+}
+
+void frmOptions::pathChecked(std::optional<bool> passed)
+{
     checking_ = false;
-    if (unloaded_)
-        return;  // the dialog went while the check ran
+    // A way out taken while the check ran closes the dialog after its answer.
+    const std::optional<int> out = std::exchange(closeWanted_, std::nullopt);
     if (!passed) {
         tell(tr("The emulator path %1 does not answer.").arg(txtPath_->text()));
         focusBox(txtPath_);
-        return;
-    }
-    if (*passed) {
+    } else if (*passed) {
         pathAccepted_ = true;
-        return;
+        if (!out) {
+            SaveOptions();  // accepted once saved
+            return;
+        }
+    } else {
+        tell(tr("Please find where the path of arvoline games is:"));
+        focusBox(txtPath_);
+        Browse();
+        pathAccepted_ = false;
     }
-    tell(tr("Please find where the path of arvoline games is:"));
-    focusBox(txtPath_);
-    Browse();
-    pathAccepted_ = false;
+    if (out)
+        done(*out);
 }
 
 std::string frmOptions::pathBytes() const
@@ -301,6 +313,10 @@ void frmOptions::done(int result)
 {
     if (saving_)
         return;  // closes once the save has answered
+    if (checking_) {
+        closeWanted_ = result;  // closes once the path check has answered
+        return;
+    }
     if (!unloaded_) {
         unloaded_ = true;
         file_->close();
@@ -313,11 +329,8 @@ void frmOptions::cmdOKClick()
 {
     if (checking_ || saving_)
         return;
+    // Saved once the path check accepts it.
     CheckPath();
-    if (!pathAccepted_)
-        return;
-    // Accepted once saved.
-    SaveOptions();
 }
 
 void frmOptions::Browse()

@@ -3,8 +3,10 @@
 #include <QDialog>
 
 #include <memory>
+#include <optional>
 
 #include "options/options_file.h"
+#include "options/options_load.h"
 #include "platform/qt/services.h"
 
 class QComboBox;
@@ -21,19 +23,20 @@ class SwitchControls;
 
 // The Options dialog: the emulator's path and settings.
 //
-//   options file -> FillOptions (or FillDefault) -> the controls
+//   OptionsLoad (read off the window's thread) -> FillOptions (or FillDefault) -> the controls
 //   Browse -> FileOpenDialog -> txtPath
-//   OK -> CheckPath (off this thread, bounded) -> SaveOptions (off this thread) -> options file
+//   OK -> CheckPath (off this thread, bounded) -> pathChecked -> SaveOptions (off this thread) -> options file
 //   any way out -> the file closed -> closed() -> the catalog reads it again
 //
-// Created anew each time it is shown; its constructor is the window load
-// (lists, then the stored options or the defaults), and it holds the options
-// file open until it closes. The messages of its load sit over its parent.
+// Created anew each time it is shown, with the options file already read; its
+// constructor is the window load (lists, then the stored options or the
+// defaults), and it holds the load's open file until it closes. The messages
+// of its load sit over its parent.
 class frmOptions : public QDialog {
     Q_OBJECT
 
 public:
-    explicit frmOptions(const Services& services, QWidget* parent = nullptr);
+    frmOptions(const Services& services, OptionsLoad load, QWidget* parent = nullptr);
     ~frmOptions() override;
 
     void FillcboFrames();
@@ -59,6 +62,8 @@ private slots:
 
 private:
     void createControls();
+    // CheckPath's answer: nothing when the file system did not answer in time.
+    void pathChecked(std::optional<bool> passed);
     QWidget* messageParent();
     void tell(const QString& text);
     // Moves the focus to a text box, selecting its text as any focus move does.
@@ -68,16 +73,18 @@ private:
     std::string pathBytes() const;
 
     Services services_;
-    // Shared with a save under way, which writes it off this thread.
-    std::shared_ptr<OptionsFile> file_ = std::make_shared<OptionsFile>();
+    OptionsLoad load_;
+    // The load's file, shared with a save under way, which writes it off this thread.
+    std::shared_ptr<OptionsFile> file_;
 
     // Load and save outcomes that the no-argument procedures leave behind.
     bool pathAccepted_ = false;
     bool loadFailed_ = false;
     bool saved_ = false;
     bool unloaded_ = false;
-    bool checking_ = false;  // the path check waits for its file system
-    bool saving_ = false;    // the save waits for its file system; the dialog stays till it answers
+    bool checking_ = false;           // the path check waits for its file system; the dialog stays till it answers
+    std::optional<int> closeWanted_;  // a way out taken while the path check ran
+    bool saving_ = false;             // the save waits for its file system; the dialog stays till it answers
     std::string loadedPath_;
     QString loadedPathText_;
 

@@ -20,6 +20,12 @@ namespace {
 // The folder part of a chosen name, found as the rest of the program finds
 // names: without regard to letter case. Asked off the window's thread, as the
 // folder may be on a file system that does not answer: then nothing.
+//
+// Both checks here wait, within the bound and with events going on, because
+// this service answers its caller with the name chosen, as the common dialog
+// it stands for does, and the file dialog is a modal loop of its own already:
+// the checks sit between its exec() and the next one, where an answer that
+// came later would find no dialog to go back to.
 std::optional<bool> folderExists(const QString& file)
 {
     const std::filesystem::path folder = DisplayText::bytesOf(QFileInfo(file).absolutePath());

@@ -112,7 +112,7 @@ TEST_F(GermanTexts, EveryMenuControlAndMessageIsGerman)
     EXPECT_EQ(EndText::of(ChildEnd{false, 3}), QStringLiteral("endete mit dem Status 3"));
 
     {
-        frmOptions options(services_, window_.get());
+        frmOptions options(services_, OptionsLoad::read(services_.programDir), window_.get());
         walkWindow(QStringLiteral("options"), options);
     }
     {

@@ -50,7 +50,7 @@ public:
     void showInformation(std::shared_ptr<const GameInfoFile>, bool titles) override { showsTitles = titles; }
     void restoreGame(int row) override { seen.push_back("restore " + std::to_string(row)); }
     void tell(const QString& text) override { seen.push_back("tell " + text.toStdString()); }
-    void editOptions() override { seen.emplace_back("options"); }
+    void editOptions(OptionsLoad) override { seen.emplace_back("options"); }
 
     // What was shown since the last call, repeats of one thing kept once.
     std::vector<std::string> take()

@@ -89,6 +89,7 @@ TEST_F(CatalogWindow, FirstStartCancelledGoesOnWithAnEmptyList)
     ModalDialogWatcher watcher;  // rejects the Options dialog
 
     loadWindow();
+    settle();  // the dialog opens once the options file is read
 
     EXPECT_EQ(watcher.seen, QStringList{QStringLiteral("vdz::frmOptions")});
     EXPECT_EQ(messages_.texts, QStringList{QStringLiteral("Adjust Arvoline emulator options!")});
@@ -397,6 +398,7 @@ TEST_F(CatalogWindow, EnterOnAnotherButtonPressesThatButton)
     button("cmdOptions").setFocus();
 
     QTest::keyClick(&button("cmdOptions"), Qt::Key_Return);
+    settle();  // the dialog opens once the options file is read
 
     EXPECT_EQ(watcher.seen, QStringList{QStringLiteral("vdz::frmOptions")});
     EXPECT_TRUE(starter_.commands.empty());
@@ -467,6 +469,7 @@ TEST_F(CatalogWindow, OptionsOpensCentredAndTheListFollowsAChangedGameDirectory)
         window_->GetOptions();
     });
     QTest::keyClick(&list(), Qt::Key_O, Qt::ControlModifier);
+    settle();  // the dialog opens once the options file is read
 
     ASSERT_EQ(watcher.seen.size(), 1);
     // The new folder is listed off the window's thread.
@@ -488,6 +491,7 @@ TEST_F(CatalogWindow, OptionsLeavingTheGameDirectoryKeepsTheListAndSelection)
 
     ModalDialogWatcher watcher;
     QTest::mouseClick(&button("cmdOptions"), Qt::LeftButton);
+    settle();  // the dialog opens once the options file is read
 
     ASSERT_EQ(watcher.seen, QStringList{QStringLiteral("vdz::frmOptions")});
     EXPECT_EQ(selectedGame(), QStringLiteral("BETA.GCS"));

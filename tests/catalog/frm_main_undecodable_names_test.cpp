@@ -59,6 +59,7 @@ TEST_F(UndecodableNames, AnEmulatorFolderIsAcceptedUneditedAndStoredByteForByte)
     ModalDialogWatcher watcher(
         [](QDialog& dialog) { dialog.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click(); });
     button("cmdOptions").click();
+    settle();  // the dialog opens once the options file is read
 
     EXPECT_EQ(watcher.seen, QStringList{QStringLiteral("vdz::frmOptions")});
     settle();

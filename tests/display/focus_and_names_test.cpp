@@ -103,6 +103,7 @@ TEST_F(FocusAndNames, OptionsDialogShowsWhereTheFocusIs)
         expectAccessibleNames(dialog);
     });
     QTest::keyClick(&list(), Qt::Key_O, Qt::ControlModifier);
+    settle();  // the dialog opens once the options file is read
     EXPECT_EQ(watcher.seen.size(), 1);
 }
 

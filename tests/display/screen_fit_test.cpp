@@ -87,6 +87,7 @@ TEST_F(ScreenFit, OptionsAndAboutCentredOverTheCatalogStayOnTheScreen)
         ++checked;
     });
     window_->findChild<QAction*>(QStringLiteral("mnuOptions"))->trigger();
+    settle();  // the dialog opens once the options file is read
     window_->findChild<QAction*>(QStringLiteral("mnuAbout"))->trigger();
     EXPECT_EQ(watcher.seen, QStringList({QStringLiteral("vdz::frmOptions"), QStringLiteral("vdz::frmAbout")}));
     EXPECT_EQ(checked, 2);

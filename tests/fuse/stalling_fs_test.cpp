@@ -336,8 +336,10 @@ TEST_F(StallingFolder, AMountThatStopsAnsweringLeavesPreviewPlayOptionsAboutAndE
         ok->click();
         stayedOpen = dialog.isVisible();
     });
-    // The dialog is modal: the click comes back when it has gone.
+    // The dialog opens once the options file is read; it is modal, so the
+    // wait ends when it has gone.
     QTest::mouseClick(&button("cmdOptions"), Qt::LeftButton);
+    ASSERT_TRUE(eventually([&] { return !watcher->seen.isEmpty(); }, 10000));
     EXPECT_EQ(watcher->seen, QStringList{QStringLiteral("vdz::frmOptions")});
     watcher.reset();
     EXPECT_TRUE(stayedOpen);
@@ -474,6 +476,8 @@ TEST_F(StallingListing, AFreshListingThatStallsKeepsTheListAndOptionsAnswering)
     QElapsedTimer clock;
     clock.start();
     QTest::mouseClick(&button("cmdOptions"), Qt::LeftButton);
+    // The dialog opens once the options file is read, which is not the game folder's.
+    ASSERT_TRUE(eventually([&] { return !watcher.seen.isEmpty(); }));
     EXPECT_LT(clock.elapsed(), 500) << "Options waited for the listing";
     EXPECT_EQ(watcher.seen, QStringList{QStringLiteral("vdz::frmOptions")});
     expectAnswering("fresh listing stalled, after Options");
@@ -503,7 +507,7 @@ TEST_F(StallingProgramFolder, ASaveThatWaitsKeepsTheDialogAnsweringAndAFailedOne
     ASSERT_TRUE(mount.mounted()) << mount.why();
     mount.releaseAfter(30s);
     const Services services{messages_, fileDialog_, starter_, mounted};
-    frmOptions dialog(services);
+    frmOptions dialog(services, OptionsLoad::read(mounted));
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     ASSERT_TRUE(messages_.texts.isEmpty()) << messages_.texts.join('|').toStdString();
@@ -513,7 +517,10 @@ TEST_F(StallingProgramFolder, ASaveThatWaitsKeepsTheDialogAnsweringAndAFailedOne
     clock.start();
     QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
     EXPECT_LT(clock.elapsed(), 500) << "OK waited on the file system";
-    ASSERT_TRUE(mount.stalled()) << messages_.texts.join(QLatin1Char('|')).toStdString();
+    // The save follows the path check's answer, which comes through the event loop.
+    bool stalled = false;
+    ASSERT_TRUE(eventually([&] { return stalled = stalled || mount.stalled(1ms); }))
+        << messages_.texts.join(QLatin1Char('|')).toStdString();
     const RoundTrips trips = roundTrips(dialog);
     EXPECT_LT(trips.median, kFrame);
     EXPECT_LT(trips.longest, 250);
@@ -530,6 +537,50 @@ TEST_F(StallingProgramFolder, ASaveThatWaitsKeepsTheDialogAnsweringAndAFailedOne
     EXPECT_TRUE(dialog.isVisible()) << "the dialog keeps the user's values";
     dialog.reject();
     EXPECT_FALSE(dialog.isVisible());
+}
+
+// Options pressed while the program folder does not answer: the options file
+// is read for the dialog off the window's thread, so the window answers
+// meanwhile, and the dialog opens with the stored values once it answers.
+TEST_F(StallingProgramFolder, AnOptionsReadThatWaitsKeepsTheWindowAnsweringAndTheDialogOpensWhenItIsIn)
+{
+    const std::string emulator = installEmulator(gameDir_);
+    {
+        OptionsFile file;
+        ASSERT_TRUE(file.open(programDir_ / "options.arv")) << file.error();
+        ASSERT_TRUE(file.write(defaultsRecord(emulator))) << file.error();
+    }
+    const fs::path mounted = root_ / "MountedProgram";
+    fs::create_directories(mounted);
+    StallMount mount(programDir_, mounted);
+    ASSERT_TRUE(mount.mounted()) << mount.why();
+    mount.releaseAfter(30s);
+    openWindow(Services{messages_, fileDialog_, starter_, mounted});
+    const QStringList before = messages_.texts;
+
+    QString path;
+    ModalDialogWatcher watcher(
+        [&](QDialog& dialog) { path = dialog.findChild<QLineEdit*>(QStringLiteral("txtPath"))->text(); });
+    mount.stopAnswering();
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(&button("cmdOptions"), Qt::LeftButton);
+    EXPECT_LT(clock.elapsed(), 500) << "Options waited on the file system";
+    ASSERT_TRUE(mount.stalled()) << messages_.texts.join(QLatin1Char('|')).toStdString();
+    const RoundTrips trips = roundTrips(*window_);
+    EXPECT_LT(trips.median, kFrame);
+    EXPECT_LT(trips.longest, 250);
+    std::printf("[ round trip ] options read stalled: median %.3f ms, longest %.3f ms\n", trips.median, trips.longest);
+    EXPECT_TRUE(watcher.seen.isEmpty()) << "the dialog opened before its values were read";
+    // Pressed again meanwhile: still the one dialog once the read is in.
+    QTest::mouseClick(&button("cmdOptions"), Qt::LeftButton);
+
+    mount.release();
+    ASSERT_TRUE(eventually([&] { return !watcher.seen.isEmpty() && !QApplication::activeModalWidget(); }));
+    QTest::qWait(50);
+    EXPECT_EQ(watcher.seen, QStringList{QStringLiteral("vdz::frmOptions")});
+    EXPECT_EQ(path.toStdString(), emulator);
+    EXPECT_EQ(messages_.texts, before);
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ TEST_F(ReadOnlyProgramFolder, StoredSettingsStillServeAndASaveSaysWhyItCannot)
     EXPECT_EQ(catalog.controller().gameDirectory(), emulatorPath.substr(0, emulatorPath.size() - 12));
     EXPECT_EQ(catalog.controller().switchString(), " -NOJOY");
 
-    frmOptions dialog(services, &catalog);
+    frmOptions dialog(services, OptionsLoad::read(programDir), &catalog);
     EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("txtPath"))->text().toStdString(), emulatorPath);
     dialog.findChild<QLineEdit*>(QStringLiteral("txtRx"))->setText(QStringLiteral("640"));
     dialog.show();

@@ -112,7 +112,7 @@ protected:
     // Constructs the dialog (its load), shows it and waits until it has the focus.
     std::unique_ptr<frmOptions> open()
     {
-        auto dialog = std::make_unique<frmOptions>(services, &catalog);
+        auto dialog = std::make_unique<frmOptions>(services, OptionsLoad::read(services.programDir), &catalog);
         catalog.hear(*dialog);
         dialog->show();
         QApplication::setActiveWindow(dialog.get());
@@ -556,6 +556,8 @@ TEST_F(FrmOptionsTest, RegSpeedRulesHoldWhileARealMessageBoxTakesTheWindow)
     messages.texts.clear();
     messages.onShow = [&](const QString&) { QApplication::setActiveWindow(&elsewhere); };
     QTest::keyClick(&box, Qt::Key_Return);
+    // The path is checked off the window's thread; both messages follow its answer.
+    (void)QTest::qWaitFor([&] { return messages.texts.size() >= 2; }, 5000);
     QApplication::setActiveWindow(dialogWindow);
     EXPECT_EQ(messages.texts, (QStringList{kFindPath, kRegSpeedRange}));
     EXPECT_EQ(box.text(), "");
@@ -573,7 +575,7 @@ TEST_F(FrmOptionsTest, EnterWithABadRegSpeedSavesNothing)
         text(*dialog, "txtPath").setText(QString::fromStdString(emulator));
         QLineEdit& box = text(*dialog, "txtRegSpeed");
         retype(box, value);
-        QTest::keyClick(&box, Qt::Key_Return);
+        ok(*dialog, [&] { QTest::keyClick(&box, Qt::Key_Return); });
 
         EXPECT_EQ(messages.texts, QStringList{kRegSpeedRange}) << value.toStdString();
         EXPECT_TRUE(dialog->isVisible()) << value.toStdString();
@@ -655,7 +657,7 @@ TEST_F(FrmOptionsTest, OkWithAnEmptyPathBrowsesThenSavesTheFile)
     auto dialog = open();
     QLineEdit& path = text(*dialog, "txtPath");
 
-    QTest::keyClick(&text(*dialog, "txtRx"), Qt::Key_Return);
+    ok(*dialog, [&] { QTest::keyClick(&text(*dialog, "txtRx"), Qt::Key_Return); });
     EXPECT_EQ(messages.texts, QStringList{kFindPath});
     ASSERT_EQ(fileDialog.requests.size(), 1);
     EXPECT_EQ(fileDialog.requests[0].filter, "Arvoline.exe |arvoline.exe");

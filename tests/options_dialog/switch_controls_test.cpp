@@ -56,7 +56,7 @@ using Make = std::function<std::unique_ptr<QDialog>(Fixture&)>;
 
 std::unique_ptr<QDialog> makeOptions(Fixture& f)
 {
-    return std::make_unique<frmOptions>(f.services, &f.caller);
+    return std::make_unique<frmOptions>(f.services, OptionsLoad::read(f.services.programDir), &f.caller);
 }
 
 std::unique_ptr<QDialog> makeGameOptions(Fixture& f)
@@ -159,6 +159,8 @@ TEST_P(SwitchControlRules, OkWithABadValueNamesItAndKeepsTheDialog)
         QTest::keyClick(&box, Qt::Key_Backspace);
         QTest::keyClicks(&box, c.value);
         QTest::mouseClick(&control<QPushButton>("cmdOK"), Qt::LeftButton);
+        // The Options dialog checks its path off the window's thread first.
+        (void)QTest::qWaitFor([&] { return !f_.messages.texts.isEmpty(); }, 5000);
         EXPECT_EQ(f_.messages.texts, QStringList{c.message}) << c.box;
         EXPECT_TRUE(dialog_->isVisible()) << c.box;
         EXPECT_EQ(QApplication::focusWidget(), &box) << c.box;

@@ -83,7 +83,7 @@ int main(int argc, char** argv)
                 return words.join(QLatin1Char(' '));
             });
     } else {
-        shown = std::make_unique<vdz::frmOptions>(services);
+        shown = std::make_unique<vdz::frmOptions>(services, vdz::OptionsLoad::read(folder));
     }
     QDialog& dialog = *shown;
     dialog.move(dialog.screen()->availableGeometry().center() - dialog.rect().center());
