@@ -148,7 +148,7 @@ int main(int argc, char** argv)
     vdz::GamepadActions pad(window, gamepad);
     QObject::connect(&window.controller(), &vdz::CatalogController::runningChanged, &pad,
                      &vdz::GamepadActions::setPaused);
-    pad.setBigScreen(&window.bigScreen());
+    QObject::connect(&window, &vdz::frmMain::bigScreenBuilt, &pad, &vdz::GamepadActions::setBigScreen);
     pad.startAfterFirstPaint();
     window.Load();
     if (request->bigScreen)
