@@ -16,6 +16,7 @@
 #include "catalog/gamepad_actions.h"
 #include "catalog/library.h"
 #include "platform/os/catalog_log.h"
+#include "platform/os/malloc_arenas.h"
 #include "platform/os/program_location.h"
 #include "platform/os/sdl_gamepad.h"
 #include "platform/os/session_bus.h"
@@ -107,6 +108,7 @@ int main(int argc, char** argv)
     if (!request)
         return status;
     vdz::SessionBus::keepFromLaunching();
+    vdz::MallocArenas::shareAmongThreads();
     auto noDisplay = std::make_unique<vdz::NoDisplayGuard>(vdz::NoDisplayGuard::reasonFor(request->platform));
     QApplication app(argc, argv);
     noDisplay.reset();
@@ -148,7 +150,7 @@ int main(int argc, char** argv)
     vdz::GamepadActions pad(window, gamepad);
     QObject::connect(&window.controller(), &vdz::CatalogController::runningChanged, &pad,
                      &vdz::GamepadActions::setPaused);
-    pad.setBigScreen(&window.bigScreen());
+    QObject::connect(&window, &vdz::frmMain::bigScreenBuilt, &pad, &vdz::GamepadActions::setBigScreen);
     pad.startAfterFirstPaint();
     window.Load();
     if (request->bigScreen)

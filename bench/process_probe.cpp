@@ -12,6 +12,7 @@
 #include "options/options_file.h"
 #include "options/switch_settings.h"
 #include "platform/os/ascii.h"
+#include "platform/os/malloc_arenas.h"
 #include "platform/os/sdl_gamepad.h"
 
 #include <QAbstractItemView>
@@ -71,6 +72,8 @@ private:
 
 int runCatalog(int argc, char** argv, const fs::path& programDir, int games)
 {
+    // As the program starts.
+    vdz::MallocArenas::shareAmongThreads();
     QApplication app(argc, argv);
     const vdz::ProductionServices production(programDir);
     const vdz::Services& services = production.services();

@@ -82,7 +82,7 @@ frmMain::frmMain(const Services& services, QWidget* parent)
     buildControls();
     buildMenu();
     buildKeys();
-    buildBigScreen();
+    connectBigScreenToRuns();
     setAcceptDrops(true);
 
     QPoint origin;
@@ -390,6 +390,13 @@ void frmMain::buildViewMenu()
     connect(bigScreen, &QAction::triggered, this, &frmMain::openBigScreen);
 }
 
+BigScreen& frmMain::bigScreen()
+{
+    if (!bigScreen_)
+        buildBigScreen();
+    return *bigScreen_;
+}
+
 void frmMain::buildBigScreen()
 {
     BigScreen::Catalog catalog;
@@ -406,27 +413,41 @@ void frmMain::buildBigScreen()
     connect(bigScreen_, &BigScreen::playRequested, this, &frmMain::Play);
     connect(bigScreen_, &BigScreen::favouriteRequested, this, &frmMain::Favourite);
     connect(bigScreen_, &BigScreen::left, this, &frmMain::bigScreenLeft);
-    connectBigScreenToRuns();
-}
-
-void frmMain::connectBigScreenToRuns()
-{
-    connect(controller_, &CatalogController::gameStarted, bigScreen_,
-            [this](const QString&, const QString& title) { bigScreen_->showRun(true, title); });
-    connect(controller_, &CatalogController::runningChanged, bigScreen_, [this](bool running) {
-        if (!running)
-            bigScreen_->showRun(false, {});
-    });
-    connect(controller_, &CatalogController::stageChanged, bigScreen_, &BigScreen::showStage);
     // Stop as the catalog window has it; the pad's chord during a run reaches
     // mnuStop through GamepadActions whichever window is in front.
     bigScreen_->setStopChord(tr("Back+Start (hold)"));
     connect(bigScreen_, &BigScreen::stopRequested, mnuStop_, &QAction::trigger);
+    if (!stage_.isEmpty())
+        bigScreen_->showStage(stage_);
+    if (!runningTitle_.isEmpty())
+        bigScreen_->showRun(true, runningTitle_);
+    emit bigScreenBuilt(bigScreen_);
+}
+
+void frmMain::connectBigScreenToRuns()
+{
+    connect(controller_, &CatalogController::gameStarted, this, [this](const QString&, const QString& title) {
+        runningTitle_ = title;
+        if (bigScreen_)
+            bigScreen_->showRun(true, title);
+    });
+    connect(controller_, &CatalogController::runningChanged, this, [this](bool running) {
+        if (running)
+            return;
+        runningTitle_.clear();
+        if (bigScreen_)
+            bigScreen_->showRun(false, {});
+    });
+    connect(controller_, &CatalogController::stageChanged, this, [this](const QString& text) {
+        stage_ = text;
+        if (bigScreen_)
+            bigScreen_->showStage(text);
+    });
 }
 
 void frmMain::openBigScreen()
 {
-    if (bigScreen_->isOpen())
+    if (bigScreen().isOpen())
         return;
     controller_->userActed();
     completeWindow();
@@ -449,7 +470,7 @@ void frmMain::bigScreenLeft()
 
 void frmMain::bringToFront()
 {
-    QWidget* front = bigScreen_->isOpen() ? static_cast<QWidget*>(bigScreen_) : this;
+    QWidget* front = bigScreen_ && bigScreen_->isOpen() ? static_cast<QWidget*>(bigScreen_) : this;
     front->raise();
     front->activateWindow();
 }

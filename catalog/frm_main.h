@@ -65,8 +65,9 @@ public:
 
     // Big Screen, the catalog fullscreen for a TV and a gamepad (View, Big
     // Screen, F11): opened on this window's screen in its place; leaving it
-    // shows this window again with the same game selected.
-    BigScreen& bigScreen() const { return *bigScreen_; }
+    // shows this window again with the same game selected. Built when first
+    // asked for, so that a start without it does not carry it.
+    BigScreen& bigScreen();
     void openBigScreen();
     // To the front: Big Screen when it is open, else this window.
     void bringToFront();
@@ -74,6 +75,8 @@ public:
 signals:
     // Exit was chosen (button, menu, Escape or the close box): end the program.
     void exitRequested();
+    // Big Screen was built, before it first opens.
+    void bigScreenBuilt(BigScreen* screen);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -89,8 +92,8 @@ private:
     void buildViewMenu();
     void buildBigScreen();
     void bigScreenLeft();
-    // The place a run reaches Big Screen: the running state with the game's
-    // name, and the launch's stage texts.
+    // What a run shows in Big Screen, the running state with the game's name
+    // and the launch's stage texts, kept for a Big Screen built during it.
     void connectBigScreenToRuns();
 
     void Preview();
@@ -152,6 +155,8 @@ private:
     QAction* mnuOwnOptionsOnly_ = nullptr;
     QAction* mnuExit_ = nullptr;
     BigScreen* bigScreen_ = nullptr;
+    QString runningTitle_;  // empty when no game runs
+    QString stage_;
     LaunchBanner* banner_ = nullptr;
     LaunchBanner* running_ = nullptr;
     QAction* mnuStop_ = nullptr;

@@ -297,6 +297,36 @@ TEST_F(BigScreenTest, BackAndStartHeldASecondLeaveWithTheGameKept)
     EXPECT_TRUE(eventually([&] { return screen().isVisible(); }));
 }
 
+TEST_F(BigScreenTest, IsBuiltWhenFirstOpenedAndThenShowsTheRunUnderWay)
+{
+    addFiles({"GAME1.GCS", "GAME2.GCS"});
+    storeOptions(installEmulator(gameDir_));
+    openWindow();
+    EXPECT_EQ(window_->findChild<BigScreen*>(), nullptr);
+    // Told of it as the program is.
+    actions_ = std::make_unique<GamepadActions>(*window_, gamepad_);
+    QObject::connect(window_.get(), &frmMain::bigScreenBuilt, actions_.get(), &GamepadActions::setBigScreen);
+    actions_->start();
+    ASSERT_TRUE(gamepad_.waitUntilReady(std::chrono::seconds(5)));
+    plug();
+    GameLaunch& launch = window_->controller().launch();
+    emit launch.gameStarted(QStringLiteral("GAME2.GCS"), QDateTime::currentDateTime());
+    emit launch.runningChanged(true);
+    QApplication::setActiveWindow(window_.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    pad_->press(SDL_CONTROLLER_BUTTON_GUIDE);
+    ASSERT_TRUE(eventually([&] { return window_->findChild<BigScreen*>() && screen().isVisible(); }));
+    EXPECT_EQ(screen().hints().shown(), QStringList{"GAME2.GCS is running  \u2014  Back+Start (hold): Stop"});
+    EXPECT_TRUE(screen().findChild<QLabel*>(QStringLiteral("bigScreenRunning"))->isVisible());
+    emit launch.runningChanged(false);
+    EXPECT_FALSE(screen().findChild<QLabel*>(QStringLiteral("bigScreenRunning"))->isVisible());
+    // The pad reaches it once it is in front.
+    QApplication::setActiveWindow(&screen());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen()));
+    pad_->press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    EXPECT_TRUE(settlesAt(1));
+}
+
 TEST_F(BigScreenTest, DuringARunItSaysSoAndAfterItHeldButtonsAreIgnored)
 {
     start(5);
