@@ -29,14 +29,14 @@ system_folder=platform/os
 windows=(big_screen big_screen_hints big_screen_list big_screen_menu favourite_mark find_field frm_main
   frm_play_history game_info_dialog game_info_problems_dialog game_list_view launch_banner)
 window_reaches=(
-  catalog/catalog_controller.h catalog/catalog_view.h
-  catalog/game_list_model.h catalog/game_filter_model.h catalog/game_order_model.h catalog/game_sort.h
+  catalog/control/catalog_controller.h catalog/control/catalog_view.h
+  catalog/control/game_list_model.h catalog/control/game_filter_model.h catalog/control/game_order_model.h catalog/control/game_sort.h
   # what those hand over, and the words that show it
   catalog/collection/game_info.h catalog/collection/game_info_file.h catalog/collection/game_names.h
-  catalog/collection/game_records.h catalog/collection/play_session.h catalog/preview_loader.h
-  catalog/play_summary.h catalog/game_info_summary.h
+  catalog/collection/game_records.h catalog/collection/play_session.h catalog/control/preview_loader.h
+  catalog/window/play_summary.h catalog/window/game_info_summary.h
   # the windows' own look and Big Screen's pictures
-  catalog/window_look.h catalog/big_picture_cache.h
+  catalog/window/window_look.h catalog/window/big_picture_cache.h
 )
 declare -A reachable
 for header in "${window_reaches[@]}"; do reachable[$header]=1; done
