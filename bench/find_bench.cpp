@@ -5,10 +5,10 @@
 
 #include "catalog/collection/folder_changes.h"
 #include "catalog/collection/game_listing.h"
-#include "catalog/window/find_field.h"
 #include "catalog/control/folded_names.h"
 #include "catalog/control/game_filter_model.h"
 #include "catalog/control/game_list_model.h"
+#include "catalog/window/find_field.h"
 #include "catalog/window/game_list_view.h"
 
 #include <QApplication>

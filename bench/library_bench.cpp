@@ -7,9 +7,9 @@
 #include "catalog/collection/natural_order.h"
 #include "catalog/collection/play_history.h"
 #include "catalog/control/game_list_model.h"
-#include "catalog/window/game_list_view.h"
 #include "catalog/control/game_order_model.h"
 #include "catalog/control/game_sort.h"
+#include "catalog/window/game_list_view.h"
 #include "platform/os/sqlite_database.h"
 
 #include <QApplication>

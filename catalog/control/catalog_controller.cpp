@@ -1,11 +1,11 @@
 #include "catalog/control/catalog_controller.h"
 
-#include "catalog/control/catalog_view.h"
 #include "catalog/collection/catalog_session.h"
 #include "catalog/collection/game_info_file.h"
 #include "catalog/collection/game_names.h"
 #include "catalog/collection/library_store.h"
 #include "catalog/collection/play_history.h"
+#include "catalog/control/catalog_view.h"
 #include "catalog/control/game_folder.h"
 #include "catalog/control/game_information.h"
 #include "catalog/control/game_launch.h"

@@ -14,10 +14,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "catalog/control/catalog_view.h"
 #include "catalog/collection/catalog_session.h"
 #include "catalog/collection/game_info.h"
 #include "catalog/collection/play_session.h"
+#include "catalog/control/catalog_view.h"
 #include "catalog/control/preview_loader.h"
 #include "options/options_record.h"
 #include "options/own_switches.h"

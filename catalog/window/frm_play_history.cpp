@@ -1,8 +1,8 @@
 #include "catalog/window/frm_play_history.h"
 
-#include "catalog/control/catalog_controller.h"
 #include "catalog/collection/game_records.h"
-#include "catalog/window/play_summary.h"
+#include "catalog/control/catalog_controller.h"
+#include "catalog/control/play_summary.h"
 #include "platform/qt/display_text.h"
 #include "platform/qt/message_box.h"
 

@@ -1,11 +1,11 @@
 #include "catalog/window/game_list_view.h"
 
-#include "catalog/window/favourite_mark.h"
 #include "catalog/control/game_filter_model.h"
-#include "catalog/window/game_info_summary.h"
+#include "catalog/control/game_info_summary.h"
 #include "catalog/control/game_list_model.h"
 #include "catalog/control/game_order_model.h"
-#include "catalog/window/play_summary.h"
+#include "catalog/control/play_summary.h"
+#include "catalog/window/favourite_mark.h"
 #include "options_dialog/switch_controls.h"
 
 #include <QCursor>

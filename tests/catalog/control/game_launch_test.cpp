@@ -11,8 +11,8 @@
 
 #include "background_threads.h"
 #include "catalog/control/game_launch.h"
-#include "catalog/window/launch_banner.h"
 #include "catalog/control/library.h"
+#include "catalog/window/launch_banner.h"
 #include "options/detached_program_starter.h"
 #include "platform/os/ascii.h"
 #include "platform/os/run_log.h"

@@ -15,8 +15,8 @@
 
 #include "catalog/collection/library_store.h"
 #include "catalog/control/game_launch.h"
-#include "catalog/window/launch_banner.h"
 #include "catalog/control/library.h"
+#include "catalog/window/launch_banner.h"
 #include "options/detached_program_starter.h"
 #include "platform/os/ascii.h"
 #include "platform/os/session_processes.h"

@@ -16,10 +16,10 @@
 #include <QTreeWidget>
 
 #include "catalog/collection/library_store.h"
-#include "catalog/window/frm_play_history.h"
 #include "catalog/control/game_launch.h"
 #include "catalog/control/game_order_model.h"
 #include "catalog/control/library.h"
+#include "catalog/window/frm_play_history.h"
 #include "options/detached_program_starter.h"
 #include "platform/os/ascii.h"
 #include "platform/os/sqlite_database.h"

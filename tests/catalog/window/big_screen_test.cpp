@@ -9,13 +9,13 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "catalog/control/game_launch.h"
+#include "catalog/control/game_order_model.h"
 #include "catalog/window/big_picture_cache.h"
 #include "catalog/window/big_screen.h"
 #include "catalog/window/big_screen_hints.h"
 #include "catalog/window/big_screen_list.h"
 #include "catalog/window/big_screen_menu.h"
-#include "catalog/control/game_launch.h"
-#include "catalog/control/game_order_model.h"
 #include "catalog/window/gamepad_actions.h"
 #include "platform/os/sdl_gamepad.h"
 

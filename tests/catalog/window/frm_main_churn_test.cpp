@@ -9,9 +9,9 @@
 #include <QPersistentModelIndex>
 #include <QTest>
 
-#include "catalog/window/find_field.h"
 #include "catalog/control/game_filter_model.h"
 #include "catalog/control/game_list_model.h"
+#include "catalog/window/find_field.h"
 
 #include <atomic>
 #include <chrono>

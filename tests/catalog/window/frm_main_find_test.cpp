@@ -11,9 +11,9 @@
 #include <QTest>
 
 #include "catalog/collection/game_listing.h"
-#include "catalog/window/find_field.h"
 #include "catalog/control/folded_names.h"
 #include "catalog/control/game_list_model.h"
+#include "catalog/window/find_field.h"
 
 #include <functional>
 #include <set>

@@ -17,9 +17,9 @@
 
 #include <fstream>
 
-#include "catalog/window/game_info_dialog.h"
 #include "catalog/control/game_list_model.h"
 #include "catalog/control/library.h"
+#include "catalog/window/game_info_dialog.h"
 
 namespace vdz::test {
 namespace {

@@ -10,10 +10,10 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "catalog/window/big_screen.h"
 #include "catalog/control/game_order_model.h"
-#include "catalog/window/gamepad_actions.h"
 #include "catalog/control/library.h"
+#include "catalog/window/big_screen.h"
+#include "catalog/window/gamepad_actions.h"
 #include "options/options_file.h"
 #include "options/own_switches.h"
 #include "platform/os/gamepad.h"

@@ -1,4 +1,4 @@
-#include "catalog/window/play_summary.h"
+#include "catalog/control/play_summary.h"
 
 #include "catalog/collection/library_store.h"
 

@@ -1,4 +1,4 @@
-#include "catalog/window/game_info_summary.h"
+#include "catalog/control/game_info_summary.h"
 
 #include "catalog/collection/game_info.h"
 #include "platform/qt/display_text.h"
