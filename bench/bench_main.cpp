@@ -16,7 +16,7 @@
 
 #include "catalog/collection/game_listing.h"
 #include "catalog/collection/game_names.h"
-#include "catalog/preview_picture.h"
+#include "catalog/control/preview_picture.h"
 
 #include <QApplication>
 #include <QFile>

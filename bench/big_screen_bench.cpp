@@ -2,12 +2,12 @@
 
 #include "bench_table.h"
 
-#include "catalog/big_screen.h"
-#include "catalog/big_screen_list.h"
 #include "catalog/collection/game_listing.h"
-#include "catalog/game_list_model.h"
-#include "catalog/game_list_view.h"
-#include "catalog/game_order_model.h"
+#include "catalog/control/game_list_model.h"
+#include "catalog/control/game_order_model.h"
+#include "catalog/window/big_screen.h"
+#include "catalog/window/big_screen_list.h"
+#include "catalog/window/game_list_view.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -5,11 +5,11 @@
 
 #include "catalog/collection/folder_changes.h"
 #include "catalog/collection/game_listing.h"
-#include "catalog/find_field.h"
-#include "catalog/folded_names.h"
-#include "catalog/game_filter_model.h"
-#include "catalog/game_list_model.h"
-#include "catalog/game_list_view.h"
+#include "catalog/control/folded_names.h"
+#include "catalog/control/game_filter_model.h"
+#include "catalog/control/game_list_model.h"
+#include "catalog/window/find_field.h"
+#include "catalog/window/game_list_view.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -3,8 +3,8 @@
 #include "bench_table.h"
 
 #include "app/production_services.h"
-#include "catalog/frm_main.h"
-#include "catalog/game_list_view.h"
+#include "catalog/window/frm_main.h"
+#include "catalog/window/game_list_view.h"
 #include "options/options_file.h"
 #include "platform/os/ascii.h"
 

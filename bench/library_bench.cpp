@@ -6,10 +6,10 @@
 #include "catalog/collection/library_store.h"
 #include "catalog/collection/natural_order.h"
 #include "catalog/collection/play_history.h"
-#include "catalog/game_list_model.h"
-#include "catalog/game_list_view.h"
-#include "catalog/game_order_model.h"
-#include "catalog/game_sort.h"
+#include "catalog/control/game_list_model.h"
+#include "catalog/control/game_order_model.h"
+#include "catalog/control/game_sort.h"
+#include "catalog/window/game_list_view.h"
 #include "platform/os/sqlite_database.h"
 
 #include <QApplication>

@@ -7,8 +7,8 @@
 #include "bench_table.h"
 
 #include "app/production_services.h"
-#include "catalog/frm_main.h"
-#include "catalog/gamepad_actions.h"
+#include "catalog/window/frm_main.h"
+#include "catalog/window/gamepad_actions.h"
 #include "options/options_file.h"
 #include "options/switch_settings.h"
 #include "platform/os/ascii.h"

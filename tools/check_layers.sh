@@ -10,49 +10,47 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 
+# The layers, bottom up: each line one level, its folders side by side (they
+# do not include each other), each folder with the CMake target that builds it.
+# This table is the one list: each folder's CMakeLists adds its files to the
+# target named here, and the README's table of folders names the same.
 levels=(
-  "platform/os"
-  "platform/qt"
-  "options"
-  "catalog/collection"
-  "about options_dialog"
-  "catalog"
-  "app"
+  "platform/os:vdz_os"
+  "platform/qt:vdz_qt_platform"
+  "options:vdz_domain"
+  "catalog/collection:vdz_domain"
+  "catalog/control:vdz_control about:vdz_dialogs options_dialog:vdz_dialogs"
+  "catalog/window:vdz_windows"
+  "app:vdz_app"
 )
 plain=(platform/os options catalog/collection)
 # The one folder whose files call the system. Qt's platform side needs none of
 # its headers either: what it takes from the system comes through platform/os.
 system_folder=platform/os
 
-# The catalog's windows, by file name: each reaches the catalog only through
-# the headers below (and the other windows').
-windows=(big_screen big_screen_hints big_screen_list big_screen_menu favourite_mark find_field frm_main
-  frm_play_history game_info_dialog game_info_problems_dialog game_list_view launch_banner)
+# The catalog's windows reach the catalog below them only through these
+# headers (and each other's).
+window_folder=catalog/window
 window_reaches=(
-  catalog/catalog_controller.h catalog/catalog_view.h
-  catalog/game_list_model.h catalog/game_filter_model.h catalog/game_order_model.h catalog/game_sort.h
-  # what those hand over, and the words that show it
+  catalog/control/catalog_controller.h catalog/control/catalog_view.h
+  catalog/control/game_list_model.h catalog/control/game_filter_model.h catalog/control/game_order_model.h
+  catalog/control/game_sort.h
+  # what those hand over
   catalog/collection/game_info.h catalog/collection/game_info_file.h catalog/collection/game_names.h
-  catalog/collection/game_records.h catalog/collection/play_session.h catalog/preview_loader.h
-  catalog/play_summary.h catalog/game_info_summary.h
-  # the windows' own look and Big Screen's pictures
-  catalog/window_look.h catalog/big_picture_cache.h
+  catalog/collection/game_records.h catalog/collection/play_session.h catalog/control/preview_loader.h
+  # and the words that show it
+  catalog/control/play_summary.h catalog/control/game_info_summary.h
 )
 declare -A reachable
 for header in "${window_reaches[@]}"; do reachable[$header]=1; done
-for name in "${windows[@]}"; do reachable[catalog/$name.h]=1; done
-is_window() {
-  local name w
-  name=$(basename "$1")
-  name=${name%.*}
-  [[ $(dirname "$1") == catalog ]] || return 1
-  for w in "${windows[@]}"; do [[ $w == "$name" ]] && return 0; done
-  return 1
-}
 
-declare -A level
+declare -A level target
 for i in "${!levels[@]}"; do
-  for folder in ${levels[$i]}; do level[$folder]=$i; done
+  for entry in ${levels[$i]}; do
+    folder=${entry%%:*}
+    level[$folder]=$i
+    target[$folder]=${entry#*:}
+  done
 done
 is_plain() { local f; for f in "${plain[@]}"; do [[ $f == "$1" ]] && return 0; done; return 1; }
 
@@ -67,8 +65,6 @@ while IFS= read -r file; do
     fault "$file lies in $own/, which is no layer's folder"
     continue
   fi
-  window=0
-  is_window "$file" && window=1
   while IFS= read -r line; do
     header=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]([^">]+)[">].*/\1/' <<<"$line")
     # C++'s own headers have no ".h"; Qt's begin with Q.
@@ -81,7 +77,7 @@ while IFS= read -r file; do
     [[ $header == */* ]] || continue
     theirs=$(dirname "$header")
     [[ -n ${level[$theirs]:-} ]] || continue
-    if ((window)) && [[ $theirs == catalog || $theirs == catalog/collection ]] && [[ -z ${reachable[$header]:-} ]]; then
+    if [[ $own == "$window_folder" && $theirs == catalog/* && $theirs != "$own" && -z ${reachable[$header]:-} ]]; then
       fault "$file is a catalog window but includes $header: it reaches the catalog through its controller"
     fi
     if [[ $theirs == "$own" ]]; then
@@ -94,10 +90,20 @@ while IFS= read -r file; do
   done < <(grep -E '^[[:space:]]*#[[:space:]]*include' "$file" || true)
 done < <(find platform options catalog about options_dialog app assets \( -name '*.h' -o -name '*.cpp' \) | sort)
 
+# CMake and the README name the same layers.
+for folder in "${!level[@]}"; do
+  if ! grep -Eq "^(target_sources|qt_add_library|add_library)\(${target[$folder]}[ )]" "$folder/CMakeLists.txt" 2>/dev/null; then
+    fault "$folder/CMakeLists.txt does not add its files to ${target[$folder]}"
+  fi
+  if ! grep -Fq "| \`$folder/\` | \`${target[$folder]}\`" README.md; then
+    fault "README.md's table of folders has no row for $folder/ in ${target[$folder]}"
+  fi
+done
+
 if ((faults > 0)); then
   echo "layers: $faults fault(s)" >&2
   exit 1
 fi
 echo "layers: $checked files in ${#levels[@]} levels of folders, none includes a folder above it;" \
-  "${#windows[@]} catalog windows reach the catalog through its controller, view and models;" \
+  "the catalog's windows reach the catalog through its controller, view and models;" \
   "system headers only in $system_folder/"

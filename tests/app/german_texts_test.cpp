@@ -16,9 +16,9 @@
 
 #include "about/frm_about.h"
 #include "app/translation.h"
-#include "catalog/catalog_controller.h"
-#include "catalog/end_text.h"
-#include "catalog/library.h"
+#include "catalog/control/catalog_controller.h"
+#include "catalog/control/end_text.h"
+#include "catalog/control/library.h"
 #include "options_dialog/frm_options.h"
 
 #include <memory>

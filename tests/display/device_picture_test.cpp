@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "catalog/preview_loader.h"
+#include "catalog/control/preview_loader.h"
 #include "picture_bytes.h"
 #include "platform/qt/program_icon.h"
 #include "temp_dir.h"

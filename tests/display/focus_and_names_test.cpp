@@ -9,7 +9,7 @@
 #include <QTest>
 #include <QToolTip>
 
-#include "catalog/game_list_model.h"
+#include "catalog/control/game_list_model.h"
 
 namespace vdz::test {
 namespace {

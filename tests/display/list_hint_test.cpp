@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "catalog/collection/list_hint.h"
-#include "catalog/hint_text.h"
+#include "catalog/control/hint_text.h"
 #include "platform/os/ascii.h"
 
 namespace vdz::test {

@@ -1,7 +1,7 @@
 // The catalog over a game folder whose file system stalls a read, stalls a
 // lookup or stops answering: the window keeps answering, and what has no
 // answer within the bound is told as such.
-#include "catalog/catalog_controller.h"
+#include "catalog/control/catalog_controller.h"
 #include "catalog_fixture.h"
 #include "modal_dialog_watcher.h"
 #include "picture_bytes.h"

@@ -1,8 +1,8 @@
 // The windows over program folders the user cannot write and over preview
 // pictures that are not what their names say.
-#include "catalog/catalog_controller.h"
-#include "catalog/frm_main.h"
-#include "catalog/preview_picture.h"
+#include "catalog/control/catalog_controller.h"
+#include "catalog/control/preview_picture.h"
+#include "catalog/window/frm_main.h"
 #include "options/options_file.h"
 #include "options_dialog/frm_options.h"
 

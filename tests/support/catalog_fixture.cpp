@@ -5,7 +5,7 @@
 
 #include "background_threads.h"
 
-#include "catalog/game_list_model.h"
+#include "catalog/control/game_list_model.h"
 #include "options/options_file.h"
 #include "platform/os/ascii.h"
 #include "stand_in.h"

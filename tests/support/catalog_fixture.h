@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "catalog/frm_main.h"
-#include "catalog/game_list_view.h"
+#include "catalog/window/frm_main.h"
+#include "catalog/window/game_list_view.h"
 #include "platform/qt/services.h"
 #include "recording_program_starter.h"
 #include "scripted_file_open_dialog.h"

@@ -22,10 +22,10 @@
 
 #include "app/production_services.h"
 #include "app/translation.h"
-#include "catalog/big_screen.h"
-#include "catalog/catalog_controller.h"
-#include "catalog/frm_main.h"
-#include "catalog/game_launch.h"
+#include "catalog/control/catalog_controller.h"
+#include "catalog/control/game_launch.h"
+#include "catalog/window/big_screen.h"
+#include "catalog/window/frm_main.h"
 #include "options/options_file.h"
 #include "platform/os/ascii.h"
 

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "app/production_services.h"
-#include "catalog/frm_main.h"
+#include "catalog/window/frm_main.h"
 #include "options/options_file.h"
 #include "platform/os/ascii.h"
 #include "platform/qt/focus_style.h"

@@ -1,0 +1,535 @@
+#include "catalog/control/game_order_model.h"
+
+#include "catalog/collection/library_store.h"
+#include "catalog/collection/natural_order.h"
+#include "catalog/collection/play_history.h"
+#include "catalog/control/game_filter_model.h"
+#include "catalog/control/game_list_model.h"
+
+#include <algorithm>
+#include <string_view>
+#include <thread>
+
+namespace vdz {
+
+namespace {
+
+// Splits [0, count) into parts run side by side once there are enough rows to
+// pay for the threads; part(index, begin, end). The caller waits for all of
+// them, so what they read holds still.
+std::size_t partsFor(std::size_t count)
+{
+    constexpr std::size_t kPerThread = 65536;
+    const std::size_t cores = std::max<std::size_t>(1, std::thread::hardware_concurrency());
+    return std::clamp<std::size_t>(count / kPerThread, 1, std::min<std::size_t>(cores, 8));
+}
+
+template <class Part>
+void inParts(std::size_t count, std::size_t parts, const Part& part)
+{
+    std::vector<std::thread> workers;
+    for (std::size_t t = 1; t < parts; ++t)
+        workers.emplace_back([&, t] { part(t, count * t / parts, count * (t + 1) / parts); });
+    part(0, 0, count / parts);
+    for (std::thread& worker : workers)
+        worker.join();
+}
+
+// What each part gave, end to end in the parts' order.
+template <class T>
+std::vector<T> joined(std::vector<std::vector<T>>& parts)
+{
+    std::size_t total = 0;
+    for (const std::vector<T>& part : parts)
+        total += part.size();
+    std::vector<T> all = std::move(parts.front());
+    all.reserve(total);
+    for (std::size_t p = 1; p < parts.size(); ++p)
+        all.insert(all.end(), parts[p].begin(), parts[p].end());
+    return all;
+}
+
+// Sorts in parts side by side, then merges them pairwise, side by side too.
+template <class T>
+void sortInParts(std::vector<T>& items)
+{
+    const std::size_t parts = partsFor(items.size());
+    std::vector<std::size_t> bounds(parts + 1);
+    for (std::size_t p = 0; p <= parts; ++p)
+        bounds[p] = items.size() * p / parts;
+    inParts(parts, parts, [&](std::size_t p, std::size_t, std::size_t) {
+        std::sort(items.begin() + static_cast<std::ptrdiff_t>(bounds[p]),
+                  items.begin() + static_cast<std::ptrdiff_t>(bounds[p + 1]));
+    });
+    for (std::size_t width = 1; width < parts; width *= 2) {
+        const std::size_t merges = (parts + 2 * width - 1) / (2 * width);
+        inParts(merges, merges, [&](std::size_t m, std::size_t, std::size_t) {
+            const std::size_t first = m * 2 * width;
+            const std::size_t middle = std::min(first + width, parts);
+            const std::size_t last = std::min(first + 2 * width, parts);
+            if (middle < last)
+                std::inplace_merge(items.begin() + static_cast<std::ptrdiff_t>(bounds[first]),
+                                   items.begin() + static_cast<std::ptrdiff_t>(bounds[middle]),
+                                   items.begin() + static_cast<std::ptrdiff_t>(bounds[last]));
+        });
+    }
+}
+
+}  // namespace
+
+GameOrderModel::GameOrderModel(GameFilterModel& found, GameListModel& games, QObject* parent)
+    : QAbstractListModel(parent), found_(found), games_(games)
+{
+    // The games' rows move under the stage below without a word while it
+    // filters: which rows the records are on is found again.
+    connect(&games, &QAbstractItemModel::rowsInserted, this, [this] { forget(); });
+    connect(&games, &QAbstractItemModel::rowsRemoved, this, [this] { forget(); });
+    connect(&games, &QAbstractItemModel::modelReset, this, [this] { forget(); });
+    connect(&games, &QAbstractItemModel::rowsMoved, this, [this] { forget(); });
+    connect(&games, &QAbstractItemModel::dataChanged, this, [this] { forget(); });
+    connect(&found, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
+    connect(&found, &QAbstractItemModel::modelReset, this, [this] {
+        forget();
+        rebuild();
+        endResetModel();
+    });
+    connect(&found, &QAbstractItemModel::rowsAboutToBeInserted, this, [this](const QModelIndex&, int first, int last) {
+        passing() ? beginInsertRows(QModelIndex(), first, last) : beginRelayout();
+    });
+    connect(&found, &QAbstractItemModel::rowsInserted, this, [this] { changedBelow(&GameOrderModel::endInsertRows); });
+    connect(&found, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this](const QModelIndex&, int first, int last) {
+        passing() ? beginRemoveRows(QModelIndex(), first, last) : beginRelayout();
+    });
+    connect(&found, &QAbstractItemModel::rowsRemoved, this, [this] { changedBelow(&GameOrderModel::endRemoveRows); });
+    connect(&found, &QAbstractItemModel::rowsAboutToBeMoved, this,
+            [this](const QModelIndex&, int first, int last, const QModelIndex&, int row) {
+                passing() ? (void)beginMoveRows(QModelIndex(), first, last, QModelIndex(), row) : beginRelayout();
+            });
+    connect(&found, &QAbstractItemModel::rowsMoved, this, [this] { changedBelow(&GameOrderModel::endMoveRows); });
+    connect(&found, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] { beginRelayout(); });
+    // Find's new text: the same games on the same rows.
+    connect(&found, &QAbstractItemModel::layoutChanged, this, [this] {
+        forgetOrders();
+        rebuild();
+        endRelayout();
+    });
+    connect(&found, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& first, const QModelIndex& last, const QList<int>& roles) {
+                if (passing()) {
+                    forget();
+                    emit dataChanged(index(first.row()), index(last.row()), roles);
+                    return;
+                }
+                // A renamed game may have another record, so another place.
+                relayoutAround([this] { forget(); });
+            });
+}
+
+void GameOrderModel::setHistory(const PlayHistory* history)
+{
+    relayoutAround([this, history] {
+        history_ = history;
+        forget();
+    });
+}
+
+void GameOrderModel::setOrder(const GameSort& order)
+{
+    if (&order != order_)
+        relayoutAround([this, &order] { order_ = &order; });
+}
+
+void GameOrderModel::setFavouritesOnly(bool only)
+{
+    if (only != favouritesOnly_)
+        relayoutAround([this, only] { favouritesOnly_ = only; });
+}
+
+void GameOrderModel::setTitleOrder(bool byTitle)
+{
+    if (byTitle != byTitle_)
+        relayoutAround([this, byTitle] {
+            byTitle_ = byTitle;
+            forgetOrders();
+        });
+}
+
+void GameOrderModel::setOwnOptions(const OwnOptions* own)
+{
+    ownOptions_ = own;
+    refresh();
+}
+
+void GameOrderModel::setOwnOptionsOnly(bool only)
+{
+    if (only != ownOptionsOnly_)
+        relayoutAround([this, only] { ownOptionsOnly_ = only; });
+}
+
+const OwnSwitches* GameOrderModel::ownSwitches(int row) const
+{
+    if (!ownOptions_ || ownOptions_->empty() || row < 0 || row >= rowCount())
+        return nullptr;
+    const auto found = ownOptions_->find(LibraryStore::key(games_.name(found_.sourceRow(foundRow(row)))));
+    return found == ownOptions_->end() ? nullptr : &found->second;
+}
+
+void GameOrderModel::recordChanged(const std::string& key)
+{
+    if (resolved_ && history_) {
+        // Only that game's rows are found again (its record may be gone).
+        const std::vector<std::size_t> rows = games_.listing().rowsIgnoringCase(key);
+        std::erase_if(*resolved_, [&rows](const Resolved& r) {
+            return std::find(rows.begin(), rows.end(), static_cast<std::size_t>(r.gameRow)) != rows.end();
+        });
+        if (const GameRecord* record = history_->records().find(key)) {
+            for (const std::size_t game : rows)
+                resolved_->push_back({record, static_cast<int>(game)});
+        }
+    }
+    if (!orders_.empty()) {
+        for (const std::size_t game : games_.listing().rowsIgnoringCase(key)) {
+            if (const std::optional<int> row = found_.rowOf(static_cast<int>(game))) {
+                for (KeptOrder& kept : orders_)
+                    kept.changed.push_back(*row);
+            }
+        }
+    }
+    refresh();
+}
+
+void GameOrderModel::historyChanged()
+{
+    forget();
+    refresh();
+}
+
+void GameOrderModel::refresh()
+{
+    if (passing()) {
+        // The marks only.
+        if (rowCount() > 0)
+            emit dataChanged(index(0), index(rowCount() - 1), {kFavouriteRole, kOwnOptionsRole});
+        return;
+    }
+    relayoutAround([] {});
+}
+
+void GameOrderModel::changedBelow(void (GameOrderModel::*endPassing)())
+{
+    // Passing through, the change was announced as it came; ordering, it was
+    // one relayout, ended here.
+    forget();
+    if (passing()) {
+        (this->*endPassing)();
+        return;
+    }
+    rebuild();
+    endRelayout();
+}
+
+void GameOrderModel::relayoutAround(const std::function<void()>& change)
+{
+    beginRelayout();
+    change();
+    rebuild();
+    endRelayout();
+}
+
+std::optional<int> GameOrderModel::rowOf(int foundRow) const
+{
+    if (foundRow < 0 || foundRow >= found_.rowCount())
+        return std::nullopt;
+    if (passing())
+        return foundRow;
+    const int row = where_[static_cast<std::size_t>(foundRow)];
+    return row < 0 ? std::nullopt : std::optional<int>(row);
+}
+
+const GameRecord* GameOrderModel::record(int row) const
+{
+    if (!history_ || row < 0 || row >= rowCount())
+        return nullptr;
+    return history_->find(games_.name(found_.sourceRow(foundRow(row))));
+}
+
+QModelIndex GameOrderModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (row < 0 || column != 0 || parent.isValid() || row >= rowCount())
+        return {};
+    return createIndex(row, column);
+}
+
+int GameOrderModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.isValid())
+        return 0;
+    return passing() ? found_.rowCount() : static_cast<int>(rows_.size());
+}
+
+QVariant GameOrderModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    if (role == kFavouriteRole) {
+        const GameRecord* played = record(index.row());
+        return played && played->favourite;
+    }
+    if (role == kOwnOptionsRole)
+        return ownSwitches(index.row()) != nullptr;
+    QVariant value = found_.data(found_.index(foundRow(index.row())), role);
+    // A screen reader says the mark the row shows.
+    if (role == Qt::AccessibleTextRole) {
+        if (const GameRecord* played = record(index.row()); played && played->favourite)
+            value = tr("%1, favourite").arg(value.toString());
+        if (ownSwitches(index.row()))
+            value = tr("%1, own options").arg(value.toString());
+    }
+    return value;
+}
+
+std::vector<int> GameOrderModel::nameOrder(int count) const
+{
+    std::vector<int> order(static_cast<std::size_t>(count));
+    for (int row = 0; row < count; ++row)
+        order[static_cast<std::size_t>(row)] = row;
+    if (!byTitle_)
+        return order;
+    // The keys hold the names' first bytes, so most comparisons look at no name.
+    std::vector<NaturalOrder::Key> keys(static_cast<std::size_t>(count));
+    std::vector<std::string_view> names(static_cast<std::size_t>(count));
+    for (int row = 0; row < count; ++row) {
+        names[static_cast<std::size_t>(row)] = games_.sortName(found_.sourceRow(row));
+        keys[static_cast<std::size_t>(row)] = NaturalOrder::key(names[static_cast<std::size_t>(row)], 0);
+    }
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        const auto ua = static_cast<std::size_t>(a);
+        const auto ub = static_cast<std::size_t>(b);
+        if (NaturalOrder::less(keys[ua], names[ua], keys[ub], names[ub]))
+            return true;
+        if (NaturalOrder::less(keys[ub], names[ub], keys[ua], names[ua]))
+            return false;
+        return a < b;
+    });
+    return order;
+}
+
+void GameOrderModel::forgetOrders()
+{
+    byName_.clear();
+    rank_.clear();
+    orders_.clear();
+}
+
+void GameOrderModel::forget()
+{
+    resolved_.reset();
+    forgetOrders();
+}
+
+std::optional<GameOrderModel::Placed> GameOrderModel::placedOf(int row, const GameRecord* record) const
+{
+    const int at = rank_[static_cast<std::size_t>(row)];
+    if (order_->byInformation) {
+        // Every game (favourites only: the favourites) by its information.
+        if (favouritesOnly_ && !(record && record->favourite))
+            return std::nullopt;
+        const GameSort::Keys keys = order_->keys(record, games_.info(found_.sourceRow(row)));
+        return Placed{keys.first, keys.second, at, row};
+    }
+    // The games whose records put them in front (or, favourites only, in at all).
+    // By name nothing goes in front: that order comes here only for titles,
+    // a filter or favourites only.
+    if (!record || (!order_->inFront && !favouritesOnly_))
+        return std::nullopt;
+    if (!(favouritesOnly_ ? record->favourite : order_->inFront(*record)))
+        return std::nullopt;
+    const GameSort::Keys keys = order_->keys(record, nullptr);
+    return Placed{keys.first, keys.second, at, row};
+}
+
+std::vector<GameOrderModel::Placed> GameOrderModel::placeAll()
+{
+    // The sort keys are copied in: a million records sort without a look into each.
+    std::vector<std::vector<Placed>> parts;
+    if (order_->byInformation) {
+        std::vector<const GameRecord*> records;
+        if (favouritesOnly_ && history_) {
+            if (!resolved_)
+                resolve();
+            records.assign(byName_.size(), nullptr);
+            for (const Resolved& game : *resolved_) {
+                if (const std::optional<int> row = found_.rowOf(game.gameRow))
+                    records[static_cast<std::size_t>(*row)] = game.record;
+            }
+        }
+        const std::size_t count = byName_.size();
+        parts.resize(partsFor(count));
+        inParts(count, parts.size(), [&](std::size_t part, std::size_t begin, std::size_t end) {
+            for (std::size_t row = begin; row < end; ++row) {
+                const GameRecord* record = records.empty() ? nullptr : records[row];
+                if (favouritesOnly_ && !record)
+                    continue;
+                if (const std::optional<Placed> game = placedOf(static_cast<int>(row), record))
+                    parts[part].push_back(*game);
+            }
+        });
+    } else if (history_) {
+        if (!resolved_)
+            resolve();
+        const std::vector<Resolved>& resolved = *resolved_;
+        parts.resize(partsFor(resolved.size()));
+        inParts(resolved.size(), parts.size(), [&](std::size_t part, std::size_t begin, std::size_t end) {
+            parts[part].reserve(end - begin);
+            for (std::size_t i = begin; i < end; ++i) {
+                if (const std::optional<int> row = found_.rowOf(resolved[i].gameRow)) {
+                    if (const std::optional<Placed> at = placedOf(*row, resolved[i].record))
+                        parts[part].push_back(*at);
+                }
+            }
+        });
+    } else {
+        return {};
+    }
+    std::vector<Placed> placed = joined(parts);
+    sortInParts(placed);
+    return placed;
+}
+
+const std::vector<GameOrderModel::Placed>& GameOrderModel::placedInOrder()
+{
+    // Few enough kept that the largest (a record a game) stays a few times the records' own size.
+    constexpr std::size_t kKept = 4;
+    const auto kept = std::find_if(orders_.begin(), orders_.end(), [this](const KeptOrder& o) {
+        return o.order == order_ && o.favouritesOnly == favouritesOnly_;
+    });
+    if (kept != orders_.end()) {
+        std::rotate(kept, kept + 1, orders_.end());
+        KeptOrder& last = orders_.back();
+        std::vector<int>& changed = last.changed;
+        std::sort(changed.begin(), changed.end());
+        changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+        if (changed.size() <= 256) {
+            // Each changed game taken out and put back where its record puts it now.
+            if (!changed.empty()) {
+                std::erase_if(last.placed, [&changed](const Placed& game) {
+                    return std::binary_search(changed.begin(), changed.end(), game.row);
+                });
+            }
+            for (const int row : changed) {
+                const GameRecord* record = history_ ? history_->find(games_.name(found_.sourceRow(row))) : nullptr;
+                if (const std::optional<Placed> game = placedOf(row, record))
+                    last.placed.insert(std::upper_bound(last.placed.begin(), last.placed.end(), *game), *game);
+            }
+            changed.clear();
+            return last.placed;
+        }
+        orders_.pop_back();
+    }
+    orders_.push_back({order_, favouritesOnly_, placeAll(), {}});
+    if (orders_.size() > kKept)
+        orders_.erase(orders_.begin());
+    return orders_.back().placed;
+}
+
+void GameOrderModel::rebuild()
+{
+    rows_.clear();
+    where_.clear();
+    if (passing())
+        return;
+    const int count = found_.rowCount();
+    if (byName_.size() != static_cast<std::size_t>(count)) {
+        // The order by name (or title) places the rest and breaks the others' ties.
+        orders_.clear();
+        byName_ = nameOrder(count);
+        rank_.assign(static_cast<std::size_t>(count), 0);
+        for (int i = 0; i < count; ++i)
+            rank_[static_cast<std::size_t>(byName_[static_cast<std::size_t>(i)])] = i;
+    }
+    where_.assign(static_cast<std::size_t>(count), -1);
+    const std::vector<Placed>& placed = placedInOrder();
+    const bool everyPlaced = order_->byInformation;
+    rows_.reserve(favouritesOnly_ || everyPlaced ? placed.size() : static_cast<std::size_t>(count));
+    for (const Placed& game : placed) {
+        where_[static_cast<std::size_t>(game.row)] = static_cast<int>(rows_.size());
+        rows_.push_back(game.row);
+    }
+    if (!favouritesOnly_ && !everyPlaced) {
+        // The rest in the order by name.
+        for (const int row : byName_) {
+            if (where_[static_cast<std::size_t>(row)] < 0) {
+                where_[static_cast<std::size_t>(row)] = static_cast<int>(rows_.size());
+                rows_.push_back(row);
+            }
+        }
+    }
+    if (ownOptionsOnly_)
+        keepOwnOptionsOnly();
+}
+
+void GameOrderModel::keepOwnOptionsOnly()
+{
+    std::erase_if(rows_, [this](int row) {
+        return !ownOptions_ || !ownOptions_->contains(LibraryStore::key(games_.name(found_.sourceRow(row))));
+    });
+    std::fill(where_.begin(), where_.end(), -1);
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        where_[static_cast<std::size_t>(rows_[i])] = static_cast<int>(i);
+}
+
+void GameOrderModel::resolve()
+{
+    resolved_.emplace();
+    const PlayHistory::Records& records = history_->records();
+    const std::size_t games = games_.listing().gameCount();
+    if (records.size() * 32 < games) {
+        // Few records: each found in the listing by its name, in parts side by side.
+        std::vector<std::pair<std::string_view, const GameRecord*>> keyed;
+        keyed.reserve(records.size());
+        records.forEach([&keyed](std::string_view key, const GameRecord& record) { keyed.emplace_back(key, &record); });
+        std::vector<std::vector<Resolved>> parts(partsFor(keyed.size() * 32));
+        inParts(keyed.size(), parts.size(), [&](std::size_t part, std::size_t begin, std::size_t end) {
+            for (std::size_t r = begin; r < end; ++r) {
+                for (const std::size_t game : games_.listing().rowsIgnoringCase(keyed[r].first))
+                    parts[part].push_back({keyed[r].second, static_cast<int>(game)});
+            }
+        });
+        *resolved_ = joined(parts);
+        return;
+    }
+    // Many: each game looked up once, the games in parts side by side.
+    const GameListing& listing = games_.listing();
+    std::vector<std::vector<Resolved>> parts(partsFor(games));
+    inParts(games, parts.size(), [&](std::size_t part, std::size_t begin, std::size_t end) {
+        for (std::size_t game = begin; game < end; ++game) {
+            if (const GameRecord* found = records.find(LibraryStore::key(listing.game(game))))
+                parts[part].push_back({found, static_cast<int>(game)});
+        }
+    });
+    *resolved_ = joined(parts);
+}
+
+void GameOrderModel::beginRelayout()
+{
+    emit layoutAboutToBeChanged();
+    kept_.clear();
+    for (const QModelIndex& ours : persistentIndexList())
+        kept_.emplace_back(ours, ours.isValid() ? found_.index(foundRow(ours.row())) : QModelIndex());
+}
+
+void GameOrderModel::endRelayout()
+{
+    QModelIndexList from;
+    QModelIndexList to;
+    for (const auto& [ours, found] : kept_) {
+        from.append(ours);
+        const std::optional<int> row = found.isValid() ? rowOf(found.row()) : std::nullopt;
+        to.append(row ? index(*row) : QModelIndex());
+    }
+    kept_.clear();
+    changePersistentIndexList(from, to);
+    emit layoutChanged();
+}
+
+}  // namespace vdz
