@@ -1,33 +1,18 @@
 #include "catalog/control/folded_names.h"
 
 #include "catalog/collection/game_listing.h"
+#include "catalog/control/in_parts.h"
 #include "platform/qt/display_text.h"
 
 #include <algorithm>
-#include <thread>
 
 namespace vdz {
 
 namespace {
 
-// Splits [0, count) into parts run side by side once there are enough rows to
-// pay for the threads; part(index, begin, end).
-template <class Part>
-void inParts(std::size_t count, std::size_t parts, const Part& part)
+std::size_t foldingParts(std::size_t count)
 {
-    std::vector<std::thread> workers;
-    for (std::size_t t = 1; t < parts; ++t)
-        workers.emplace_back([&, t] { part(t, count * t / parts, count * (t + 1) / parts); });
-    part(0, 0, count / parts);
-    for (std::thread& worker : workers)
-        worker.join();
-}
-
-std::size_t partsFor(std::size_t count)
-{
-    constexpr std::size_t kPerThread = 100000;
-    const std::size_t cores = std::max<std::size_t>(1, std::thread::hardware_concurrency());
-    return std::clamp<std::size_t>(count / kPerThread, 1, cores);
+    return partsFor(count, 100000);
 }
 
 }  // namespace
@@ -58,7 +43,7 @@ void FoldedNames::assign(const GameListing& listing)
 {
     clear();
     const std::size_t count = listing.gameCount();
-    const std::size_t parts = partsFor(count);
+    const std::size_t parts = foldingParts(count);
     std::vector<std::string> arenas(parts);
     spans_.resize(count);
     inParts(count, parts, [&](std::size_t part, std::size_t begin, std::size_t end) {
@@ -146,7 +131,7 @@ namespace {
 template <class Test>
 std::vector<int> collect(std::size_t count, const std::vector<int>* rows, const Test& test)
 {
-    const std::size_t parts = partsFor(count);
+    const std::size_t parts = foldingParts(count);
     std::vector<std::vector<int>> found(parts);
     inParts(count, parts, [&](std::size_t part, std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {

@@ -5,34 +5,20 @@
 #include "catalog/collection/play_history.h"
 #include "catalog/control/game_filter_model.h"
 #include "catalog/control/game_list_model.h"
+#include "catalog/control/in_parts.h"
 
 #include <algorithm>
 #include <string_view>
-#include <thread>
 
 namespace vdz {
 
 namespace {
 
-// Splits [0, count) into parts run side by side once there are enough rows to
-// pay for the threads; part(index, begin, end). The caller waits for all of
-// them, so what they read holds still.
-std::size_t partsFor(std::size_t count)
+// Rows a thread of the first order's parts is worth; more than eight parts
+// gain nothing there.
+std::size_t orderParts(std::size_t count)
 {
-    constexpr std::size_t kPerThread = 65536;
-    const std::size_t cores = std::max<std::size_t>(1, std::thread::hardware_concurrency());
-    return std::clamp<std::size_t>(count / kPerThread, 1, std::min<std::size_t>(cores, 8));
-}
-
-template <class Part>
-void inParts(std::size_t count, std::size_t parts, const Part& part)
-{
-    std::vector<std::thread> workers;
-    for (std::size_t t = 1; t < parts; ++t)
-        workers.emplace_back([&, t] { part(t, count * t / parts, count * (t + 1) / parts); });
-    part(0, 0, count / parts);
-    for (std::thread& worker : workers)
-        worker.join();
+    return partsFor(count, 65536, 8);
 }
 
 // What each part gave, end to end in the parts' order.
@@ -53,7 +39,7 @@ std::vector<T> joined(std::vector<std::vector<T>>& parts)
 template <class T>
 void sortInParts(std::vector<T>& items)
 {
-    const std::size_t parts = partsFor(items.size());
+    const std::size_t parts = orderParts(items.size());
     std::vector<std::size_t> bounds(parts + 1);
     for (std::size_t p = 0; p <= parts; ++p)
         bounds[p] = items.size() * p / parts;
@@ -364,7 +350,7 @@ std::vector<GameOrderModel::Placed> GameOrderModel::placeAll()
             }
         }
         const std::size_t count = byName_.size();
-        parts.resize(partsFor(count));
+        parts.resize(orderParts(count));
         inParts(count, parts.size(), [&](std::size_t part, std::size_t begin, std::size_t end) {
             for (std::size_t row = begin; row < end; ++row) {
                 const GameRecord* record = records.empty() ? nullptr : records[row];
@@ -378,7 +364,7 @@ std::vector<GameOrderModel::Placed> GameOrderModel::placeAll()
         if (!resolved_)
             resolve();
         const std::vector<Resolved>& resolved = *resolved_;
-        parts.resize(partsFor(resolved.size()));
+        parts.resize(orderParts(resolved.size()));
         inParts(resolved.size(), parts.size(), [&](std::size_t part, std::size_t begin, std::size_t end) {
             parts[part].reserve(end - begin);
             for (std::size_t i = begin; i < end; ++i) {
@@ -488,7 +474,7 @@ void GameOrderModel::resolve()
         std::vector<std::pair<std::string_view, const GameRecord*>> keyed;
         keyed.reserve(records.size());
         records.forEach([&keyed](std::string_view key, const GameRecord& record) { keyed.emplace_back(key, &record); });
-        std::vector<std::vector<Resolved>> parts(partsFor(keyed.size() * 32));
+        std::vector<std::vector<Resolved>> parts(orderParts(keyed.size() * 32));
         inParts(keyed.size(), parts.size(), [&](std::size_t part, std::size_t begin, std::size_t end) {
             for (std::size_t r = begin; r < end; ++r) {
                 for (const std::size_t game : games_.listing().rowsIgnoringCase(keyed[r].first))
@@ -500,7 +486,7 @@ void GameOrderModel::resolve()
     }
     // Many: each game looked up once, the games in parts side by side.
     const GameListing& listing = games_.listing();
-    std::vector<std::vector<Resolved>> parts(partsFor(games));
+    std::vector<std::vector<Resolved>> parts(orderParts(games));
     inParts(games, parts.size(), [&](std::size_t part, std::size_t begin, std::size_t end) {
         for (std::size_t game = begin; game < end; ++game) {
             if (const GameRecord* found = records.find(LibraryStore::key(listing.game(game))))
