@@ -279,6 +279,19 @@ x_try_focus() {
 # Windows of other programs (Wine's first start) may take the focus back, so
 # this tries again within the bound.
 focus() { wait_until "the focus on '$1'" x_try_focus "$1"; }
+# A first start's way in: the message answered, EMULATOR typed into the
+# Options dialog's Game Path and taken, then the catalog window TITLE.
+x_choose_emulator() {
+  wait_until "the first-start message" has_window "Arvoline Catalog"
+  focus "Arvoline Catalog"
+  xdotool key Return
+  wait_until "the Options dialog" has_window "Options"
+  focus "Options"
+  xdotool key Tab Tab Tab # chkNordtsc -> chkVsync -> chkJoy -> txtPath
+  xdotool type --delay 2 "$1"
+  xdotool key Return
+  wait_until "the catalog window" has_window "$2"
+}
 client_size() { xwininfo -id "$(window_named "$1")" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
 # The window manager has framed the window.
 framed() { xprop -id "$(window_named "$1")" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; }

@@ -37,15 +37,7 @@ step "first start: the emulator's path through the Options dialog"
 start
 app=$!
 x_track "$app"
-wait_until "the first-start message" has_window "Arvoline Catalog"
-focus "Arvoline Catalog"
-xdotool key Return
-wait_until "the Options dialog" has_window "Options"
-focus "Options"
-xdotool key Tab Tab Tab
-xdotool type --delay 2 "$work/Emu Games/arvoline.exe"
-xdotool key Return
-wait_until "the catalog window" has_window "$catalog"
+x_choose_emulator "$work/Emu Games/arvoline.exe" "$catalog"
 focus "$catalog"
 xdotool key ctrl+q
 wait_ended "$app" "$work/program.log"

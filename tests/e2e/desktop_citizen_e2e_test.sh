@@ -51,15 +51,7 @@ step "first start: choose the emulator"
 start
 app=$!
 x_track "$app"
-wait_until "the first-start message" has_window "Arvoline Catalog"
-focus "Arvoline Catalog"
-xdotool key Return
-wait_until "the Options dialog" has_window "Options"
-focus "Options"
-xdotool key Tab Tab Tab
-xdotool type --delay 2 "$games/arvoline.exe"
-xdotool key Return
-wait_until "the catalog" has_window "$catalog"
+x_choose_emulator "$games/arvoline.exe" "$catalog"
 socket="$(echo "$XDG_RUNTIME_DIR"/vadodozav-*.socket)"
 [ -S "$socket" ] || fail "the catalog does not listen in XDG_RUNTIME_DIR: $(ls -la "$XDG_RUNTIME_DIR")"
 [ "$(stat -c %a "$socket")" = 700 ] || [ "$(stat -c %a "$socket")" = 600 ] || fail "the socket is open to others: $(stat -c %a "$socket")"

@@ -27,15 +27,7 @@ step "first start: the emulator's path through the Options dialog"
 app=$!
 x_track "$app"
 x_log "$work/program.log"
-wait_until "the first-start message" has_window "Arvoline Catalog"
-focus "Arvoline Catalog"
-xdotool key Return
-wait_until "the Options dialog" has_window "Options"
-focus "Options"
-xdotool key Tab Tab Tab   # chkNordtsc -> chkVsync -> chkJoy -> txtPath
-xdotool type --delay 2 "$(printf '%s' "$work/Emu Games/arvoline.exe" | tr 'a-z' 'A-Z')"
-xdotool key Return
-wait_until "the catalog window" has_window "Arvoline. The ultimate game collection"
+x_choose_emulator "$(printf '%s' "$work/Emu Games/arvoline.exe" | tr 'a-z' 'A-Z')" "Arvoline. The ultimate game collection"
 size="$(client_size "Arvoline. The ultimate game collection")"
 
 step "Ctrl+F, a few letters, Enter: the match is played"

@@ -47,15 +47,7 @@ step "first start: the emulator's path through the Options dialog"
 app=$!
 x_track "$app"
 x_log "$work/program.log"
-wait_until "the first-start message" has_window "Arvoline Catalog"
-focus "Arvoline Catalog"
-xdotool key Return
-wait_until "the Options dialog" has_window "Options"
-focus "Options"
-xdotool key Tab Tab Tab
-xdotool type --delay 2 "$(printf '%s' "$work/Emu Games/arvoline.exe" | tr 'a-z' 'A-Z')"
-xdotool key Return
-wait_until "the catalog window" has_window "$main"
+x_choose_emulator "$(printf '%s' "$work/Emu Games/arvoline.exe" | tr 'a-z' 'A-Z')" "$main"
 
 step "Ctrl+T: Alpha.gcs, Zebra (sorted as Apple), Game 2, Game 10; the fourth row plays BRAVO.GCS"
 focus "$main"

@@ -38,15 +38,7 @@ step "first start: the emulator's path through the Options dialog"
 (cd "$work/elsewhere" && exec "$work/prog/vadodozav") >"$work/program.log" 2>&1 &
 app=$!
 x_track "$app"
-wait_until "the first-start message" has_window "Arvoline Catalog"
-focus "Arvoline Catalog"
-xdotool key Return
-wait_until "the Options dialog" has_window "Options"
-focus "Options"
-xdotool key Tab Tab Tab
-xdotool type --delay 2 "$(printf '%s' "$work/Emu Games/arvoline.exe" | tr 'a-z' 'A-Z')"
-xdotool key Return
-wait_until "the catalog window" has_window "$main"
+x_choose_emulator "$(printf '%s' "$work/Emu Games/arvoline.exe" | tr 'a-z' 'A-Z')" "$main"
 
 step "Down three times, Ctrl+D, Enter: Charlie is a favourite and played"
 focus "$main"
