@@ -5,6 +5,7 @@
 #include "catalog/control/catalog_controller.h"
 #include "catalog_fixture.h"
 #include "file_bytes.h"
+#include "scoped_env.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -46,18 +47,13 @@ class GameLaunchTest : public CatalogFixture {
 protected:
     void SetUp() override
     {
-        const char* old = std::getenv("XDG_STATE_HOME");
-        oldState_ = old ? std::optional<std::string>(old) : std::nullopt;
-        ::setenv("XDG_STATE_HOME", (root_ / "state").c_str(), 1);
+        state_.emplace("XDG_STATE_HOME", (root_ / "state").string());
         addFiles({"Alpha.gcs"});
     }
     void TearDown() override
     {
         closeWindow();
-        if (oldState_)
-            ::setenv("XDG_STATE_HOME", oldState_->c_str(), 1);
-        else
-            ::unsetenv("XDG_STATE_HOME");
+        state_.reset();
     }
 
     // The emulator: records its start (its pid, a line a start), then does `body`.
@@ -79,7 +75,7 @@ protected:
     pid_t startedSession() const { return static_cast<pid_t>(std::atol(readText(gameDir_ / "arvoline.sid").c_str())); }
 
     DetachedProgramStarter realStarter_;
-    std::optional<std::string> oldState_;
+    std::optional<ScopedEnv> state_;
 };
 
 TEST_F(GameLaunchTest, EachEndIsSeenReapedAndToldWhenItIsNotClean)

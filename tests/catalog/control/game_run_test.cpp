@@ -6,6 +6,7 @@
 #include "catalog/control/catalog_controller.h"
 #include "catalog_fixture.h"
 #include "file_bytes.h"
+#include "scoped_env.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -41,18 +42,13 @@ class GameRunTest : public CatalogFixture {
 protected:
     void SetUp() override
     {
-        const char* old = std::getenv("XDG_STATE_HOME");
-        oldState_ = old ? std::optional<std::string>(old) : std::nullopt;
-        ::setenv("XDG_STATE_HOME", (root_ / "state").c_str(), 1);
+        state_.emplace("XDG_STATE_HOME", (root_ / "state").string());
         addFiles({"Alpha.gcs"});
     }
     void TearDown() override
     {
         closeWindow();
-        if (oldState_)
-            ::setenv("XDG_STATE_HOME", oldState_->c_str(), 1);
-        else
-            ::unsetenv("XDG_STATE_HOME");
+        state_.reset();
     }
 
     // The emulator: writes its pid, then does `body`.
@@ -84,7 +80,7 @@ protected:
     }
 
     DetachedProgramStarter realStarter_;
-    std::optional<std::string> oldState_;
+    std::optional<ScopedEnv> state_;
 };
 
 TEST_F(GameRunTest, ARunLastsUntilTheLastProcessOfItsSessionEndsAndIsKeptAsASession)

@@ -6,6 +6,7 @@
 #include "catalog/control/catalog_controller.h"
 #include "catalog_fixture.h"
 #include "picture_bytes.h"
+#include "scoped_env.h"
 
 #include <QAction>
 #include <QLabel>
@@ -691,17 +692,12 @@ protected:
     void SetUp() override
     {
         // The launcher's run log goes to a state folder of the test's own.
-        const char* old = std::getenv("XDG_STATE_HOME");
-        oldState_ = old ? std::optional<std::string>(old) : std::nullopt;
-        ::setenv("XDG_STATE_HOME", (root_ / "state").c_str(), 1);
+        state_.emplace("XDG_STATE_HOME", (root_ / "state").string());
     }
     void TearDown() override
     {
         closeWindow();
-        if (oldState_)
-            ::setenv("XDG_STATE_HOME", oldState_->c_str(), 1);
-        else
-            ::unsetenv("XDG_STATE_HOME");
+        state_.reset();
     }
     // The emulator runs for the seconds its file next to it says.
     void writeEmulator() const
@@ -720,7 +716,7 @@ protected:
     }
 
     DetachedProgramStarter realStarter_;
-    std::optional<std::string> oldState_;
+    std::optional<ScopedEnv> state_;
 };
 
 TEST_F(PlayedForReal, ARunOfSomeSecondsIsAPlayAndAShortOneIsNot)
