@@ -1,5 +1,7 @@
 #include "big_screen_bench.h"
 
+#include "collection_maker.h"
+
 #include "bench_table.h"
 
 #include "catalog/collection/game_listing.h"
@@ -40,18 +42,6 @@ double residentMb()
     return 0;
 }
 
-vdz::GameListing listingOf(std::size_t games)
-{
-    static const char* const kStems[] = {"Castle", "Dragon", "Galaxy", "Maze", "Orbit", "Rocket", "Tank", "Tower"};
-    vdz::GameListing listing;
-    const std::size_t perStem = (games + 7) / 8;
-    for (const char* stem : kStems) {
-        for (std::size_t n = 1; n <= perStem && listing.gameCount() < games; ++n)
-            listing.insertGame(listing.gameCount(), std::string(stem) + " " + std::to_string(n) + ".gcs");
-    }
-    return listing;
-}
-
 }  // namespace
 
 void BigScreenBench::run(BenchTable& table, std::size_t games, int runs)
@@ -60,7 +50,7 @@ void BigScreenBench::run(BenchTable& table, std::size_t games, int runs)
     host.resize(200, 300);
     auto* list = new vdz::GameListView(&host);
     list->setGeometry(8, 8, 153, 186);  // the catalog's list
-    list->games().setListing(listingOf(games));
+    list->games().setListing(CollectionMaker::listing(games));
     host.show();
     QApplication::processEvents();
     const double catalogMb = residentMb();

@@ -1,5 +1,7 @@
 #include "collection_maker.h"
 
+#include "catalog/collection/game_listing.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -61,4 +63,16 @@ fs::path CollectionMaker::make(const fs::path& root, std::size_t games)
     }
     touch(done);
     return dir;
+}
+
+vdz::GameListing CollectionMaker::listing(std::size_t games)
+{
+    static const char* const kStems[] = {"Castle", "Dragon", "Galaxy", "Maze", "Orbit", "Rocket", "Tank", "Tower"};
+    vdz::GameListing listing;
+    const std::size_t perStem = (games + 7) / 8;
+    for (const char* stem : kStems) {
+        for (std::size_t n = 1; n <= perStem && listing.gameCount() < games; ++n)
+            listing.insertGame(listing.gameCount(), std::string(stem) + " " + std::to_string(n) + ".gcs");
+    }
+    return listing;
 }

@@ -4,6 +4,10 @@
 #include <filesystem>
 #include <string>
 
+namespace vdz {
+class GameListing;
+}
+
 // Builds a game folder for measurements: `games` game files with mixed-case
 // extensions, preview pictures for a tenth of them, non-matching files and
 // sub-folders mixed in. Reuses a folder that was already built the same way.
@@ -13,4 +17,8 @@ public:
 
     // The name of the i-th game in a folder built by make().
     static std::string gameName(std::size_t i);
+
+    // A listing made in memory, with no folder: distinct names at any size, in
+    // the list's natural order (eight stems, each with its run of numbers).
+    static vdz::GameListing listing(std::size_t games);
 };

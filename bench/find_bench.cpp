@@ -29,20 +29,6 @@ double msSince(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// Distinct names at any size, in the list's natural order: eight stems, each
-// with its run of numbers.
-vdz::GameListing listingOf(std::size_t games)
-{
-    static const char* const kStems[] = {"Castle", "Dragon", "Galaxy", "Maze", "Orbit", "Rocket", "Tank", "Tower"};
-    vdz::GameListing listing;
-    const std::size_t perStem = (games + 7) / 8;
-    for (const char* stem : kStems) {
-        for (std::size_t n = 1; n <= perStem && listing.gameCount() < games; ++n)
-            listing.insertGame(listing.gameCount(), std::string(stem) + " " + std::to_string(n) + ".gcs");
-    }
-    return listing;
-}
-
 }  // namespace
 
 void FindBench::run(BenchTable& table, std::size_t games, int runs)
@@ -52,7 +38,7 @@ void FindBench::run(BenchTable& table, std::size_t games, int runs)
     auto* list = new vdz::GameListView(&host);
     list->setGeometry(8, 8, 153, 186);  // the catalog's list
     auto* field = new vdz::FindField(*list, &host);
-    list->games().setListing(listingOf(games));
+    list->games().setListing(CollectionMaker::listing(games));
     host.show();
     QApplication::processEvents();
 
