@@ -20,14 +20,14 @@
 #include <map>
 #include <string>
 
+#include "screenshot_setup.h"
+
 #include "app/production_services.h"
 #include "app/translation.h"
 #include "catalog/control/catalog_controller.h"
 #include "catalog/control/game_launch.h"
 #include "catalog/window/big_screen.h"
 #include "catalog/window/frm_main.h"
-#include "options/options_file.h"
-#include "platform/os/ascii.h"
 
 int main(int argc, char** argv)
 {
@@ -55,22 +55,9 @@ int main(int argc, char** argv)
     QTemporaryDir programDir;
     if (!programDir.isValid())
         return 1;
-    vdz::OptionsFile options;
     const std::filesystem::path programPath = QFile::encodeName(programDir.path()).toStdString();
-    if (!options.open(vdz::OptionsFile::locate(programPath))) {
-        std::fprintf(stderr, "cannot write options: %s\n", options.error().c_str());
+    if (!ScreenshotSetup::writeOptions(programPath, gameFolder))
         return 1;
-    }
-    vdz::OptionsRecord record;
-    record.Path = vdz::ascii::toUpper(QFile::encodeName(gameFolder + QStringLiteral("/arvoline.exe")).toStdString());
-    record.Rx = 320;
-    record.Ry = 240;
-    record.Switches = " -NOJOY -RX 320 -RY 240";
-    if (!options.write(record)) {
-        std::fprintf(stderr, "cannot write options: %s\n", options.error().c_str());
-        return 1;
-    }
-    options.close();
 
     const vdz::ProductionServices production(programPath);
     vdz::frmMain window(production.services());
