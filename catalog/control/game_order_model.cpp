@@ -395,7 +395,7 @@ bool stopped(const std::atomic<bool>* stop, std::size_t i)
 }  // namespace
 
 std::vector<GameOrderModel::Placed> GameOrderModel::placeAll(const Inputs& in, const ResolvedGames* resolved,
-                                                              const std::atomic<bool>* stop)
+                                                             const std::atomic<bool>* stop)
 {
     // The sort keys are copied in: a million records sort without a look into each.
     std::vector<std::vector<Placed>> parts;
@@ -599,7 +599,8 @@ void GameOrderModel::rebuild()
     }
     // Made from nothing: many games off this thread, keeping the rows shown
     // while they still follow the found ones, or none shown before.
-    if (static_cast<std::size_t>(count) >= offThreadFrom_ && (follows || shownNone)) {
+    const bool anyToPlace = history_ || order_->byInformation;
+    if (anyToPlace && static_cast<std::size_t>(count) >= offThreadFrom_ && (follows || shownNone)) {
         if (!follows || shownNone) {
             rows_.clear();
             where_.assign(static_cast<std::size_t>(count), -1);

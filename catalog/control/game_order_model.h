@@ -125,7 +125,7 @@ private:
     // and information, the found rows and their ranks by name, the order.
     struct Inputs {
         const GameListing* listing = nullptr;
-        const GameRecords* records = nullptr;  // none without a history
+        const GameRecords* records = nullptr;     // none without a history
         const std::vector<int>* shown = nullptr;  // the found rows' games; null: every game
         const GameInfoFile* information = nullptr;
         const std::vector<int>* rank = nullptr;
@@ -141,8 +141,7 @@ private:
     static std::optional<Placed> placedOf(const Inputs& in, int row, const GameRecord* record);
     // The games the order places, sorted; `resolved` the games with records.
     // Empty at once once `stop` turns true.
-    static std::vector<Placed> placeAll(const Inputs& in, const ResolvedGames* resolved,
-                                        const std::atomic<bool>* stop);
+    static std::vector<Placed> placeAll(const Inputs& in, const ResolvedGames* resolved, const std::atomic<bool>* stop);
     // Which game rows the records are on.
     static ResolvedGames resolveAll(const Inputs& in, const std::atomic<bool>* stop);
     // The games the current order places, sorted, when kept (brought up to
