@@ -12,6 +12,7 @@
 #include "catalog/window/game_list_view.h"
 #include "platform/os/sqlite_database.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QWidget>
 
@@ -23,7 +24,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -47,14 +47,22 @@ std::size_t heapBytes()
 }
 
 // The window's thread while an order is made off it: events taken until it
-// came; the longest stretch this thread spent at once in them.
+// came, the thread asleep between them; the longest stretch it was awake.
 double settled(vdz::GameOrderModel& ordered)
 {
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    Clock::time_point woke = Clock::now();
     double longest = 0;
-    while (ordered.ordering()) {
-        longest = std::max(longest, millisecondsOf([] { QApplication::processEvents(); }));
-        std::this_thread::yield();
-    }
+    const auto awake = [&] { return std::chrono::duration<double, std::milli>(Clock::now() - woke).count(); };
+    const QMetaObject::Connection waking =
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [&] { woke = Clock::now(); });
+    const QMetaObject::Connection sleeping = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock,
+                                                              [&] { longest = std::max(longest, awake()); });
+    while (ordered.ordering())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    longest = std::max(longest, awake());
+    QObject::disconnect(waking);
+    QObject::disconnect(sleeping);
     return longest;
 }
 
