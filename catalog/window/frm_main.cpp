@@ -671,7 +671,7 @@ void frmMain::Play()
 
 bool frmMain::awaitingAnswers() const
 {
-    return controller_->awaitingAnswers();
+    return controller_->awaitingAnswers() || filGames_->ordered().ordering();
 }
 
 std::string frmMain::selectedGame() const
