@@ -12,6 +12,7 @@
 #include "catalog/window/game_list_view.h"
 #include "platform/os/sqlite_database.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QWidget>
 
@@ -43,6 +44,26 @@ std::size_t heapBytes()
 {
     const struct mallinfo2 now = mallinfo2();
     return now.uordblks + now.hblkhd;
+}
+
+// The window's thread while an order is made off it: events taken until it
+// came, the thread asleep between them; the longest stretch it was awake.
+double settled(vdz::GameOrderModel& ordered)
+{
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    Clock::time_point woke = Clock::now();
+    double longest = 0;
+    const auto awake = [&] { return std::chrono::duration<double, std::milli>(Clock::now() - woke).count(); };
+    const QMetaObject::Connection waking =
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [&] { woke = Clock::now(); });
+    const QMetaObject::Connection sleeping = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock,
+                                                              [&] { longest = std::max(longest, awake()); });
+    while (ordered.ordering())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    longest = std::max(longest, awake());
+    QObject::disconnect(waking);
+    QObject::disconnect(sleeping);
+    return longest;
 }
 
 std::string gameName(std::size_t n)
@@ -189,6 +210,7 @@ void LibraryBench::run(BenchTable& table, const fs::path& workDir, std::size_t g
         for (const vdz::GameSort& sort : vdz::GameSort::all()) {
             std::vector<double> restored;
             std::vector<double> firstPaints;
+            std::vector<double> held;
             for (int r = 0; r < runs; ++r) {
                 vdz::PlayHistory history;
                 const Clock::time_point start = Clock::now();
@@ -197,13 +219,19 @@ void LibraryBench::run(BenchTable& table, const fs::path& workDir, std::size_t g
                     history.assign(std::move(store.open().records));
                 }
                 const Clock::time_point read = Clock::now();
-                list->ordered().setOrder(sort);
-                list->setHistory(&history);
-                const std::optional<std::size_t> row = list->games().listing().row(last);
-                if (!row || !list->selectGame(static_cast<int>(*row)))
+                double longest = millisecondsOf([&] {
+                    list->ordered().setOrder(sort);
+                    list->setHistory(&history);
+                    const std::optional<std::size_t> row = list->games().listing().row(last);
+                    if (!row || !list->selectGame(static_cast<int>(*row)))
+                        std::abort();
+                });
+                longest = std::max(longest, settled(list->ordered()));
+                if (list->selectedName() != last)
                     std::abort();
-                list->viewport()->repaint();
+                longest = std::max(longest, millisecondsOf([&] { list->viewport()->repaint(); }));
                 const Clock::time_point painted = Clock::now();
+                held.push_back(longest);
                 restored.push_back(std::chrono::duration<double, std::milli>(painted - start).count());
                 firstPaints.push_back(std::chrono::duration<double, std::milli>(painted - read).count());
                 list->setHistory(nullptr);
@@ -214,6 +242,9 @@ void LibraryBench::run(BenchTable& table, const fs::path& workDir, std::size_t g
                       BenchTable::median(restored), floor, 1.3, "one SELECT of every row + the list's paint");
             table.addAbsolute("first paint in the stored order, " + n + " games, " + sort.setting + " (ms)",
                               BenchTable::median(firstPaints), 16, "the records laid on the list, sorted, painted");
+            table.addAbsolute(
+                "window's thread held at once, last game restored, " + n + " records, " + sort.setting + " (ms)",
+                BenchTable::median(held), 16, "the longest it answers no event; one frame");
         }
     }
 
@@ -232,12 +263,16 @@ void LibraryBench::run(BenchTable& table, const fs::path& workDir, std::size_t g
         list->setHistory(&history);
         vdz::GameOrderModel& ordered = list->ordered();
         std::int64_t played = 1'800'000'000;
+        // Until the new rows show, an order made off the window's thread included.
+        double longest = 0;
         const auto change = [&](const std::function<void()>& what) {
+            longest = 0;
             return millisecondsOf([&] {
-                what();
+                longest = millisecondsOf(what);
+                longest = std::max(longest, settled(ordered));
                 if (list->model()->rowCount() < 0)
                     std::abort();
-                list->viewport()->repaint();
+                longest = std::max(longest, millisecondsOf([&] { list->viewport()->repaint(); }));
             });
         };
         const auto sort = [](const char* setting) -> const vdz::GameSort& {
@@ -273,9 +308,13 @@ void LibraryBench::run(BenchTable& table, const fs::path& workDir, std::size_t g
         // The first order after the records came: which rows they are on is
         // found then, once.
         const double first = change([&] { ordered.setOrder(sort("last-played")); });
+        const double firstHeld = longest;
         ordered.setOrder(sort("name"));
         table.addAbsolute("first order after loading, " + n + " games, " + std::to_string(records) + " records (ms)",
                           first, 16, "the records matched to their rows, then sorted; once");
+        table.addAbsolute("window's thread held at once, first order after loading, " + n + " games, "
+                              + std::to_string(records) + " records (ms)",
+                          firstHeld, 16, "the longest it answers no event; one frame");
         std::vector<std::vector<double>> times(std::size(steps));
         for (int r = 0; r < runs; ++r) {
             for (std::size_t s = 0; s < std::size(steps); ++s)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,8 @@ namespace vdz {
 
 // The records the catalog shows, in memory, kept as the store keeps them:
 // by the game's name upper-cased (a-z), so every spelling of a name shares one.
+// The records can be shared with work on another thread: a change made while
+// they are shared is made to a copy, so what that work reads holds still.
 class PlayHistory {
 public:
     // A run shorter than this was no play (a start that failed, a launcher
@@ -19,7 +22,9 @@ public:
 
     using Records = GameRecords;
     void assign(Records records);
-    const Records& records() const { return records_; }
+    const Records& records() const { return *records_; }
+    // The records as they are now, for work on another thread.
+    std::shared_ptr<const Records> shared() const { return records_; }
     // Nothing when the game has no record.
     const GameRecord* find(std::string_view gameName) const;
 
@@ -32,7 +37,10 @@ public:
     void forgetAll(bool favouritesToo);
 
 private:
-    Records records_;
+    // The records to change: copied first while shared.
+    Records& own();
+
+    std::shared_ptr<Records> records_ = std::make_shared<Records>();
 };
 
 }  // namespace vdz

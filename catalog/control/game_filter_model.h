@@ -41,6 +41,8 @@ public:
     // The game's row in the list's model, and back.
     int sourceRow(int row) const { return filtering_ ? rows_[static_cast<std::size_t>(row)] : row; }
     std::optional<int> rowOf(int sourceRow) const;
+    // The games' rows shown, ascending; null when every game shows.
+    const std::vector<int>* shownRows() const { return filtering_ ? &rows_ : nullptr; }
 
     // The view asks for every row's index when it lays the list out.
     QModelIndex index(int row, int column = 0, const QModelIndex& parent = QModelIndex()) const override;

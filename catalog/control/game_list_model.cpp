@@ -9,8 +9,16 @@ GameListModel::GameListModel(QObject* parent) : QAbstractListModel(parent) {}
 void GameListModel::setListing(GameListing listing)
 {
     beginResetModel();
-    listing_ = std::move(listing);
+    listing_ = std::make_shared<GameListing>(std::move(listing));
     endResetModel();
+}
+
+GameListing& GameListModel::own()
+{
+    // Only this thread makes more owners, so a count of one stays one.
+    if (listing_.use_count() > 1)
+        listing_ = std::make_shared<GameListing>(*listing_);
+    return *listing_;
 }
 
 // Takes a large batch under one reset: the rows are not told one by one, the
@@ -35,12 +43,12 @@ void GameListModel::apply(const FolderChanges& changes)
     // signal for every row (each a pass over what they hold).
     constexpr std::size_t kLeastReset = 1024;
     if (changes.gameChanges() < kLeastReset) {
-        listing_.apply(changes, *this);
+        own().apply(changes, *this);
         return;
     }
     Resetting resetting;
     beginResetModel();
-    listing_.apply(changes, resetting);
+    own().apply(changes, resetting);
     endResetModel();
     for (const std::string& upperName : resetting.pictures)
         emit pictureChanged(upperName);
@@ -121,14 +129,14 @@ std::string_view GameListModel::sortName(int row) const
 
 QModelIndex GameListModel::index(int row, int column, const QModelIndex& parent) const
 {
-    if (row < 0 || column != 0 || parent.isValid() || static_cast<std::size_t>(row) >= listing_.gameCount())
+    if (row < 0 || column != 0 || parent.isValid() || static_cast<std::size_t>(row) >= listing_->gameCount())
         return {};
     return createIndex(row, column);
 }
 
 int GameListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(listing_.gameCount());
+    return parent.isValid() ? 0 : static_cast<int>(listing_->gameCount());
 }
 
 QVariant GameListModel::data(const QModelIndex& index, int role) const

@@ -23,13 +23,17 @@ public:
     explicit GameListModel(QObject* parent);
 
     void setListing(GameListing listing);
-    const GameListing& listing() const { return listing_; }
-    std::string_view name(int row) const { return listing_.game(static_cast<std::size_t>(row)); }
+    const GameListing& listing() const { return *listing_; }
+    // The listing as it is now, for work on another thread: a change made
+    // while it is shared is made to a copy.
+    std::shared_ptr<const GameListing> sharedListing() const { return listing_; }
+    std::string_view name(int row) const { return listing_->game(static_cast<std::size_t>(row)); }
 
     // The game information file's, and whether the rows show the titles
     // (each game without one by its file name). Every row is told changed.
     void setInformation(std::shared_ptr<const GameInfoFile> information, bool showTitles);
     bool showsTitles() const { return showTitles_; }
+    const std::shared_ptr<const GameInfoFile>& information() const { return information_; }
     // That row's game's information; null when the file has none for it.
     const GameInfo* info(int row) const;
     // Its title while titles are shown, else empty.
@@ -68,7 +72,10 @@ private:
     void renamed(std::size_t row) override;
     void pictureIndexChanged(const std::string& upperName) override;
 
-    GameListing listing_;
+    // The listing to change: copied first while shared.
+    GameListing& own();
+
+    std::shared_ptr<GameListing> listing_ = std::make_shared<GameListing>();
     std::shared_ptr<const GameInfoFile> information_;
     bool showTitles_ = false;
 };

@@ -8,6 +8,7 @@
 #include "catalog/control/in_parts.h"
 
 #include <algorithm>
+#include <numeric>
 #include <string_view>
 
 namespace vdz {
@@ -76,6 +77,10 @@ GameOrderModel::GameOrderModel(GameFilterModel& found, GameListModel& games, QOb
     connect(&found, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
     connect(&found, &QAbstractItemModel::modelReset, this, [this] {
         forget();
+        // Nothing is kept across a reset: an order made elsewhere shows none meanwhile.
+        rows_.clear();
+        laidPassing_ = false;
+        shownFollows_ = false;
         rebuild();
         endResetModel();
     });
@@ -96,6 +101,7 @@ GameOrderModel::GameOrderModel(GameFilterModel& found, GameListModel& games, QOb
     // Find's new text: the same games on the same rows.
     connect(&found, &QAbstractItemModel::layoutChanged, this, [this] {
         forgetOrders();
+        shownFollows_ = false;
         rebuild();
         endRelayout();
     });
@@ -107,7 +113,10 @@ GameOrderModel::GameOrderModel(GameFilterModel& found, GameListModel& games, QOb
                     return;
                 }
                 // A renamed game may have another record, so another place.
-                relayoutAround([this] { forget(); });
+                relayoutAround([this] {
+                    forget();
+                    shownFollows_ = false;
+                });
             });
 }
 
@@ -162,8 +171,11 @@ const OwnSwitches* GameOrderModel::ownSwitches(int row) const
 
 void GameOrderModel::recordChanged(const std::string& key)
 {
+    followRecords();
     if (resolved_ && history_) {
         // Only that game's rows are found again (its record may be gone).
+        if (resolved_.use_count() > 1)
+            resolved_ = std::make_shared<ResolvedGames>(*resolved_);
         const std::vector<std::size_t> rows = games_.listing().rowsIgnoringCase(key);
         std::erase_if(*resolved_, [&rows](const Resolved& r) {
             return std::find(rows.begin(), rows.end(), static_cast<std::size_t>(r.gameRow)) != rows.end();
@@ -182,6 +194,12 @@ void GameOrderModel::recordChanged(const std::string& key)
         }
     }
     refresh();
+}
+
+void GameOrderModel::followRecords()
+{
+    if (resolved_ && (!history_ || &history_->records() != resolvedFrom_))
+        resolved_.reset();
 }
 
 void GameOrderModel::historyChanged()
@@ -210,6 +228,7 @@ void GameOrderModel::changedBelow(void (GameOrderModel::*endPassing)())
         (this->*endPassing)();
         return;
     }
+    shownFollows_ = false;
     rebuild();
     endRelayout();
 }
@@ -313,63 +332,104 @@ void GameOrderModel::forget()
     forgetOrders();
 }
 
-std::optional<GameOrderModel::Placed> GameOrderModel::placedOf(int row, const GameRecord* record) const
+std::optional<int> GameOrderModel::Inputs::foundRow(int gameRow) const
 {
-    const int at = rank_[static_cast<std::size_t>(row)];
-    if (order_->byInformation) {
+    if (!shown)
+        return gameRow >= 0 && static_cast<std::size_t>(gameRow) < listing->gameCount() ? std::optional<int>(gameRow)
+                                                                                        : std::nullopt;
+    const auto at = std::lower_bound(shown->begin(), shown->end(), gameRow);
+    if (at == shown->end() || *at != gameRow)
+        return std::nullopt;
+    return static_cast<int>(at - shown->begin());
+}
+
+const GameInfo* GameOrderModel::Inputs::info(int row) const
+{
+    return information ? information->find(listing->game(static_cast<std::size_t>(sourceRow(row)))) : nullptr;
+}
+
+GameOrderModel::Inputs GameOrderModel::inputs() const
+{
+    Inputs in;
+    in.listing = &games_.listing();
+    in.records = history_ ? &history_->records() : nullptr;
+    in.shown = found_.shownRows();
+    in.information = games_.information().get();
+    in.rank = &rank_;
+    in.order = order_;
+    in.favouritesOnly = favouritesOnly_;
+    return in;
+}
+
+std::optional<GameOrderModel::Placed> GameOrderModel::placedOf(const Inputs& in, int row, const GameRecord* record)
+{
+    const int at = (*in.rank)[static_cast<std::size_t>(row)];
+    if (in.order->byInformation) {
         // Every game (favourites only: the favourites) by its information.
-        if (favouritesOnly_ && !(record && record->favourite))
+        if (in.favouritesOnly && !(record && record->favourite))
             return std::nullopt;
-        const GameSort::Keys keys = order_->keys(record, games_.info(found_.sourceRow(row)));
+        const GameSort::Keys keys = in.order->keys(record, in.info(row));
         return Placed{keys.first, keys.second, at, row};
     }
     // The games whose records put them in front (or, favourites only, in at all).
     // By name nothing goes in front: that order comes here only for titles,
     // a filter or favourites only.
-    if (!record || (!order_->inFront && !favouritesOnly_))
+    if (!record || (!in.order->inFront && !in.favouritesOnly))
         return std::nullopt;
-    if (!(favouritesOnly_ ? record->favourite : order_->inFront(*record)))
+    if (!(in.favouritesOnly ? record->favourite : in.order->inFront(*record)))
         return std::nullopt;
-    const GameSort::Keys keys = order_->keys(record, nullptr);
+    const GameSort::Keys keys = in.order->keys(record, nullptr);
     return Placed{keys.first, keys.second, at, row};
 }
 
-std::vector<GameOrderModel::Placed> GameOrderModel::placeAll()
+namespace {
+
+// Work in parts looks at this every so many games, to end soon once its order is no longer wanted.
+constexpr std::size_t kStopLook = 4096;
+
+bool stopped(const std::atomic<bool>* stop, std::size_t i)
+{
+    return stop && i % kStopLook == 0 && stop->load(std::memory_order_relaxed);
+}
+
+}  // namespace
+
+std::vector<GameOrderModel::Placed> GameOrderModel::placeAll(const Inputs& in, const ResolvedGames* resolved,
+                                                             const std::atomic<bool>* stop)
 {
     // The sort keys are copied in: a million records sort without a look into each.
     std::vector<std::vector<Placed>> parts;
-    if (order_->byInformation) {
+    const std::size_t count = in.rank->size();
+    if (in.order->byInformation) {
         std::vector<const GameRecord*> records;
-        if (favouritesOnly_ && history_) {
-            if (!resolved_)
-                resolve();
-            records.assign(byName_.size(), nullptr);
-            for (const Resolved& game : *resolved_) {
-                if (const std::optional<int> row = found_.rowOf(game.gameRow))
+        if (in.favouritesOnly && in.records) {
+            records.assign(count, nullptr);
+            for (const Resolved& game : *resolved) {
+                if (const std::optional<int> row = in.foundRow(game.gameRow))
                     records[static_cast<std::size_t>(*row)] = game.record;
             }
         }
-        const std::size_t count = byName_.size();
         parts.resize(orderParts(count));
         inParts(count, parts.size(), [&](std::size_t part, std::size_t begin, std::size_t end) {
             for (std::size_t row = begin; row < end; ++row) {
+                if (stopped(stop, row))
+                    return;
                 const GameRecord* record = records.empty() ? nullptr : records[row];
-                if (favouritesOnly_ && !record)
+                if (in.favouritesOnly && !record)
                     continue;
-                if (const std::optional<Placed> game = placedOf(static_cast<int>(row), record))
+                if (const std::optional<Placed> game = placedOf(in, static_cast<int>(row), record))
                     parts[part].push_back(*game);
             }
         });
-    } else if (history_) {
-        if (!resolved_)
-            resolve();
-        const std::vector<Resolved>& resolved = *resolved_;
-        parts.resize(orderParts(resolved.size()));
-        inParts(resolved.size(), parts.size(), [&](std::size_t part, std::size_t begin, std::size_t end) {
+    } else if (in.records) {
+        parts.resize(orderParts(resolved->size()));
+        inParts(resolved->size(), parts.size(), [&](std::size_t part, std::size_t begin, std::size_t end) {
             parts[part].reserve(end - begin);
             for (std::size_t i = begin; i < end; ++i) {
-                if (const std::optional<int> row = found_.rowOf(resolved[i].gameRow)) {
-                    if (const std::optional<Placed> at = placedOf(*row, resolved[i].record))
+                if (stopped(stop, i))
+                    return;
+                if (const std::optional<int> row = in.foundRow((*resolved)[i].gameRow)) {
+                    if (const std::optional<Placed> at = placedOf(in, *row, (*resolved)[i].record))
                         parts[part].push_back(*at);
                 }
             }
@@ -377,54 +437,153 @@ std::vector<GameOrderModel::Placed> GameOrderModel::placeAll()
     } else {
         return {};
     }
+    if (stop && stop->load())
+        return {};
     std::vector<Placed> placed = joined(parts);
     sortInParts(placed);
     return placed;
 }
 
-const std::vector<GameOrderModel::Placed>& GameOrderModel::placedInOrder()
+const std::vector<GameOrderModel::Placed>* GameOrderModel::keptPlaced()
 {
-    // Few enough kept that the largest (a record a game) stays a few times the records' own size.
-    constexpr std::size_t kKept = 4;
     const auto kept = std::find_if(orders_.begin(), orders_.end(), [this](const KeptOrder& o) {
         return o.order == order_ && o.favouritesOnly == favouritesOnly_;
     });
-    if (kept != orders_.end()) {
-        std::rotate(kept, kept + 1, orders_.end());
-        KeptOrder& last = orders_.back();
-        std::vector<int>& changed = last.changed;
-        std::sort(changed.begin(), changed.end());
-        changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
-        if (changed.size() <= 256) {
-            // Each changed game taken out and put back where its record puts it now.
-            if (!changed.empty()) {
-                std::erase_if(last.placed, [&changed](const Placed& game) {
-                    return std::binary_search(changed.begin(), changed.end(), game.row);
-                });
-            }
-            for (const int row : changed) {
-                const GameRecord* record = history_ ? history_->find(games_.name(found_.sourceRow(row))) : nullptr;
-                if (const std::optional<Placed> game = placedOf(row, record))
-                    last.placed.insert(std::upper_bound(last.placed.begin(), last.placed.end(), *game), *game);
-            }
-            changed.clear();
-            return last.placed;
-        }
+    if (kept == orders_.end())
+        return nullptr;
+    std::rotate(kept, kept + 1, orders_.end());
+    KeptOrder& last = orders_.back();
+    std::vector<int>& changed = last.changed;
+    std::sort(changed.begin(), changed.end());
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    if (changed.size() > 256) {
         orders_.pop_back();
+        return nullptr;
     }
-    orders_.push_back({order_, favouritesOnly_, placeAll(), {}});
+    // Each changed game taken out and put back where its record puts it now.
+    if (!changed.empty()) {
+        std::erase_if(last.placed, [&changed](const Placed& game) {
+            return std::binary_search(changed.begin(), changed.end(), game.row);
+        });
+    }
+    const Inputs in = inputs();
+    for (const int row : changed) {
+        const GameRecord* record = history_ ? history_->find(games_.name(found_.sourceRow(row))) : nullptr;
+        if (const std::optional<Placed> game = placedOf(in, row, record))
+            last.placed.insert(std::upper_bound(last.placed.begin(), last.placed.end(), *game), *game);
+    }
+    changed.clear();
+    return &last.placed;
+}
+
+const std::vector<GameOrderModel::Placed>& GameOrderModel::keep(std::vector<Placed> placed)
+{
+    // Few enough kept that the largest (a record a game) stays a few times the records' own size.
+    constexpr std::size_t kKept = 4;
+    orders_.push_back({order_, favouritesOnly_, std::move(placed), {}});
     if (orders_.size() > kKept)
         orders_.erase(orders_.begin());
     return orders_.back().placed;
 }
 
+// An order made off the window's thread, and what it was made of: what the
+// games and records were then, held while it is made.
+struct GameOrderModel::Made {
+    std::shared_ptr<const GameListing> listing;
+    std::shared_ptr<const GameRecords> records;
+    std::optional<std::vector<int>> shown;
+    std::shared_ptr<const GameInfoFile> information;
+    std::vector<int> rank;
+    const GameSort* order = nullptr;
+    bool favouritesOnly = false;
+    std::shared_ptr<ResolvedGames> resolved;  // given, or made there
+    bool resolvedMade = false;
+    std::vector<Placed> placed;
+    bool done = false;
+
+    Inputs inputs() const
+    {
+        Inputs in;
+        in.listing = listing.get();
+        in.records = records.get();
+        in.shown = shown ? &*shown : nullptr;
+        in.information = information.get();
+        in.rank = &rank;
+        in.order = order;
+        in.favouritesOnly = favouritesOnly;
+        return in;
+    }
+};
+
+bool GameOrderModel::startMaking()
+{
+    followRecords();
+    auto made = std::make_shared<Made>();
+    made->listing = games_.sharedListing();
+    if (history_)
+        made->records = history_->shared();
+    if (const std::vector<int>* shown = found_.shownRows())
+        made->shown = *shown;
+    made->information = games_.information();
+    made->rank = rank_;
+    made->order = order_;
+    made->favouritesOnly = favouritesOnly_;
+    made->resolved = resolved_;
+    const bool needsRecords = made->records && (!order_->byInformation || favouritesOnly_);
+    making_ = Background::run(
+        this,
+        [made, needsRecords](Background::Job& job) {
+            const Inputs in = made->inputs();
+            if (needsRecords && !made->resolved) {
+                made->resolved = std::make_shared<ResolvedGames>(resolveAll(in, &job.givenUp()));
+                made->resolvedMade = true;
+            }
+            if (job.givenUp())
+                return;
+            made->placed = placeAll(in, made->resolved.get(), &job.givenUp());
+            made->done = !job.givenUp();
+        },
+        [this, made] { madeArrived(made); });
+    return static_cast<bool>(making_);
+}
+
+void GameOrderModel::madeArrived(const std::shared_ptr<Made>& made)
+{
+    making_ = {};
+    // What it was made of must be what the games and the records are still:
+    // any change meanwhile drops it before it comes, this is the last look.
+    const bool current = made->done && made->order == order_ && made->favouritesOnly == favouritesOnly_
+        && made->listing == games_.sharedListing() && made->rank == rank_
+        && made->records == (history_ ? history_->shared() : nullptr) && !passing();
+    beginRelayout();
+    if (current) {
+        if (made->resolvedMade) {
+            resolved_ = std::move(made->resolved);
+            resolvedFrom_ = made->records.get();
+        }
+        layOut(keep(std::move(made->placed)));
+    } else {
+        rebuild();
+    }
+    endRelayout();
+    if (!making_)
+        emit orderArrived();
+}
+
 void GameOrderModel::rebuild()
 {
-    rows_.clear();
-    where_.clear();
-    if (passing())
-        return;
+    // Whatever was being made is stale now.
+    making_.drop();
+    const bool follows = std::exchange(shownFollows_, true);
     const int count = found_.rowCount();
+    const bool shownNone = laidPassing_ ? (follows ? count : laidCount_) == 0 : rows_.empty();
+    if (passing()) {
+        rows_.clear();
+        where_.clear();
+        laidPassing_ = true;
+        laidCount_ = count;
+        return;
+    }
     if (byName_.size() != static_cast<std::size_t>(count)) {
         // The order by name (or title) places the rest and breaks the others' ties.
         orders_.clear();
@@ -433,8 +592,40 @@ void GameOrderModel::rebuild()
         for (int i = 0; i < count; ++i)
             rank_[static_cast<std::size_t>(byName_[static_cast<std::size_t>(i)])] = i;
     }
+    followRecords();
+    if (const std::vector<Placed>* placed = keptPlaced()) {
+        layOut(*placed);
+        return;
+    }
+    // Made from nothing: many games off this thread, keeping the rows shown
+    // while they still follow the found ones, or none shown before.
+    const bool anyToPlace = history_ || order_->byInformation;
+    if (anyToPlace && static_cast<std::size_t>(count) >= offThreadFrom_ && (follows || shownNone)) {
+        if (!follows || shownNone) {
+            rows_.clear();
+            where_.assign(static_cast<std::size_t>(count), -1);
+        } else if (laidPassing_) {
+            // As passed through: the found rows as they are.
+            rows_.resize(static_cast<std::size_t>(count));
+            std::iota(rows_.begin(), rows_.end(), 0);
+            where_ = rows_;
+        }
+        laidPassing_ = false;
+        if (startMaking())
+            return;
+    }
+    if (history_ && !resolved_ && (!order_->byInformation || favouritesOnly_))
+        resolve();
+    layOut(keep(placeAll(inputs(), resolved_.get(), nullptr)));
+}
+
+void GameOrderModel::layOut(const std::vector<Placed>& placed)
+{
+    const int count = found_.rowCount();
+    laidPassing_ = false;
+    laidCount_ = count;
+    rows_.clear();
     where_.assign(static_cast<std::size_t>(count), -1);
-    const std::vector<Placed>& placed = placedInOrder();
     const bool everyPlaced = order_->byInformation;
     rows_.reserve(favouritesOnly_ || everyPlaced ? placed.size() : static_cast<std::size_t>(count));
     for (const Placed& game : placed) {
@@ -466,34 +657,42 @@ void GameOrderModel::keepOwnOptionsOnly()
 
 void GameOrderModel::resolve()
 {
-    resolved_.emplace();
-    const PlayHistory::Records& records = history_->records();
-    const std::size_t games = games_.listing().gameCount();
+    resolved_ = std::make_shared<ResolvedGames>(resolveAll(inputs(), nullptr));
+    resolvedFrom_ = &history_->records();
+}
+
+GameOrderModel::ResolvedGames GameOrderModel::resolveAll(const Inputs& in, const std::atomic<bool>* stop)
+{
+    const GameRecords& records = *in.records;
+    const GameListing& listing = *in.listing;
+    const std::size_t games = listing.gameCount();
     if (records.size() * 32 < games) {
         // Few records: each found in the listing by its name, in parts side by side.
         std::vector<std::pair<std::string_view, const GameRecord*>> keyed;
         keyed.reserve(records.size());
         records.forEach([&keyed](std::string_view key, const GameRecord& record) { keyed.emplace_back(key, &record); });
-        std::vector<std::vector<Resolved>> parts(orderParts(keyed.size() * 32));
+        std::vector<ResolvedGames> parts(orderParts(keyed.size() * 32));
         inParts(keyed.size(), parts.size(), [&](std::size_t part, std::size_t begin, std::size_t end) {
             for (std::size_t r = begin; r < end; ++r) {
-                for (const std::size_t game : games_.listing().rowsIgnoringCase(keyed[r].first))
+                if (stopped(stop, r))
+                    return;
+                for (const std::size_t game : listing.rowsIgnoringCase(keyed[r].first))
                     parts[part].push_back({keyed[r].second, static_cast<int>(game)});
             }
         });
-        *resolved_ = joined(parts);
-        return;
+        return joined(parts);
     }
     // Many: each game looked up once, the games in parts side by side.
-    const GameListing& listing = games_.listing();
-    std::vector<std::vector<Resolved>> parts(orderParts(games));
+    std::vector<ResolvedGames> parts(orderParts(games));
     inParts(games, parts.size(), [&](std::size_t part, std::size_t begin, std::size_t end) {
         for (std::size_t game = begin; game < end; ++game) {
+            if (stopped(stop, game))
+                return;
             if (const GameRecord* found = records.find(LibraryStore::key(listing.game(game))))
                 parts[part].push_back({found, static_cast<int>(game)});
         }
     });
-    *resolved_ = joined(parts);
+    return joined(parts);
 }
 
 void GameOrderModel::beginRelayout()

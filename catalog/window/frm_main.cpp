@@ -519,21 +519,36 @@ void frmMain::viewChosen()
     choices.ownOptionsOnly = mnuOwnOptionsOnly_->isChecked();
     choices.showTitles = mnuShowTitles_->isChecked();
     controller_->chooseView(choices);
-    if (selected && filGames_->selectedGame() != selected) {
-        const int count = static_cast<int>(before.size());
-        bool moved = false;
-        for (int step = 1; !moved && (at + step < count || at - step >= 0); ++step) {
-            moved = (at + step < count && filGames_->selectGame(before[static_cast<std::size_t>(at + step)]))
-                || (at - step >= 0 && filGames_->selectGame(before[static_cast<std::size_t>(at - step)]));
+    // An order being made is settled when it comes, the rows shown till then
+    // being those of before.
+    disconnect(viewSettled_);
+    auto settle = [this, selected, at, before = std::move(before)](bool late) {
+        // A game the user chose meanwhile stays chosen.
+        const std::optional<int> now = filGames_->selectedGame();
+        if (selected && now != selected && !(late && now)) {
+            const int count = static_cast<int>(before.size());
+            bool moved = false;
+            for (int step = 1; !moved && (at + step < count || at - step >= 0); ++step) {
+                moved = (at + step < count && filGames_->selectGame(before[static_cast<std::size_t>(at + step)]))
+                    || (at - step >= 0 && filGames_->selectGame(before[static_cast<std::size_t>(at - step)]));
+            }
+            if (!moved) {
+                filGames_->selectionModel()->clear();
+                controller_->selectionLost();
+            }
         }
-        if (!moved) {
-            filGames_->selectionModel()->clear();
-            controller_->selectionLost();
-        }
+        // The selected game stays in view wherever it went.
+        if (filGames_->currentIndex().isValid())
+            filGames_->scrollTo(filGames_->currentIndex());
+    };
+    if (ordered.ordering()) {
+        viewSettled_ = connect(&ordered, &GameOrderModel::orderArrived, this, [this, settle = std::move(settle)] {
+            disconnect(viewSettled_);
+            settle(true);
+        });
+    } else {
+        settle(false);
     }
-    // The selected game stays in view wherever it went.
-    if (filGames_->currentIndex().isValid())
-        filGames_->scrollTo(filGames_->currentIndex());
 }
 
 void frmMain::showFavourite()
@@ -656,7 +671,7 @@ void frmMain::Play()
 
 bool frmMain::awaitingAnswers() const
 {
-    return controller_->awaitingAnswers();
+    return controller_->awaitingAnswers() || filGames_->ordered().ordering();
 }
 
 std::string frmMain::selectedGame() const

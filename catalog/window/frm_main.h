@@ -157,6 +157,7 @@ private:
     BigScreen* bigScreen_ = nullptr;
     QString runningTitle_;  // empty when no game runs
     QString stage_;
+    QMetaObject::Connection viewSettled_;  // a View change waiting for its order
     LaunchBanner* banner_ = nullptr;
     LaunchBanner* running_ = nullptr;
     QAction* mnuStop_ = nullptr;

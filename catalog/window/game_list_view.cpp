@@ -56,6 +56,21 @@ GameListView::GameListView(QWidget* parent)
             emit selectedGameLeft();
     });
     connect(games_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { reselect_ = selectedName(); });
+    // A game asked for while its order was being made is selected when it
+    // comes, unless another was meanwhile; the selection stays in view.
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+        if (current.isValid())
+            wanted_ = QPersistentModelIndex();
+    });
+    connect(ordered_, &GameOrderModel::orderArrived, this, [this] {
+        if (wanted_.isValid()) {
+            const int game = wanted_.row();
+            wanted_ = QPersistentModelIndex();
+            selectGame(game);
+        } else if (currentIndex().isValid()) {
+            scrollTo(currentIndex());
+        }
+    });
     connect(games_, &QAbstractItemModel::modelReset, this, &GameListView::reselect);
 }
 
@@ -232,6 +247,11 @@ bool GameListView::selectGame(int gameRow)
 {
     const std::optional<int> found = shown_->rowOf(gameRow);
     const std::optional<int> row = found ? ordered_->rowOf(*found) : std::nullopt;
+    if (!row && found && ordered_->ordering()) {
+        wanted_ = games_->index(gameRow);
+        return true;
+    }
+    wanted_ = QPersistentModelIndex();
     if (!row)
         return false;
     const QModelIndex index = ordered_->index(*row);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QListView>
+#include <QPersistentModelIndex>
 
 #include <optional>
 #include <string>
@@ -45,7 +46,8 @@ public:
     // The selected game's row in games(); nothing when none is selected.
     std::optional<int> selectedGame() const;
     // Selects the game in that row of games() and scrolls to it; false when
-    // the list does not show it.
+    // the list does not show it. While the list's order is being made, the
+    // game is selected when it comes.
     bool selectGame(int gameRow);
     // The game in the list's first row; nothing when it shows none.
     std::optional<int> firstShownGame() const;
@@ -101,6 +103,7 @@ private:
     GameOrderModel* ordered_;
     QString placeholder_;
     std::string reselect_;          // the selected game across a fresh listing
+    QPersistentModelIndex wanted_;  // the game to select once the order being made comes
     bool selectedLeaving_ = false;  // between the selected game's row's removal's two signals
     mutable int rowHeight_ = 0;     // 0: not asked yet
 };

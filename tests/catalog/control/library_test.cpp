@@ -21,6 +21,7 @@
 #include "catalog/control/game_order_model.h"
 #include "catalog/control/library.h"
 #include "catalog/window/frm_play_history.h"
+#include "catalog/window/game_list_view.h"
 #include "options/detached_program_starter.h"
 #include "platform/os/ascii.h"
 #include "platform/os/sqlite_database.h"
@@ -108,6 +109,45 @@ public:
         session.seconds = ran.count();
         session.ended = session.started + session.seconds;
         return window_->controller().library().recordSession(game, std::move(session));
+    }
+
+    // A filter that hides the selected game moves the selection to the nearest
+    // game still shown; with none shown the preview is cleared, and Play says it
+    // starts the emulator alone. `offThread`: the list's orders are made off the
+    // window's thread, the selection moving when the order comes.
+    void favouritesOnlyHidingTheSelectedGame(bool offThread)
+    {
+        root_.write("Games/CHARLI00.BMP", pictureBytes(16, 12, Qt::red));
+        root_.write("Games/ECHO00.BMP", pictureBytes(16, 12, Qt::blue));
+        start();
+        if (offThread)
+            window_->findChild<GameListView*>(QStringLiteral("filGames"))->ordered().setOrderOffThreadFrom(1);
+        window_->controller().library().setFavourite("Alpha.gcs", true);
+        window_->controller().library().setFavourite("echo.gcs", true);
+        select("charlie.gcs");
+        ASSERT_TRUE(eventually([&] { return !label("imgPreview").pixmap().isNull(); }));
+        const QImage charlie = label("imgPreview").pixmap().toImage();
+        trigger("mnuFavouritesOnly");
+        settle();
+        ASSERT_EQ(shownGames(), QStringList({"Alpha.gcs", "echo.gcs"}));
+        // charlie was third of five: Delta (fourth) is hidden too, echo (fifth) and
+        // BRAVO (second) are as near; the one after it comes first.
+        EXPECT_EQ(selectedGame(), QStringLiteral("echo.gcs"));
+        EXPECT_TRUE(eventually([&] { return label("imgPreview").pixmap().toImage() != charlie; }));
+
+        trigger("mnuFavouritesOnly");
+        window_->controller().library().setFavourite("Alpha.gcs", false);
+        window_->controller().library().setFavourite("echo.gcs", false);
+        select("charlie.gcs");
+        trigger("mnuFavouritesOnly");
+        settle();
+        EXPECT_TRUE(shownGames().isEmpty());
+        EXPECT_TRUE(selectedGame().isEmpty());
+        EXPECT_TRUE(label("imgPreview").pixmap().isNull());
+        EXPECT_FALSE(label("lblNotAvailable").isVisible());
+        trigger("mnuPlay");
+        EXPECT_EQ(label("lblLaunch").text(), QStringLiteral("Starting the emulator..."));
+        settle();
     }
 };
 
@@ -302,40 +342,14 @@ TEST_F(Remembering, APlayOrAKeyBeforeTheLastGameIsRestoredIsNeverOverruled)
     EXPECT_TRUE(selectedGame().isEmpty());
 }
 
-// A filter that hides the selected game moves the selection to the nearest
-// game still shown; with none shown the preview is cleared, and Play says it
-// starts the emulator alone.
 TEST_F(Remembering, FavouritesOnlyHidingTheSelectedGameMovesToTheNearestOrClearsThePreview)
 {
-    root_.write("Games/CHARLI00.BMP", pictureBytes(16, 12, Qt::red));
-    root_.write("Games/ECHO00.BMP", pictureBytes(16, 12, Qt::blue));
-    start();
-    window_->controller().library().setFavourite("Alpha.gcs", true);
-    window_->controller().library().setFavourite("echo.gcs", true);
-    select("charlie.gcs");
-    ASSERT_TRUE(eventually([&] { return !label("imgPreview").pixmap().isNull(); }));
-    const QImage charlie = label("imgPreview").pixmap().toImage();
-    trigger("mnuFavouritesOnly");
-    settle();
-    ASSERT_EQ(shownGames(), QStringList({"Alpha.gcs", "echo.gcs"}));
-    // charlie was third of five: Delta (fourth) is hidden too, echo (fifth) and
-    // BRAVO (second) are as near; the one after it comes first.
-    EXPECT_EQ(selectedGame(), QStringLiteral("echo.gcs"));
-    EXPECT_TRUE(eventually([&] { return label("imgPreview").pixmap().toImage() != charlie; }));
+    favouritesOnlyHidingTheSelectedGame(false);
+}
 
-    trigger("mnuFavouritesOnly");
-    window_->controller().library().setFavourite("Alpha.gcs", false);
-    window_->controller().library().setFavourite("echo.gcs", false);
-    select("charlie.gcs");
-    trigger("mnuFavouritesOnly");
-    settle();
-    EXPECT_TRUE(shownGames().isEmpty());
-    EXPECT_TRUE(selectedGame().isEmpty());
-    EXPECT_TRUE(label("imgPreview").pixmap().isNull());
-    EXPECT_FALSE(label("lblNotAvailable").isVisible());
-    trigger("mnuPlay");
-    EXPECT_EQ(label("lblLaunch").text(), QStringLiteral("Starting the emulator..."));
-    settle();
+TEST_F(Remembering, FavouritesOnlyHidingTheSelectedGameWhileItsOrderIsMadeOffTheWindowsThread)
+{
+    favouritesOnlyHidingTheSelectedGame(true);
 }
 
 TEST_F(Remembering, AMovedCollectionAndAGameRemovedAndBackKeepTheirRecords)
