@@ -36,7 +36,7 @@ std::string CollectionMaker::gameName(std::size_t i)
     const char first = block == 0 ? kStems[i % 8][0] : kBlockMarks[(block - 1) % kBlockMarks.size()];
     std::string name = std::string(1, first) + number + " " + kStems[i % 8];
     if (block > kBlockMarks.size())
-        name += "-" + std::to_string(block);
+        name.append("-").append(std::to_string(block));
     return name + kExtensions[(i / 8) % 4];
 }
 

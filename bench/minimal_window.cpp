@@ -34,6 +34,7 @@ protected:
                 std::printf("window %lld\n", ProcessFigures::monotonicNs());
                 std::printf("rss %ld\n", ProcessFigures::peakRssKb());
                 std::printf("libraries %d\n", ProcessFigures::sharedLibraries());
+                ProcessFigures::saveMappings();
                 std::fflush(stdout);
                 QApplication::quit();
             });

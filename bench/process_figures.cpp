@@ -24,6 +24,15 @@ long ProcessFigures::peakRssKb()
     return 0;
 }
 
+void ProcessFigures::saveMappings()
+{
+    const char* path = std::getenv("VADODOZAV_BENCH_SMAPS");
+    if (!path || !*path)
+        return;
+    std::ifstream smaps("/proc/self/smaps");
+    std::ofstream(path) << smaps.rdbuf();
+}
+
 int ProcessFigures::sharedLibraries()
 {
     std::ifstream maps("/proc/self/maps");

@@ -12,4 +12,7 @@ public:
     static long peakRssKb();
     // Shared libraries mapped into the process, each file counted once.
     static int sharedLibraries();
+    // With VADODOZAV_BENCH_SMAPS set, copies /proc/self/smaps to that file:
+    // what the peak is made of, mapping by mapping.
+    static void saveMappings();
 };

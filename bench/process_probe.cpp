@@ -100,6 +100,7 @@ int runCatalog(int argc, char** argv, const fs::path& programDir, int games)
         std::printf("rss %ld\n", ProcessFigures::peakRssKb());
         std::printf("libraries %d\n", ProcessFigures::sharedLibraries());
         std::fflush(stdout);
+        ProcessFigures::saveMappings();
         app.quit();
     };
     new FirstPaint(

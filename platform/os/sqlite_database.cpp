@@ -70,6 +70,12 @@ Sqlite loadSqlite()
           && find(handle, "sqlite3_prepare_v2", api.prepare_v2) && find(handle, "sqlite3_reset", api.reset)
           && find(handle, "sqlite3_step", api.step) && find(handle, "sqlite3_system_errno", api.system_errno)))
         api.missing = std::string(SqliteDatabase::kLibrary) + " lacks a function the catalog uses";
+    // No page cache allocated in bulk at each open (20 pages, all written at
+    // once): a page is allocated when the read needs it, so a small library
+    // costs what it holds. Before the first open, as SQLite asks.
+    decltype(&sqlite3_config) config = nullptr;
+    if (api.missing.empty() && find(handle, "sqlite3_config", config))
+        config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
     return api;
 }
 
