@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
+#include "mapped_library.h"
 #include "picture_bytes.h"
 #include "temp_dir.h"
 
@@ -99,16 +99,6 @@ QByteArray gifBytes()
                "3b");
 }
 
-bool imagePluginMapped()
-{
-    std::ifstream maps("/proc/self/maps");
-    for (std::string line; std::getline(maps, line);) {
-        if (line.find("/imageformats/") != std::string::npos)
-            return true;
-    }
-    return false;
-}
-
 // Asking every image plugin whether it knows a file's bytes loads them all;
 // a preview is a BMP, which Qt decodes itself. A process of its own, as no
 // picture has been read in it before.
@@ -117,20 +107,20 @@ TEST(PreviewPictureDeathTest, ABmpLoadsNoImagePlugin)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            if (imagePluginMapped())
+            if (test::imagePluginMapped())
                 std::_Exit(2);
             const test::TempDir dir;
             const std::filesystem::path file = dir.write("ABCDEF00.BMP", plainBmp(20, 10).toStdString());
             if (PreviewPicture::load(file).size() != QSize(20, 10))
                 std::_Exit(3);
-            if (imagePluginMapped())
+            if (test::imagePluginMapped())
                 std::_Exit(4);
             // The probe sees a plugin when one is loaded: anything else is asked of them all.
             const QDir plugins(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/imageformats"));
             const std::filesystem::path text = dir.write("GHIJKL00.BMP", "no picture");
             if (!PreviewPicture::load(text).isNull())
                 std::_Exit(5);
-            if (!plugins.isEmpty(QDir::Files) && !imagePluginMapped())
+            if (!plugins.isEmpty(QDir::Files) && !test::imagePluginMapped())
                 std::_Exit(6);
             std::exit(0);
         },
