@@ -14,6 +14,7 @@
 #include "platform/os/ascii.h"
 #include "platform/os/malloc_arenas.h"
 #include "platform/os/sdl_gamepad.h"
+#include "platform/qt/focus_style.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -75,6 +76,7 @@ int runCatalog(int argc, char** argv, const fs::path& programDir, int games)
     // As the program starts.
     vdz::MallocArenas::shareAmongThreads();
     QApplication app(argc, argv);
+    vdz::FocusStyle::install();
     const vdz::ProductionServices production(programDir);
     const vdz::Services& services = production.services();
     vdz::frmMain window(services);

@@ -63,6 +63,24 @@ BmpHeader readBmpHeader(QFile& file)
     return bmp;
 }
 
+// The reader's picture, unless its header's size is absurd: a bad header
+// must not make us allocate or churn.
+QImage decoded(QImageReader& reader, const BmpHeader& bmp)
+{
+    QSize size = reader.size();
+    // Qt 6.4 tells no size for a BMP stored top row first, though it decodes it.
+    if (!size.isValid() && bmp.isBmp)
+        size = bmp.size;
+    if (!size.isValid() || size.isEmpty() || size.width() > PreviewPicture::kMaxSide
+        || size.height() > PreviewPicture::kMaxSide
+        || static_cast<qint64>(size.width()) * size.height() > PreviewPicture::kMaxPixels)
+        return {};
+    QImage image;
+    if (!reader.read(&image))
+        return {};
+    return image;
+}
+
 }  // namespace
 
 QImage PreviewPicture::load(const QString& fileName)
@@ -85,20 +103,20 @@ QImage PreviewPicture::load(const std::filesystem::path& name)
     const BmpHeader bmp = readBmpHeader(file);
     if (!bmp.whole)
         return {};
+    // A BMP, as previews are, goes straight to Qt's own decoder: finding the
+    // format from the content would load every image plugin to ask it first.
+    if (bmp.isBmp) {
+        QImageReader reader(&file, QByteArrayLiteral("bmp"));
+        reader.setAutoDetectImageFormat(false);
+        QImage image = decoded(reader, bmp);
+        if (!image.isNull())
+            return image;
+        if (!file.seek(0))
+            return {};
+    }
     QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
-    // The header's size first: a bad header must not make us allocate or churn.
-    QSize size = reader.size();
-    // Qt 6.4 tells no size for a BMP stored top row first, though it decodes it.
-    if (!size.isValid() && bmp.isBmp)
-        size = bmp.size;
-    if (!size.isValid() || size.isEmpty() || size.width() > kMaxSide || size.height() > kMaxSide
-        || static_cast<qint64>(size.width()) * size.height() > kMaxPixels)
-        return {};
-    QImage image;
-    if (!reader.read(&image))
-        return {};
-    return image;
+    return decoded(reader, bmp);
 }
 
 }  // namespace vdz

@@ -137,19 +137,23 @@ FolderReader::FolderReader(const std::filesystem::path& directory) : state_(std:
     State& s = *state_;
     if (directory.empty())
         return;
-    const std::optional<std::filesystem::path> found = PathResolver::resolve(directory);
-    if (!found) {
-        s.error = ENOENT;
-        return;
+    // The name as given, the usual case, opens without a look at each part.
+    s.dirFd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (s.dirFd >= 0) {
+        s.directory = directory;
+    } else {
+        const std::optional<std::filesystem::path> found = PathResolver::resolve(directory);
+        if (!found) {
+            s.error = ENOENT;
+            return;
+        }
+        s.dirFd = ::open(found->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (s.dirFd < 0) {
+            s.error = errno;
+            return;
+        }
+        s.directory = *found;
     }
-    s.dirFd = ::open(found->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (s.dirFd < 0) {
-        s.error = errno;
-        return;
-    }
-    s.directory = *found;
-    if (struct stat st{}; ::fstat(s.dirFd, &st) == 0 && st.st_size > 0)
-        s.reportedSize = static_cast<std::size_t>(st.st_size);
     s.first = std::make_unique<Buffer>();
     if (!readBuffer(s.dirFd, *s.first))
         return;
@@ -163,6 +167,8 @@ FolderReader::FolderReader(const std::filesystem::path& directory) : state_(std:
         s.first->size += static_cast<std::size_t>(got);
     }
     s.small = false;  // a full buffer: the rest is read where readAll() runs
+    if (struct stat st{}; ::fstat(s.dirFd, &st) == 0 && st.st_size > 0)
+        s.reportedSize = static_cast<std::size_t>(st.st_size);
 }
 
 FolderReader::~FolderReader() = default;

@@ -93,8 +93,9 @@ public:
     // The whole folder came in the first buffer: readAll() reads no more and
     // starts no thread.
     bool small() const;
-    // The folder's own size as the file system reports it (0 when unknown):
-    // no more than its names and a few bytes each take on the usual ones.
+    // The folder's own size as the file system reports it (0 when unknown, and
+    // for a small folder, which needs no room taken ahead): no more than its
+    // names and a few bytes each take on the usual ones.
     std::size_t reportedSize() const;
     // Once; closes the folder at the end.
     void readAll(Visitor& visitor);

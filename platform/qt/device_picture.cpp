@@ -1,5 +1,7 @@
 #include "platform/qt/device_picture.h"
 
+#include "platform/qt/built_in_picture.h"
+
 #include <cmath>
 
 namespace vdz {
@@ -25,7 +27,7 @@ QString DevicePicture::fileFor(const QString& baseFile, double ratio)
 
 QImage DevicePicture::load(const QString& baseFile, double ratio)
 {
-    QImage picture(fileFor(baseFile, ratio));
+    QImage picture = BuiltInPicture::read(fileFor(baseFile, ratio));
     picture.setDevicePixelRatio(chosenRatio(ratio));
     return picture;
 }

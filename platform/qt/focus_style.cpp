@@ -1,7 +1,10 @@
 #include "platform/qt/focus_style.h"
 
+#include "platform/qt/deferred_icon.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QPointer>
 #include <QStyleOption>
 
 namespace vdz {
@@ -39,6 +42,16 @@ void FocusStyle::drawControl(ControlElement element, const QStyleOption* option,
         frame.rect = subElementRect(SE_PushButtonFocusRect, option, widget);
         QProxyStyle::drawPrimitive(PE_FrameFocusRect, &frame, painter, widget);
     }
+}
+
+QIcon FocusStyle::standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const
+{
+    if (option || (icon != SP_ToolBarHorizontalExtensionButton && icon != SP_ToolBarVerticalExtensionButton))
+        return QProxyStyle::standardIcon(icon, option, widget);
+    return DeferredIcon::make(
+        [style = QPointer<const FocusStyle>(this), icon, widget = QPointer<const QWidget>(widget)] {
+            return style ? style->QProxyStyle::standardIcon(icon, nullptr, widget.data()) : QIcon();
+        });
 }
 
 }  // namespace vdz

@@ -21,6 +21,11 @@ public:
                        const QWidget* widget = nullptr) const override;
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget = nullptr) const override;
+    // The overflow buttons' icons, which every menu bar makes at its start and
+    // seldom shows, are read when first shown: the style's icon files are
+    // judged by every image plugin, loaded for it.
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option = nullptr,
+                       const QWidget* widget = nullptr) const override;
 };
 
 }  // namespace vdz

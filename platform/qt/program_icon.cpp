@@ -1,5 +1,7 @@
 #include "platform/qt/program_icon.h"
 
+#include "platform/qt/built_in_picture.h"
+
 #include <QPixmap>
 
 namespace vdz {
@@ -25,7 +27,7 @@ std::vector<QImage> ProgramIcon::images()
 {
     std::vector<QImage> pictures;
     for (const int size : kSizes)
-        pictures.emplace_back(fileOf(size));
+        pictures.push_back(BuiltInPicture::read(fileOf(size)));
     return pictures;
 }
 

@@ -1,13 +1,17 @@
 #include "platform/qt/device_picture.h"
 
+#include <QDir>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "catalog/control/preview_loader.h"
+#include "mapped_library.h"
 #include "picture_bytes.h"
 #include "platform/qt/program_icon.h"
 #include "temp_dir.h"
@@ -43,6 +47,37 @@ TEST(DevicePicture, EveryRatiosLogoIsDrawnAtItsOwnSizeAndShowsAtTheLogosSize)
         EXPECT_NEAR(logo.deviceIndependentSize().width(), 306, 0.5) << ratio;
         EXPECT_NEAR(logo.deviceIndependentSize().height(), 89, 0.5) << ratio;
     }
+}
+
+// The logo and the icon are PNGs, which Qt decodes itself: reading them asks
+// no image plugin, so none is loaded. A process of its own, as nothing has
+// been read in it before.
+TEST(DevicePictureDeathTest, TheLogoAndTheIconLoadNoImagePlugin)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (imagePluginMapped())
+                std::_Exit(2);
+            for (const double ratio : DevicePicture::kDrawnRatios) {
+                if (DevicePicture::load(QStringLiteral(":/logo.png"), ratio).isNull())
+                    std::_Exit(3);
+            }
+            for (const QImage& picture : ProgramIcon::images()) {
+                if (picture.isNull())
+                    std::_Exit(4);
+            }
+            if (imagePluginMapped())
+                std::_Exit(5);
+            // The probe sees them once a picture is left for them to judge.
+            if (QImage(QStringLiteral(":/logo.png")).isNull())
+                std::_Exit(6);
+            const QDir plugins(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/imageformats"));
+            if (!plugins.isEmpty(QDir::Files) && !imagePluginMapped())
+                std::_Exit(7);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(DevicePicture, APreviewIsScaledOnceToTheDevicePixelsOfItsFrame)

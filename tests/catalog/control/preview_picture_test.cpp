@@ -1,15 +1,175 @@
 #include "catalog/control/preview_picture.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
+#include "mapped_library.h"
 #include "picture_bytes.h"
 #include "temp_dir.h"
 
 namespace vdz {
 namespace {
+
+// Little-endian fields, as BMP headers hold them.
+void put(QByteArray& bytes, quint32 value, int size)
+{
+    for (int i = 0; i < size; ++i)
+        bytes.append(static_cast<char>((value >> (8 * i)) & 0xff));
+}
+
+// A 4 x 2 picture of 8 bits a pixel, run-length coded: the bottom row red,
+// the top one blue.
+QByteArray runLengthBmp()
+{
+    const QByteArray data = QByteArray::fromHex(
+        "0400"
+        "0000"
+        "0401"
+        "0001");
+    constexpr quint32 kStart = 14 + 40 + 2 * 4;
+    QByteArray bytes("BM");
+    put(bytes, kStart + data.size(), 4);
+    put(bytes, 0, 4);
+    put(bytes, kStart, 4);
+    for (const quint32 field : {40u, 4u, 2u})
+        put(bytes, field, 4);
+    put(bytes, 1, 2);
+    put(bytes, 8, 2);
+    for (const quint32 field : {1u, quint32(data.size()), 2835u, 2835u, 2u, 0u})
+        put(bytes, field, 4);
+    for (const quint32 colour : {0x00ff0000u, 0x000000ffu})
+        put(bytes, colour, 4);
+    return bytes + data;
+}
+
+// A red picture of 24 bits a pixel, written by hand: Qt's writer would ask
+// every image plugin whether it writes BMP.
+QByteArray plainBmp(int width, int height)
+{
+    const quint32 rowBytes = (width * 24 + 31) / 32 * 4;
+    constexpr quint32 kStart = 14 + 40;
+    QByteArray bytes("BM");
+    put(bytes, kStart + rowBytes * height, 4);
+    put(bytes, 0, 4);
+    put(bytes, kStart, 4);
+    for (const quint32 field : {40u, quint32(width), quint32(height)})
+        put(bytes, field, 4);
+    put(bytes, 1, 2);
+    put(bytes, 24, 2);
+    for (const quint32 field : {0u, rowBytes * height, 2835u, 2835u, 0u, 0u})
+        put(bytes, field, 4);
+    for (int y = 0; y < height; ++y) {
+        QByteArray row;
+        for (int x = 0; x < width; ++x)
+            row.append("\x00\x00\xff", 3);  // blue, green, red
+        row.resize(rowBytes, '\0');
+        bytes += row;
+    }
+    return bytes;
+}
+
+// A one-pixel red GIF: a two-colour table and the codes clear, 0, end.
+QByteArray gifBytes()
+{
+    return QByteArray("GIF89a", 6)
+        + QByteArray::fromHex(
+               "01000100"
+               "800000"
+               "ff0000"
+               "0000ff")
+        + QByteArray::fromHex(
+               "2c"
+               "0000"
+               "0000"
+               "0100"
+               "0100"
+               "00")
+        + QByteArray::fromHex(
+               "02"
+               "02"
+               "4401"
+               "00"
+               "3b");
+}
+
+// Asking every image plugin whether it knows a file's bytes loads them all;
+// a preview is a BMP, which Qt decodes itself. A process of its own, as no
+// picture has been read in it before.
+TEST(PreviewPictureDeathTest, ABmpLoadsNoImagePlugin)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (test::imagePluginMapped())
+                std::_Exit(2);
+            const test::TempDir dir;
+            const std::filesystem::path file = dir.write("ABCDEF00.BMP", plainBmp(20, 10).toStdString());
+            if (PreviewPicture::load(file).size() != QSize(20, 10))
+                std::_Exit(3);
+            if (test::imagePluginMapped())
+                std::_Exit(4);
+            // The probe sees a plugin when one is loaded: anything else is asked of them all.
+            const QDir plugins(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/imageformats"));
+            const std::filesystem::path text = dir.write("GHIJKL00.BMP", "no picture");
+            if (!PreviewPicture::load(text).isNull())
+                std::_Exit(5);
+            if (!plugins.isEmpty(QDir::Files) && !test::imagePluginMapped())
+                std::_Exit(6);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// Whatever a file is named, its bytes decide what it shows.
+TEST(PreviewPicture, ShowsAPictureByItsBytesNotItsName)
+{
+    test::TempDir dir;
+    const QByteArray png = QByteArray::fromStdString(test::pictureBytes(16, 12, Qt::green, "PNG"));
+    const QByteArray runLength = runLengthBmp();
+    const struct {
+        const char* what;
+        const char* name;
+        QByteArray bytes;
+        QSize size;  // invalid: nothing shown
+        QColor bottomLeft;
+    } cases[] = {
+        {"JPEG named .bmp", "ABCDEF00.BMP", QByteArray::fromStdString(test::pictureBytes(16, 12, Qt::blue, "JPEG")),
+         QSize(16, 12), Qt::blue},
+        {"PNG named .bmp", "ABCDEF00.BMP", png, QSize(16, 12), Qt::green},
+        {"GIF named .bmp", "ABCDEF00.BMP", gifBytes(), QSize(1, 1), Qt::red},
+        {"BMP named .jpg", "picture.jpg", QByteArray::fromStdString(test::pictureBytes(16, 12, Qt::red)), QSize(16, 12),
+         Qt::red},
+        {"BMP, run-length coded", "ABCDEF00.BMP", runLength, QSize(4, 2), Qt::red},
+        {"BMP, run-length coded, cut short", "ABCDEF00.BMP", runLength.left(runLength.size() - 4), QSize(4, 2),
+         Qt::red},
+        {"BM and garbage", "ABCDEF00.BMP", QByteArray("BM") + QByteArray(60, '\xab'), QSize(), {}},
+        {"PNG cut short, named .bmp", "ABCDEF00.BMP", png.left(png.size() / 2), QSize(), {}},
+        {"GIF cut short, named .bmp", "ABCDEF00.BMP", gifBytes().left(20), QSize(), {}},
+        {"text named .jpg", "picture.jpg", QByteArrayLiteral("hello, no picture here"), QSize(), {}},
+    };
+    for (const auto& c : cases) {
+        const std::filesystem::path file = dir.write(c.name, c.bytes.toStdString());
+        const QImage shown = PreviewPicture::load(file);
+        if (!c.size.isValid()) {
+            EXPECT_TRUE(shown.isNull()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(shown.size(), c.size) << c.what;
+        const QColor pixel = shown.pixelColor(0, c.size.height() - 1);
+        // JPEG is lossy: near the colour, not on it.
+        EXPECT_LE(std::abs(pixel.red() - c.bottomLeft.red()) + std::abs(pixel.green() - c.bottomLeft.green())
+                      + std::abs(pixel.blue() - c.bottomLeft.blue()),
+                  12)
+            << c.what << ": " << pixel.name().toStdString();
+    }
+}
 
 TEST(PreviewPicture, LoadsAPictureAndRefusesWhatIsNone)
 {
