@@ -80,30 +80,6 @@ GameRecords& GameRecords::operator=(const GameRecords& other)
     return *this;
 }
 
-std::string_view GameRecords::keyIn(const char* block, std::size_t& at)
-{
-    const char* from = block + at;
-    std::size_t length = static_cast<unsigned char>(*from++);
-    if (length == 255) {
-        std::uint32_t longer = 0;
-        std::memcpy(&longer, from, sizeof longer);
-        from += sizeof longer;
-        length = longer;
-    }
-    at = static_cast<std::size_t>(from - block) + length;
-    return {from, length};
-}
-
-std::string_view GameRecords::keyFrom(std::size_t& at) const
-{
-    const std::size_t block = at >> kKeyBlockBits;
-    const std::string& bytes = keys_[block];
-    std::size_t next = at & (kKeyBlockBytes - 1);
-    const std::string_view key = keyIn(bytes.data(), next);
-    at = next < bytes.size() ? (block << kKeyBlockBits) + next : (block + 1) << kKeyBlockBits;
-    return key;
-}
-
 std::uint32_t GameRecords::keyRoom(std::size_t bytes)
 {
     if (keys_.empty() || keys_.back().size() + bytes > kKeyBlockBytes) {
@@ -124,11 +100,19 @@ std::uint32_t GameRecords::keyRoom(std::size_t bytes)
 
 std::string_view GameRecords::keyOf(std::size_t record) const
 {
-    // Fifteen short keys at most to step over, in bytes next to each other.
-    std::size_t at = keyAt_[record / kKeyStride];
-    for (std::size_t skip = record % kKeyStride; skip > 0; --skip)
-        keyFrom(at);
-    return keyFrom(at);
+    // Fifteen short keys at most to step over, in bytes next to each other
+    // (now and then in the next block).
+    const std::size_t at = keyAt_[record / kKeyStride];
+    const std::string* block = &keys_[at >> kKeyBlockBits];
+    std::size_t in = at & (kKeyBlockBytes - 1);
+    for (std::size_t skip = record % kKeyStride; skip > 0; --skip) {
+        keyIn(block->data(), in);
+        if (in >= block->size()) {
+            ++block;
+            in = 0;
+        }
+    }
+    return keyIn(block->data(), in);
 }
 
 std::size_t GameRecords::place(std::string_view key, std::size_t hash) const

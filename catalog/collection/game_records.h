@@ -4,6 +4,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -105,10 +106,30 @@ private:
     void add(std::string_view key, const GameRecord& record);
     GameRecord& recordAt(std::size_t record) const { return blocks_[record / kBlock][record % kBlock]; }
     std::string_view keyOf(std::size_t record) const;
-    // The key that starts at `at`, and where the next one starts.
-    std::string_view keyFrom(std::size_t& at) const;
     // The key that starts at `at` in a block of keys; `at` moves past it.
-    static std::string_view keyIn(const char* block, std::size_t& at);
+    static std::string_view keyIn(const char* block, std::size_t& at)
+    {
+        const char* from = block + at;
+        std::size_t length = static_cast<unsigned char>(*from++);
+        if (length == 255) {
+            std::uint32_t longer = 0;
+            std::memcpy(&longer, from, sizeof longer);
+            from += sizeof longer;
+            length = longer;
+        }
+        at = static_cast<std::size_t>(from - block) + length;
+        return {from, length};
+    }
+    // The key that starts at `at`, and where the next one starts.
+    std::string_view keyFrom(std::size_t& at) const
+    {
+        const std::size_t block = at >> kKeyBlockBits;
+        const std::string& bytes = keys_[block];
+        std::size_t next = at & (kKeyBlockBytes - 1);
+        const std::string_view key = keyIn(bytes.data(), next);
+        at = next < bytes.size() ? (block << kKeyBlockBits) + next : (block + 1) << kKeyBlockBits;
+        return key;
+    }
     // Room for a key of `bytes` (its length included) at the end; where it starts.
     std::uint32_t keyRoom(std::size_t bytes);
     // Every record with its key, in order, the keys read one after another.
