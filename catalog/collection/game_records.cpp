@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace vdz {
 namespace {
@@ -41,7 +43,6 @@ GameRecords::GameRecords(const GameRecords& other)
       keyAt_(other.keyAt_),
       index_(other.index_),
       tags_(other.tags_),
-      hashes_(other.hashes_),
       live_(other.live_)
 {
     blocks_.reserve(other.blocks_.size());
@@ -51,6 +52,27 @@ GameRecords::GameRecords(const GameRecords& other)
     }
 }
 
+GameRecords::~GameRecords()
+{
+    supplies_.reset();  // its thread reads the keys: it ends first
+}
+
+GameRecords& GameRecords::operator=(GameRecords&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    supplies_.reset();
+    blocks_ = std::move(other.blocks_);
+    count_ = std::exchange(other.count_, 0);
+    keys_ = std::move(other.keys_);
+    keyAt_ = std::move(other.keyAt_);
+    index_ = std::move(other.index_);
+    tags_ = std::move(other.tags_);
+    live_ = std::exchange(other.live_, 0);
+    supplies_ = std::move(other.supplies_);
+    return *this;
+}
+
 GameRecords& GameRecords::operator=(const GameRecords& other)
 {
     if (this != &other)
@@ -58,27 +80,39 @@ GameRecords& GameRecords::operator=(const GameRecords& other)
     return *this;
 }
 
-std::string_view GameRecords::keyFrom(std::size_t& at) const
+std::uint32_t GameRecords::keyRoom(std::size_t bytes)
 {
-    const char* from = keys_.data() + at;
-    std::size_t length = static_cast<unsigned char>(*from++);
-    if (length == 255) {
-        std::uint32_t longer = 0;
-        std::memcpy(&longer, from, sizeof longer);
-        from += sizeof longer;
-        length = longer;
+    if (keys_.empty() || keys_.back().size() + bytes > kKeyBlockBytes) {
+        if (supplies_ && !keys_.empty())
+            supplies_->filledBlock(keys_.back());
+        std::optional<std::string> ready;
+        if (supplies_ && bytes <= kKeyBlockBytes)
+            ready = supplies_->keys.take();
+        if (ready) {
+            keys_.push_back(std::move(*ready));
+        } else {
+            keys_.emplace_back();
+            keys_.back().reserve(std::max(bytes, kKeyBlockBytes));
+        }
     }
-    at = static_cast<std::size_t>(from - keys_.data()) + length;
-    return {from, length};
+    return static_cast<std::uint32_t>(((keys_.size() - 1) << kKeyBlockBits) + keys_.back().size());
 }
 
 std::string_view GameRecords::keyOf(std::size_t record) const
 {
-    // Fifteen short keys at most to step over, in bytes next to each other.
-    std::size_t at = keyAt_[record / kKeyStride];
-    for (std::size_t skip = record % kKeyStride; skip > 0; --skip)
-        keyFrom(at);
-    return keyFrom(at);
+    // Fifteen short keys at most to step over, in bytes next to each other
+    // (now and then in the next block).
+    const std::size_t at = keyAt_[record / kKeyStride];
+    const std::string* block = &keys_[at >> kKeyBlockBits];
+    std::size_t in = at & (kKeyBlockBytes - 1);
+    for (std::size_t skip = record % kKeyStride; skip > 0; --skip) {
+        keyIn(block->data(), in);
+        if (in >= block->size()) {
+            ++block;
+            in = 0;
+        }
+    }
+    return keyIn(block->data(), in);
 }
 
 std::size_t GameRecords::place(std::string_view key, std::size_t hash) const
@@ -102,19 +136,44 @@ void GameRecords::put(std::uint32_t hash, std::size_t record)
     tags_[at] = tagOf(hash);
 }
 
-void GameRecords::rehash(std::size_t places)
+void GameRecords::rehash(std::size_t places, const std::vector<std::uint32_t>* hashes)
 {
     index_.assign(places, 0);
     tags_.assign(places, 0);
-    if (hashes_.size() == count_) {
-        for (std::size_t r = 0; r < count_; ++r)
-            put(hashes_[r], r);
-    } else {
-        std::size_t from = 0;
-        for (std::size_t r = 0; r < count_; ++r)
-            put(hashOf(keyFrom(from)), r);
+    if (hashes) {
+        // Their places are far apart: each is asked for a few keys ahead, so
+        // that its memory is there when it is reached.
+        constexpr std::size_t kAhead = 16;
+        for (std::size_t r = 0; r < count_; ++r) {
+            if (r + kAhead < count_) {
+                const std::size_t at = firstPlace((*hashes)[r + kAhead], places);
+                __builtin_prefetch(&index_[at], 1);
+                __builtin_prefetch(&tags_[at], 1);
+            }
+            put((*hashes)[r], r);
+        }
+        return;
     }
-    std::vector<std::uint32_t>().swap(hashes_);  // `= {}` would keep the room
+    // The keys are read in order, but their places are far apart: each place
+    // is asked for a few keys ahead, so that its memory is there when it is reached.
+    constexpr std::size_t kAhead = 16;
+    std::uint32_t ahead[kAhead];
+    std::size_t from = 0;
+    const auto look = [&](std::size_t r) {
+        const std::uint32_t hash = hashOf(keyFrom(from));
+        const std::size_t at = firstPlace(hash, places);
+        __builtin_prefetch(&index_[at], 1);
+        __builtin_prefetch(&tags_[at], 1);
+        ahead[r % kAhead] = hash;
+    };
+    for (std::size_t r = 0; r < std::min(count_, kAhead); ++r)
+        look(r);
+    for (std::size_t r = 0; r < count_; ++r) {
+        const std::uint32_t hash = ahead[r % kAhead];
+        if (r + kAhead < count_)
+            look(r + kAhead);
+        put(hash, r);
+    }
 }
 
 const GameRecord* GameRecords::find(std::string_view key) const
@@ -135,22 +194,96 @@ const GameRecord& GameRecords::at(std::string_view key) const
     throw std::out_of_range("no record of " + std::string(key));
 }
 
+GameRecords::Supplies::Supplies()
+    : records([] { return std::make_unique<GameRecord[]>(kBlock); }, kSuppliedAhead),
+      keys(
+          [] {
+              // Written once so that its pages are there; emptied, it keeps them.
+              std::string block(kKeyBlockBytes, '\0');
+              block.clear();
+              return block;
+          },
+          kSuppliedAhead)
+{
+    hasher = std::thread([this] { hash(); });
+}
+
+GameRecords::Supplies::~Supplies()
+{
+    if (hasher.joinable())
+        finish({});
+}
+
+void GameRecords::Supplies::hash()
+{
+    std::unique_lock lock(mutex);
+    for (;;) {
+        filled.wait(lock, [this] { return ending || !blocks.empty(); });
+        if (blocks.empty())
+            return;
+        const std::string_view block = blocks.front();
+        blocks.pop_front();
+        lock.unlock();
+        for (std::size_t at = 0; at < block.size();)
+            hashes.push_back(hashOf(keyIn(block.data(), at)));
+        lock.lock();
+    }
+}
+
+void GameRecords::Supplies::filledBlock(std::string_view block)
+{
+    {
+        const std::lock_guard lock(mutex);
+        blocks.push_back(block);
+    }
+    filled.notify_one();
+}
+
+std::vector<std::uint32_t> GameRecords::Supplies::finish(std::string_view last)
+{
+    {
+        const std::lock_guard lock(mutex);
+        if (!last.empty())
+            blocks.push_back(last);
+        ending = true;
+    }
+    filled.notify_one();
+    hasher.join();
+    return std::move(hashes);
+}
+
 void GameRecords::append(std::string_view key, const GameRecord& record)
 {
-    if (index_.empty() && hashes_.size() == count_)
-        hashes_.push_back(hashOf(key));
-    if (count_ % kKeyStride == 0)
-        keyAt_.push_back(static_cast<std::uint32_t>(keys_.size()));
-    if (key.size() < 255) {
-        keys_.push_back(static_cast<char>(key.size()));
-    } else {
-        keys_.push_back(static_cast<char>(255));
-        const auto length = static_cast<std::uint32_t>(key.size());
-        keys_.append(reinterpret_cast<const char*>(&length), sizeof length);
+    if (count_ == kSuppliedFrom && !supplies_) {
+        supplies_ = std::make_unique<Supplies>();
+        // The last block fills on: it goes once it is full.
+        for (std::size_t b = 0; b + 1 < keys_.size(); ++b)
+            supplies_->filledBlock(keys_[b]);
     }
-    keys_.append(key);
-    if (count_ % kBlock == 0)
-        blocks_.push_back(std::make_unique<GameRecord[]>(kBlock));
+    add(key, record);
+}
+
+void GameRecords::add(std::string_view key, const GameRecord& record)
+{
+    const bool shortKey = key.size() < 255;
+    const std::uint32_t at = keyRoom(key.size() + (shortKey ? 1 : 5));
+    if (count_ % kKeyStride == 0)
+        keyAt_.push_back(at);
+    std::string& keys = keys_.back();
+    if (shortKey) {
+        keys.push_back(static_cast<char>(key.size()));
+    } else {
+        keys.push_back(static_cast<char>(255));
+        const auto length = static_cast<std::uint32_t>(key.size());
+        keys.append(reinterpret_cast<const char*>(&length), sizeof length);
+    }
+    keys.append(key);
+    if (count_ % kBlock == 0) {
+        std::optional<std::unique_ptr<GameRecord[]>> ready;
+        if (supplies_)
+            ready = supplies_->records.take();
+        blocks_.push_back(ready ? std::move(*ready) : std::make_unique<GameRecord[]>(kBlock));
+    }
     recordAt(count_) = record;
     ++count_;
     live_ += !record.empty();
@@ -158,9 +291,16 @@ void GameRecords::append(std::string_view key, const GameRecord& record)
 
 void GameRecords::finishAppending()
 {
+    std::vector<std::uint32_t> hashes;
+    if (supplies_) {
+        hashes = supplies_->finish(keys_.back());
+        supplies_.reset();
+    }
+    if (!keys_.empty())
+        keys_.back().shrink_to_fit();
     keys_.shrink_to_fit();
     keyAt_.shrink_to_fit();
-    rehash(placesFor(count_));
+    rehash(placesFor(count_), hashes.size() == count_ ? &hashes : nullptr);
 }
 
 GameRecord& GameRecords::made(std::string_view key)
@@ -171,7 +311,7 @@ GameRecord& GameRecords::made(std::string_view key)
     std::size_t at = place(key, hash);
     if (index_[at] != 0)
         return recordAt(index_[at] - 1);
-    append(key, {});
+    add(key, {});
     if (count_ * 8 > index_.size() * kFullEighths) {
         rehash(placesFor(count_ * 2));
         at = place(key, hash);
@@ -183,14 +323,14 @@ GameRecord& GameRecords::made(std::string_view key)
 
 void GameRecords::clear()
 {
+    supplies_.reset();
     blocks_.clear();
     blocks_.shrink_to_fit();
     count_ = 0;
     std::vector<std::uint32_t>().swap(keyAt_);
-    std::string().swap(keys_);
+    std::vector<std::string>().swap(keys_);
     std::vector<std::uint32_t>().swap(index_);
     std::vector<std::uint8_t>().swap(tags_);
-    std::vector<std::uint32_t>().swap(hashes_);
     live_ = 0;
 }
 

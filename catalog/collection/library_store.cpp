@@ -109,7 +109,8 @@ void LibraryStore::close()
         return;
     std::filesystem::path stampFile = real_;
     stampFile += kClosedSuffix;
-    if (const std::optional<FileStamp> now = FileStamp::of(real_))
+    // A file only read is as the stamp beside it already says.
+    if (const std::optional<FileStamp> now = FileStamp::of(real_); now && now != left_)
         now->save(stampFile);
 }
 
@@ -141,6 +142,11 @@ bool LibraryStore::connect(bool create, const std::filesystem::path& at)
         detail_ = "the folder of the file cannot be named";
         return false;
     }
+    return connect(create, checked);
+}
+
+bool LibraryStore::connect(bool create, const UserFile::Opened& checked)
+{
     int code = 0;
     db_ = SqliteDatabase::open(real_, create ? SqliteDatabase::Mode::ReadWriteCreate : SqliteDatabase::Mode::ReadWrite,
                                code, detail_);
@@ -288,6 +294,7 @@ LibraryStore::Contents LibraryStore::open(const SettingsRead& settingsRead)
     Contents contents;
     problem_ = Problem::None;
     asLeft_ = false;
+    left_.reset();
     detail_.clear();
     failure_.reset();
     db_.reset();
@@ -331,11 +338,12 @@ LibraryStore::Contents LibraryStore::open(const SettingsRead& settingsRead)
         }
         std::filesystem::path stampFile = real_;
         stampFile += kClosedSuffix;
-        const std::optional<FileStamp> left = FileStamp::load(stampFile);
-        asLeft_ = left && FileStamp::of(checked.fd) == left && !logHolds();
+        left_ = FileStamp::load(stampFile);
+        asLeft_ = left_ && FileStamp::of(checked.fd) == left_ && !logHolds();
+        // SQLite opens the file this walk found.
+        if (!connect(false, checked))
+            return contents;
     }
-    if (!connect(false, file_))
-        return contents;
     auto leave = [&](Problem why) {
         if (why == Problem::NotADatabase || why == Problem::Damaged || why == Problem::OtherSchema
             || why == Problem::Newer) {
@@ -390,9 +398,9 @@ bool LibraryStore::read(Contents& contents, const SettingsRead& settingsRead)
         if (!record.empty())
             contents.records.append(games->text(0), record);
     }
-    contents.records.finishAppending();
     if (games->code() != SqliteDatabase::kOk)
         return false;
+    contents.records.finishAppending();
     // Nor has one of an older version the games' own options.
     if (const std::unique_ptr<SqliteDatabase::Statement> options =
             db_->prepare("SELECT name, field, value FROM game_options")) {

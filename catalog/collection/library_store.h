@@ -17,6 +17,9 @@
 
 #include "catalog/collection/game_records.h"
 
+#include "platform/os/file_stamp.h"
+#include "platform/os/user_file.h"
+
 namespace vdz {
 
 class SqliteDatabase;
@@ -115,6 +118,8 @@ public:
 
 private:
     bool connect(bool create, const std::filesystem::path& at);
+    // SQLite on the file `checked` found.
+    bool connect(bool create, const UserFile::Opened& checked);
     bool useLog();
     Problem check();
     // What an error at open means: proof of a bad file, a lock, or neither.
@@ -135,7 +140,8 @@ private:
     std::unique_ptr<SqliteDatabase> db_;
     std::optional<Failure> failure_;
     Problem problem_ = Problem::None;
-    bool asLeft_ = false;  // as this store left it at a clean close: not checked again
+    bool asLeft_ = false;            // as this store left it at a clean close: not checked again
+    std::optional<FileStamp> left_;  // the stamp found beside it at open
     std::filesystem::path setAsideAs_;
     std::string detail_;
 };

@@ -5,6 +5,8 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vdz {
 namespace {
@@ -88,6 +90,75 @@ TEST(GameRecords, KeysOfAnyLengthAndEmptiedRecords)
     records.clear();
     EXPECT_TRUE(records.empty());
     EXPECT_EQ(records.find(cases[2].key), nullptr);
+}
+
+// As many as a large library's rows, in no order, keys of every length among
+// them (one longer than a block of keys halfway) and keys that differ only in
+// case: each is found as it was given, and they are walked in that order.
+TEST(GameRecords, ManyAppendedRowsOfAnyKeyAreEachFoundAndWalkedInOrder)
+{
+    std::vector<std::pair<std::string, GameRecord>> rows;
+    for (int n = 0; n < 60'000; ++n) {
+        std::string key = keyOf(n * 7919 % 60'000);
+        if (n % 1000 == 1)
+            key = std::string(250 + n % 10, 'L') + key;  // short and long lengths both
+        if (n % 500 == 2)
+            key = "twin" + std::to_string(n) + ".gcs";  // its upper-case twin comes next
+        if (n % 500 == 3)
+            key = "TWIN" + std::to_string(n - 1) + ".GCS";
+        if (n == 30'000)
+            key = std::string(70'000, 'D');
+        rows.emplace_back(key, GameRecord{n % 7 == 0, n % 5, 1'700'000'000 + n, n});
+    }
+    rows.emplace_back("", GameRecord{true});
+    GameRecords records;
+    for (const auto& [key, record] : rows)
+        records.append(key, record);
+    records.finishAppending();
+
+    for (const auto& [key, record] : rows) {
+        const GameRecord* found = records.find(key);
+        ASSERT_NE(found, nullptr) << key.substr(0, 40);
+        ASSERT_EQ(*found, record) << key.substr(0, 40);
+    }
+    EXPECT_EQ(records.size(), rows.size());
+    EXPECT_EQ(records.find("GAME60000.GCS"), nullptr);
+    EXPECT_EQ(records.find("Twin2.gcs"), nullptr);
+    std::size_t next = 0;
+    records.forEach([&](std::string_view key, const GameRecord&) { ASSERT_EQ(key, rows[next++].first); });
+    EXPECT_EQ(next, rows.size());
+    // Made one by one after them: found beside them.
+    records.change("NEW.GCS", [](GameRecord& record) { record.favourite = true; });
+    EXPECT_TRUE(records.at("NEW.GCS").favourite);
+    EXPECT_EQ(records.at(rows[12'345].first), rows[12'345].second);
+}
+
+// Records left half-appended (a read that failed) are dropped, replaced or
+// copied whole, whatever is still being made beside them.
+TEST(GameRecords, RecordsLeftHalfAppendedCanBeDroppedReplacedOrCopied)
+{
+    const auto halfAppended = [] {
+        GameRecords records;
+        for (int n = 0; n < 40'000; ++n)
+            records.append(keyOf(n), GameRecord{true});
+        return records;
+    };
+    {
+        GameRecords dropped = halfAppended();
+    }
+    GameRecords replaced = halfAppended();
+    replaced = GameRecords();
+    EXPECT_TRUE(replaced.empty());
+    GameRecords cleared = halfAppended();
+    cleared.clear();
+    EXPECT_EQ(cleared.find(keyOf(1)), nullptr);
+    GameRecords moved = halfAppended();
+    GameRecords copy = moved;
+    moved.finishAppending();
+    copy.finishAppending();
+    EXPECT_EQ(moved.size(), 40'000u);
+    EXPECT_EQ(copy.size(), 40'000u);
+    EXPECT_TRUE(copy.at(keyOf(39'999)).favourite);
 }
 
 }  // namespace

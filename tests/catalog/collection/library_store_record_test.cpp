@@ -2,6 +2,7 @@
 // only when none holds anything; files of every older schema brought up with
 // every value; a file checked whole unless it is as the store left it.
 #include "catalog/collection/library_store.h"
+#include "platform/os/file_stamp.h"
 #include "platform/os/sqlite_database.h"
 
 #include "file_bytes.h"
@@ -239,6 +240,44 @@ TEST(LibraryStoreRecord, AFileNotAsTheStoreLeftItIsCheckedWhole)
     EXPECT_TRUE(store.open().records.empty());
     EXPECT_EQ(store.problem(), Problem::Damaged);
     EXPECT_EQ(test::readBytes(store.setAsideAs()), bytes);
+}
+
+// Damage the stamp cannot tell (the stamp made anew over it) shows when the
+// rows are read, however far into a large file: the file goes aside whole.
+TEST(LibraryStoreRecord, DamageFoundFarIntoManyRowsSetsTheFileAside)
+{
+    test::TempDir dir;
+    const fs::path file = dir / LibraryStore::kFileName;
+    {
+        LibraryStore store(dir.path());
+        store.open();
+        ASSERT_TRUE(store.setSetting("sort", "name"));
+    }
+    // In key order, so that the rows read last lie at the end of the file.
+    runSql(file,
+           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60000)"
+           " INSERT INTO games (name, times_played, last_played, seconds_played)"
+           " SELECT 'GAME' || i || '.GCS', 1, 1700000000 + i, 60 FROM n ORDER BY 1;");
+    {
+        LibraryStore store(dir.path());
+        EXPECT_EQ(store.open().records.size(), 60'000u);
+        EXPECT_EQ(store.problem(), Problem::None);
+    }
+    const auto page = static_cast<std::size_t>(std::stoi(queried(file, "PRAGMA page_size")));
+    test::Bytes bytes = test::readBytes(file);
+    const std::size_t at = (bytes.size() / page) * 9 / 10 * page;
+    for (std::size_t b = at; b < at + 600; ++b)
+        bytes[b] = static_cast<unsigned char>(b * 7 + 1);
+    test::writeBytes(file, bytes);
+    fs::path stampFile = file;
+    stampFile += LibraryStore::kClosedSuffix;
+    ASSERT_TRUE(FileStamp::of(file)->save(stampFile));
+
+    LibraryStore store(dir.path());
+    EXPECT_TRUE(store.open().records.empty());
+    EXPECT_EQ(store.problem(), Problem::Damaged);
+    EXPECT_EQ(test::readBytes(store.setAsideAs()), bytes);
+    EXPECT_TRUE(store.setFavourite("NEW.GCS", true));  // a fresh file in its place
 }
 
 }  // namespace
