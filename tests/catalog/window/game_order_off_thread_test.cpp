@@ -57,7 +57,7 @@ PlayHistory historyOf(int count)
         records.change(LibraryStore::key(nameOf(i)), [i, count](GameRecord& record) {
             record.favourite = i % 5 == 0;
             record.timesPlayed = 1 + i % 7;
-            record.lastPlayed = 1'000'000'000 + (i * 7919) % count;
+            record.lastPlayed = 1'000'000'000 + (static_cast<long long>(i) * 7919) % count;
             record.secondsPlayed = 60 * (1 + i % 11);
         });
     }
