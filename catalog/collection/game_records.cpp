@@ -196,7 +196,7 @@ void GameRecords::findEach(std::span<const std::string_view> keys, const GameRec
     // Three steps a key, each a few keys behind the one before: its place
     // asked for, then its record and where its key's bytes begin, then
     // those bytes; the look itself finds them at hand.
-    constexpr std::size_t kStep = 4;
+    constexpr std::size_t kStep = 8;
     constexpr std::size_t kRing = 4 * kStep;
     std::uint32_t hashes[kRing];
     std::uint32_t records[kRing];
@@ -219,13 +219,17 @@ void GameRecords::findEach(std::span<const std::string_view> keys, const GameRec
             __builtin_prefetch(&recordAt(r - 1));
         }
     };
+    // The look steps from the key at every sixteenth to its own: every line up
+    // to it, as far as keys of the usual length go.
+    const std::size_t usual =
+        count_ == 0 ? 0 : ((keys_.size() - 1) * kKeyBlockBytes + keys_.back().size()) / count_ + 1;
     const auto near = [&](std::size_t i) {
         if (const std::uint32_t r = records[i % kRing]; r != 0) {
             const std::size_t at = keyAt_[(r - 1) / kKeyStride];
             const char* from = keys_[at >> kKeyBlockBits].data() + (at & (kKeyBlockBytes - 1));
-            __builtin_prefetch(from);
-            __builtin_prefetch(from + 64);
-            __builtin_prefetch(from + 128);
+            const std::size_t reach = std::min<std::size_t>(((r - 1) % kKeyStride + 1) * usual, 512);
+            for (std::size_t line = 0; line <= reach; line += 64)
+                __builtin_prefetch(from + line);
         }
     };
     for (std::size_t i = 0; i < count + 3 * kStep; ++i) {

@@ -24,17 +24,78 @@ std::size_t orderParts(std::size_t count)
     return partsFor(count, 65536, 8);
 }
 
-// What each part gave, end to end in the parts' order.
+// What each part gave, end to end in the parts' order, copied side by side.
 template <class T>
 std::vector<T> joined(std::vector<std::vector<T>>& parts)
 {
-    std::size_t total = 0;
+    if (parts.size() == 1)
+        return std::move(parts.front());
+    std::vector<std::size_t> at{0};
     for (const std::vector<T>& part : parts)
-        total += part.size();
-    std::vector<T> all = std::move(parts.front());
-    all.reserve(total);
-    for (std::size_t p = 1; p < parts.size(); ++p)
-        all.insert(all.end(), parts[p].begin(), parts[p].end());
+        at.push_back(at.back() + part.size());
+    std::vector<T> all(at.back());
+    inParts(parts.size(), parts.size(), [&](std::size_t p, std::size_t, std::size_t) {
+        std::copy(parts[p].begin(), parts[p].end(), all.begin() + static_cast<std::ptrdiff_t>(at[p]));
+        std::vector<T>().swap(parts[p]);
+    });
+    return all;
+}
+
+// Runs one after another, each sorted, between `bounds`: merged pairwise.
+template <class Iterator>
+void mergeRuns(Iterator begin, const std::vector<std::size_t>& bounds)
+{
+    const std::size_t runs = bounds.size() - 1;
+    for (std::size_t width = 1; width < runs; width *= 2) {
+        for (std::size_t first = 0; first + width < runs; first += 2 * width)
+            std::inplace_merge(begin + static_cast<std::ptrdiff_t>(bounds[first]),
+                               begin + static_cast<std::ptrdiff_t>(bounds[first + width]),
+                               begin + static_cast<std::ptrdiff_t>(bounds[std::min(first + 2 * width, runs)]));
+    }
+}
+
+// Parts each sorted already, merged into one sorted whole: cut into as many
+// pieces by values sampled from every part, each piece gathered from the
+// parts and merged side by side with the others.
+template <class T>
+std::vector<T> mergedParts(std::vector<std::vector<T>>& parts)
+{
+    if (parts.size() == 1)
+        return std::move(parts.front());
+    constexpr std::size_t kSamples = 64;  // a part
+    std::vector<T> samples;
+    for (const std::vector<T>& part : parts) {
+        for (std::size_t s = 0; s < kSamples && !part.empty(); ++s)
+            samples.push_back(part[part.size() * s / kSamples]);
+    }
+    std::sort(samples.begin(), samples.end());
+    const std::size_t pieces = parts.size();
+    // Where each piece begins in each part, and in the whole.
+    std::vector<std::vector<std::size_t>> from(pieces + 1, std::vector<std::size_t>(parts.size(), 0));
+    std::vector<std::size_t> start(pieces + 1, 0);
+    for (std::size_t q = 1; q <= pieces; ++q) {
+        for (std::size_t p = 0; p < parts.size(); ++p) {
+            from[q][p] = q == pieces || samples.empty()
+                ? parts[p].size()
+                : static_cast<std::size_t>(
+                    std::lower_bound(parts[p].begin(), parts[p].end(), samples[samples.size() * q / pieces])
+                    - parts[p].begin());
+            start[q] += from[q][p];
+        }
+    }
+    std::vector<T> all(start[pieces]);
+    inParts(pieces, pieces, [&](std::size_t q, std::size_t, std::size_t) {
+        const auto begin = all.begin() + static_cast<std::ptrdiff_t>(start[q]);
+        std::vector<std::size_t> bounds{0};
+        for (std::size_t p = 0; p < parts.size(); ++p) {
+            const auto part = parts[p].begin();
+            std::copy(part + static_cast<std::ptrdiff_t>(from[q][p]),
+                      part + static_cast<std::ptrdiff_t>(from[q + 1][p]),
+                      begin + static_cast<std::ptrdiff_t>(bounds.back()));
+            bounds.push_back(bounds.back() + from[q + 1][p] - from[q][p]);
+        }
+        mergeRuns(begin, bounds);
+    });
     return all;
 }
 
@@ -70,18 +131,6 @@ void sortInParts(std::vector<T>& items)
                   items.begin() + static_cast<std::ptrdiff_t>(bounds[p + 1]));
     });
     mergeParts(items, bounds);
-}
-
-// Parts each sorted already, joined and merged into one sorted whole.
-template <class T>
-std::vector<T> mergedParts(std::vector<std::vector<T>>& parts)
-{
-    std::vector<std::size_t> bounds{0};
-    for (const std::vector<T>& part : parts)
-        bounds.push_back(bounds.back() + part.size());
-    std::vector<T> all = joined(parts);
-    mergeParts(all, bounds);
-    return all;
 }
 
 }  // namespace
@@ -450,7 +499,8 @@ std::vector<GameOrderModel::Placed> GameOrderModel::placeAll(const Inputs& in, c
             for (std::size_t i = begin; i < end; ++i) {
                 if (stopped(stop, i))
                     return;
-                if (const std::optional<int> row = in.foundRow((*resolved)[i].gameRow)) {
+                const int game = (*resolved)[i].gameRow;
+                if (const std::optional<int> row = in.shown ? in.foundRow(game) : game) {
                     if (const std::optional<Placed> at = placedOf(in, *row, (*resolved)[i].record))
                         parts[part].push_back(*at);
                 }
@@ -752,7 +802,7 @@ GameOrderModel::ResolvedGames GameOrderModel::resolveAll(const Inputs& in, const
                 parts[part].push_back({found[i], game});
                 if (!placing)
                     continue;
-                if (const std::optional<int> row = in.foundRow(game)) {
+                if (const std::optional<int> row = in.shown ? in.foundRow(game) : game) {
                     if (const std::optional<Placed> placedGame = placedOf(in, *row, found[i]))
                         placedParts[part].push_back(*placedGame);
                 }
