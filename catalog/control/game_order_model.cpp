@@ -17,11 +17,11 @@ namespace vdz {
 
 namespace {
 
-// Rows a thread of the first order's parts is worth; more than eight parts
-// gain nothing there.
+// Rows a thread of the first order's parts is worth. Up to every core: the
+// parts mostly wait on memory, each for its own look-ups.
 std::size_t orderParts(std::size_t count)
 {
-    return partsFor(count, 65536, 8);
+    return partsFor(count, 65536);
 }
 
 // Merges the sorted parts between `bounds` pairwise, side by side.
