@@ -736,9 +736,17 @@ GameOrderModel::ResolvedGames GameOrderModel::resolveAll(const Inputs& in, const
         if (placing)
             std::sort(placedParts[part].begin(), placedParts[part].end());
     });
-    if (placing && !(stop && stop->load()))
-        *placed = mergedParts(placedParts);
-    return joined(parts);
+    if (!placing || (stop && stop->load()))
+        return joined(parts);
+    // Each a while on fresh memory: side by side.
+    ResolvedGames resolved;
+    inParts(2, 2, [&](std::size_t p, std::size_t, std::size_t) {
+        if (p == 0)
+            *placed = mergedParts(placedParts);
+        else
+            resolved = joined(parts);
+    });
+    return resolved;
 }
 
 void GameOrderModel::beginRelayout()
