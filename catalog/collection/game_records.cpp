@@ -187,6 +187,67 @@ const GameRecord* GameRecords::find(std::string_view key) const
     return record.empty() ? nullptr : &record;
 }
 
+void GameRecords::findEach(std::span<const std::string_view> keys, const GameRecord** found) const
+{
+    if (index_.empty()) {
+        std::fill_n(found, keys.size(), nullptr);
+        return;
+    }
+    // Three steps a key, each a few keys behind the one before: its place
+    // asked for, then its record and where its key's bytes begin, then
+    // those bytes; the look itself finds them at hand.
+    constexpr std::size_t kStep = 8;
+    constexpr std::size_t kRing = 4 * kStep;
+    std::uint32_t hashes[kRing];
+    std::uint32_t records[kRing];
+    const std::size_t places = index_.size();
+    const std::size_t count = keys.size();
+    const auto asked = [&](std::size_t i) {
+        const std::uint32_t hash = hashOf(keys[i]);
+        hashes[i % kRing] = hash;
+        const std::size_t at = firstPlace(hash, places);
+        __builtin_prefetch(&index_[at]);
+        __builtin_prefetch(&tags_[at]);
+    };
+    const auto placed = [&](std::size_t i) {
+        const std::uint32_t hash = hashes[i % kRing];
+        const std::size_t at = firstPlace(hash, places);
+        const std::uint32_t r = tags_[at] == tagOf(hash) ? index_[at] : 0;
+        records[i % kRing] = r;
+        if (r != 0) {
+            __builtin_prefetch(&keyAt_[(r - 1) / kKeyStride]);
+            __builtin_prefetch(&recordAt(r - 1));
+        }
+    };
+    // The look steps from the key at every sixteenth to its own: every line up
+    // to it, as far as keys of the usual length go.
+    const std::size_t usual =
+        count_ == 0 ? 0 : ((keys_.size() - 1) * kKeyBlockBytes + keys_.back().size()) / count_ + 1;
+    const auto near = [&](std::size_t i) {
+        if (const std::uint32_t r = records[i % kRing]; r != 0) {
+            const std::size_t at = keyAt_[(r - 1) / kKeyStride];
+            const char* from = keys_[at >> kKeyBlockBits].data() + (at & (kKeyBlockBytes - 1));
+            const std::size_t reach = std::min<std::size_t>(((r - 1) % kKeyStride + 1) * usual, 512);
+            for (std::size_t line = 0; line <= reach; line += 64)
+                __builtin_prefetch(from + line);
+        }
+    };
+    for (std::size_t i = 0; i < count + 3 * kStep; ++i) {
+        if (i < count)
+            asked(i);
+        if (i >= kStep && i - kStep < count)
+            placed(i - kStep);
+        if (i >= 2 * kStep && i - 2 * kStep < count)
+            near(i - 2 * kStep);
+        if (i >= 3 * kStep && i - 3 * kStep < count) {
+            const std::size_t k = i - 3 * kStep;
+            const std::uint32_t r = index_[place(keys[k], hashes[k % kRing])];
+            const GameRecord* record = r == 0 ? nullptr : &recordAt(r - 1);
+            found[k] = record && !record->empty() ? record : nullptr;
+        }
+    }
+}
+
 const GameRecord& GameRecords::at(std::string_view key) const
 {
     if (const GameRecord* record = find(key))

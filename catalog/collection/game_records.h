@@ -8,6 +8,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -47,6 +48,9 @@ public:
 
     // Nothing when the key has no record, or an empty one.
     const GameRecord* find(std::string_view key) const;
+    // find() of many keys at once, found[i] for keys[i]: far apart as their
+    // places are, each is asked for a few keys ahead of its look.
+    void findEach(std::span<const std::string_view> keys, const GameRecord** found) const;
     // Changes the record of `key`, made (empty) first when there is none.
     template <typename F>
     void change(std::string_view key, F&& f)

@@ -6,8 +6,10 @@
 #include "catalog/control/game_filter_model.h"
 #include "catalog/control/game_list_model.h"
 #include "catalog/control/in_parts.h"
+#include "platform/os/ascii.h"
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 #include <string_view>
 
@@ -15,39 +17,18 @@ namespace vdz {
 
 namespace {
 
-// Rows a thread of the first order's parts is worth; more than eight parts
-// gain nothing there.
+// Rows a thread of the first order's parts is worth. Up to every core: the
+// parts mostly wait on memory, each for its own look-ups.
 std::size_t orderParts(std::size_t count)
 {
-    return partsFor(count, 65536, 8);
+    return partsFor(count, 65536);
 }
 
-// What each part gave, end to end in the parts' order.
+// Merges the sorted parts between `bounds` pairwise, side by side.
 template <class T>
-std::vector<T> joined(std::vector<std::vector<T>>& parts)
+void mergeParts(std::vector<T>& items, const std::vector<std::size_t>& bounds)
 {
-    std::size_t total = 0;
-    for (const std::vector<T>& part : parts)
-        total += part.size();
-    std::vector<T> all = std::move(parts.front());
-    all.reserve(total);
-    for (std::size_t p = 1; p < parts.size(); ++p)
-        all.insert(all.end(), parts[p].begin(), parts[p].end());
-    return all;
-}
-
-// Sorts in parts side by side, then merges them pairwise, side by side too.
-template <class T>
-void sortInParts(std::vector<T>& items)
-{
-    const std::size_t parts = orderParts(items.size());
-    std::vector<std::size_t> bounds(parts + 1);
-    for (std::size_t p = 0; p <= parts; ++p)
-        bounds[p] = items.size() * p / parts;
-    inParts(parts, parts, [&](std::size_t p, std::size_t, std::size_t) {
-        std::sort(items.begin() + static_cast<std::ptrdiff_t>(bounds[p]),
-                  items.begin() + static_cast<std::ptrdiff_t>(bounds[p + 1]));
-    });
+    const std::size_t parts = bounds.size() - 1;
     for (std::size_t width = 1; width < parts; width *= 2) {
         const std::size_t merges = (parts + 2 * width - 1) / (2 * width);
         inParts(merges, merges, [&](std::size_t m, std::size_t, std::size_t) {
@@ -60,6 +41,21 @@ void sortInParts(std::vector<T>& items)
                                    items.begin() + static_cast<std::ptrdiff_t>(bounds[last]));
         });
     }
+}
+
+// Sorts in parts side by side, then merges them.
+template <class T>
+void sortInParts(std::vector<T>& items)
+{
+    const std::size_t parts = orderParts(items.size());
+    std::vector<std::size_t> bounds(parts + 1);
+    for (std::size_t p = 0; p <= parts; ++p)
+        bounds[p] = items.size() * p / parts;
+    inParts(parts, parts, [&](std::size_t p, std::size_t, std::size_t) {
+        std::sort(items.begin() + static_cast<std::ptrdiff_t>(bounds[p]),
+                  items.begin() + static_cast<std::ptrdiff_t>(bounds[p + 1]));
+    });
+    mergeParts(items, bounds);
 }
 
 }  // namespace
@@ -428,7 +424,8 @@ std::vector<GameOrderModel::Placed> GameOrderModel::placeAll(const Inputs& in, c
             for (std::size_t i = begin; i < end; ++i) {
                 if (stopped(stop, i))
                     return;
-                if (const std::optional<int> row = in.foundRow((*resolved)[i].gameRow)) {
+                const int game = (*resolved)[i].gameRow;
+                if (const std::optional<int> row = in.shown ? in.foundRow(game) : game) {
                     if (const std::optional<Placed> at = placedOf(in, *row, (*resolved)[i].record))
                         parts[part].push_back(*at);
                 }
@@ -534,13 +531,18 @@ bool GameOrderModel::startMaking()
         this,
         [made, needsRecords](Background::Job& job) {
             const Inputs in = made->inputs();
+            bool placed = false;
             if (needsRecords && !made->resolved) {
-                made->resolved = std::make_shared<ResolvedGames>(resolveAll(in, &job.givenUp()));
+                // An order by records is placed while they are found.
+                placed = !in.order->byInformation;
+                made->resolved =
+                    std::make_shared<ResolvedGames>(resolveAll(in, &job.givenUp(), placed ? &made->placed : nullptr));
                 made->resolvedMade = true;
             }
             if (job.givenUp())
                 return;
-            made->placed = placeAll(in, made->resolved.get(), &job.givenUp());
+            if (!placed)
+                made->placed = placeAll(in, made->resolved.get(), &job.givenUp());
             made->done = !job.givenUp();
         },
         [this, made] { madeArrived(made); });
@@ -661,7 +663,8 @@ void GameOrderModel::resolve()
     resolvedFrom_ = &history_->records();
 }
 
-GameOrderModel::ResolvedGames GameOrderModel::resolveAll(const Inputs& in, const std::atomic<bool>* stop)
+GameOrderModel::ResolvedGames GameOrderModel::resolveAll(const Inputs& in, const std::atomic<bool>* stop,
+                                                         std::vector<Placed>* placed)
 {
     const GameRecords& records = *in.records;
     const GameListing& listing = *in.listing;
@@ -680,19 +683,70 @@ GameOrderModel::ResolvedGames GameOrderModel::resolveAll(const Inputs& in, const
                     parts[part].push_back({keyed[r].second, static_cast<int>(game)});
             }
         });
-        return joined(parts);
+        ResolvedGames resolved = joined(parts);
+        if (placed && !in.order->byInformation)
+            *placed = placeAll(in, &resolved, stop);
+        return resolved;
     }
-    // Many: each game looked up once, the games in parts side by side.
+    // Many: each game looked up once, the games in parts side by side, each
+    // part's a batch at a time so that the look-ups overlap.
+    const bool placing = placed && !in.order->byInformation;
     std::vector<ResolvedGames> parts(orderParts(games));
+    std::vector<std::vector<Placed>> placedParts(placing ? parts.size() : 0);
     inParts(games, parts.size(), [&](std::size_t part, std::size_t begin, std::size_t end) {
-        for (std::size_t game = begin; game < end; ++game) {
-            if (stopped(stop, game))
+        constexpr std::size_t kBatch = 256;
+        std::array<std::string_view, kBatch> names;
+        std::array<std::string_view, kBatch> keys;
+        std::array<const GameRecord*, kBatch> found;
+        std::string upper;
+        parts[part].reserve(end - begin);
+        if (placing)
+            placedParts[part].reserve(end - begin);
+        for (std::size_t from = begin; from < end; from += kBatch) {
+            if (stop && stop->load(std::memory_order_relaxed))
                 return;
-            if (const GameRecord* found = records.find(LibraryStore::key(listing.game(game))))
-                parts[part].push_back({found, static_cast<int>(game)});
+            const std::size_t batch = std::min(kBatch, end - from);
+            std::size_t bytes = 0;
+            for (std::size_t i = 0; i < batch; ++i) {
+                names[i] = listing.game(from + i);
+                bytes += names[i].size();
+            }
+            // The keys side by side in one buffer, no string made a game.
+            upper.resize(bytes);
+            char* at = upper.data();
+            for (std::size_t i = 0; i < batch; ++i) {
+                keys[i] = {at, names[i].size()};
+                at = std::transform(names[i].begin(), names[i].end(), at,
+                                    [](char c) { return ascii::toUpper(c); });  // as LibraryStore::key
+            }
+            records.findEach({keys.data(), batch}, found.data());
+            for (std::size_t i = 0; i < batch; ++i) {
+                if (!found[i])
+                    continue;
+                const int game = static_cast<int>(from + i);
+                parts[part].push_back({found[i], game});
+                if (!placing)
+                    continue;
+                if (const std::optional<int> row = in.shown ? in.foundRow(game) : game) {
+                    if (const std::optional<Placed> placedGame = placedOf(in, *row, found[i]))
+                        placedParts[part].push_back(*placedGame);
+                }
+            }
         }
+        if (placing)
+            std::sort(placedParts[part].begin(), placedParts[part].end());
     });
-    return joined(parts);
+    if (!placing || (stop && stop->load()))
+        return joined(parts);
+    // Each a while on fresh memory: side by side.
+    ResolvedGames resolved;
+    inParts(2, 2, [&](std::size_t p, std::size_t, std::size_t) {
+        if (p == 0)
+            *placed = mergedParts(placedParts);
+        else
+            resolved = joined(parts);
+    });
+    return resolved;
 }
 
 void GameOrderModel::beginRelayout()

@@ -142,8 +142,11 @@ private:
     // The games the order places, sorted; `resolved` the games with records.
     // Empty at once once `stop` turns true.
     static std::vector<Placed> placeAll(const Inputs& in, const ResolvedGames* resolved, const std::atomic<bool>* stop);
-    // Which game rows the records are on.
-    static ResolvedGames resolveAll(const Inputs& in, const std::atomic<bool>* stop);
+    // Which game rows the records are on. With `placed` (an order placed by
+    // records), each game found is placed too while its record is at hand:
+    // `placed` then holds placeAll()'s answer.
+    static ResolvedGames resolveAll(const Inputs& in, const std::atomic<bool>* stop,
+                                    std::vector<Placed>* placed = nullptr);
     // The games the current order places, sorted, when kept (brought up to
     // date); null when it must be made from nothing.
     const std::vector<Placed>* keptPlaced();

@@ -4,11 +4,6 @@
 
 namespace vdz::ascii {
 
-char toUpper(char c)
-{
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 std::string toUpper(std::string_view text)
 {
     std::string out(text);

@@ -6,7 +6,10 @@
 namespace vdz::ascii {
 
 // Letter case is folded for a-z only, so text in any script keeps its bytes.
-char toUpper(char c);
+inline char toUpper(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 std::string toUpper(std::string_view text);
 bool iequals(std::string_view a, std::string_view b);
 

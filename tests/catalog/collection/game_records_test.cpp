@@ -5,6 +5,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -159,6 +160,44 @@ TEST(GameRecords, RecordsLeftHalfAppendedCanBeDroppedReplacedOrCopied)
     EXPECT_EQ(moved.size(), 40'000u);
     EXPECT_EQ(copy.size(), 40'000u);
     EXPECT_TRUE(copy.at(keyOf(39'999)).favourite);
+}
+
+// Many keys at once, in any order, found as each alone: records appended and
+// made, emptied ones, keys of every length, keys that have none, repeated.
+TEST(GameRecords, ManyFoundAtOnceAsEachAlone)
+{
+    GameRecords records;
+    std::vector<std::string> keys;
+    std::vector<std::string_view> asked;
+    std::vector<const GameRecord*> found(1, nullptr);
+    records.findEach(asked, found.data());  // none asked, no index yet
+    keys.push_back("GAME1.GCS");
+    asked.push_back(keys.back());
+    records.findEach(asked, found.data());
+    EXPECT_EQ(found[0], nullptr);
+
+    keys.clear();
+    for (int n = 0; n < 3000; ++n) {
+        records.append(keyOf(n), GameRecord{false, n % 7 == 0 ? 0 : n, 0, 0});  // every seventh empty
+        keys.push_back(keyOf(n));
+        keys.push_back(keyOf(n) + "X");  // none
+    }
+    records.finishAppending();
+    for (const std::size_t length : {0, 1, 254, 255, 70'000}) {
+        keys.emplace_back(length, 'L');
+        records.change(keys.back(), [](GameRecord& record) { record.favourite = true; });
+    }
+    for (std::size_t k = 0; k < keys.size(); k += 3)
+        keys.push_back(keys[keys.size() - 1 - k]);  // asked again, far from the first time
+    asked.assign(keys.begin(), keys.end());
+    found.assign(asked.size(), nullptr);
+    records.findEach(asked, found.data());
+    std::size_t some = 0;
+    for (std::size_t k = 0; k < asked.size(); ++k) {
+        ASSERT_EQ(found[k], records.find(asked[k])) << k << ": " << asked[k].substr(0, 20);
+        some += found[k] != nullptr;
+    }
+    EXPECT_GT(some, 3000u);
 }
 
 }  // namespace
