@@ -57,4 +57,9 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "wine, libsdl2-2.0-0")
 # SQLite is loaded at run time too, at the first library file opened: the
 # records need it, so it is named here.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsqlite3-0")
+# Packed relative relocations need a C library that reads them (2.36), which
+# the symbols the programs use do not show.
+if(VADODOZAV_HAS_RELR)
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libc6 (>= 2.36)")
+endif()
 include(CPack)

@@ -37,6 +37,12 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o DPkg::Lock::Timeout=300
 [ -x "$demo/arvoline.exe" ] || fail "no installed demo emulator"
 "$program" --version | grep -q "^vadodozav $(dpkg-query -W -f='${Version}' vadodozav)\$" || fail "--version does not tell the package's version"
 dpkg -L vadodozav >"$work/package.files"
+# A C library too old for the program's relocations would refuse to start it:
+# the dependencies say which one it needs.
+if readelf -V "$program" | grep -q 'Name: GLIBC_ABI_DT_RELR'; then
+  case "$(dpkg-deb -f "$deb" Depends)" in *"libc6 (>= 2.36)"*) ;;
+    *) fail "the program needs glibc 2.36 but the package depends on: $(dpkg-deb -f "$deb" Depends)";; esac
+fi
 
 step "the desktop entry opens game files, whose type the system now knows"
 entry=/usr/share/applications/vadodozav.desktop
