@@ -1,8 +1,6 @@
 #include "platform/qt/device_picture.h"
 
-#include <QDir>
 #include <QIcon>
-#include <QLibraryInfo>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -72,8 +70,7 @@ TEST(DevicePictureDeathTest, TheLogoAndTheIconLoadNoImagePlugin)
             // The probe sees them once a picture is left for them to judge.
             if (QImage(QStringLiteral(":/logo.png")).isNull())
                 std::_Exit(6);
-            const QDir plugins(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/imageformats"));
-            if (!plugins.isEmpty(QDir::Files) && !imagePluginMapped())
+            if (imagePluginsUnseen())
                 std::_Exit(7);
             std::exit(0);
         },

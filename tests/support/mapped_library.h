@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QDir>
+#include <QLibraryInfo>
+
 #include <fstream>
 #include <string>
 
@@ -20,6 +23,14 @@ inline bool libraryMapped(const std::string& part)
 inline bool imagePluginMapped()
 {
     return libraryMapped("/imageformats/");
+}
+
+// The probe's own check: Qt has image plugins here that are not mapped yet,
+// where something was just left for them to judge.
+inline bool imagePluginsUnseen()
+{
+    const QDir plugins(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/imageformats"));
+    return !plugins.isEmpty(QDir::Files) && !imagePluginMapped();
 }
 
 }  // namespace vdz::test

@@ -1,9 +1,7 @@
 #include "catalog/control/preview_picture.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QFile>
-#include <QLibraryInfo>
 
 #include <gtest/gtest.h>
 
@@ -116,11 +114,10 @@ TEST(PreviewPictureDeathTest, ABmpLoadsNoImagePlugin)
             if (test::imagePluginMapped())
                 std::_Exit(4);
             // The probe sees a plugin when one is loaded: anything else is asked of them all.
-            const QDir plugins(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/imageformats"));
             const std::filesystem::path text = dir.write("GHIJKL00.BMP", "no picture");
             if (!PreviewPicture::load(text).isNull())
                 std::_Exit(5);
-            if (!plugins.isEmpty(QDir::Files) && !test::imagePluginMapped())
+            if (test::imagePluginsUnseen())
                 std::_Exit(6);
             std::exit(0);
         },

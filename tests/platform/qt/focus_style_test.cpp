@@ -1,9 +1,7 @@
 #include "platform/qt/focus_style.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QImage>
-#include <QLibraryInfo>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPixmap>
@@ -48,8 +46,7 @@ TEST(FocusStyleDeathTest, AMenuBarLoadsNoImagePluginAndItsOverflowIconIsTheStyle
                     std::_Exit(6);
             }
             // The probe sees the plugins once the base style's icon is read.
-            const QDir plugins(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/imageformats"));
-            if (!plugins.isEmpty(QDir::Files) && !imagePluginMapped())
+            if (imagePluginsUnseen())
                 std::_Exit(7);
             std::exit(0);
         },
