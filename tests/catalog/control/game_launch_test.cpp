@@ -3,9 +3,8 @@
 // failure told with its reason and its last lines, and a run that outlives
 // the window.
 #include "catalog/control/catalog_controller.h"
-#include "catalog_fixture.h"
 #include "file_bytes.h"
-#include "scoped_env.h"
+#include "real_run_fixture.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -43,39 +42,20 @@ std::optional<char> processState(pid_t pid)
     return close + 2 < stat.size() ? std::optional<char>(stat[close + 2]) : std::nullopt;
 }
 
-class GameLaunchTest : public CatalogFixture {
+class GameLaunchTest : public RealRunFixture {
 protected:
-    void SetUp() override
-    {
-        state_.emplace("XDG_STATE_HOME", (root_ / "state").string());
-        addFiles({"Alpha.gcs"});
-    }
-    void TearDown() override
-    {
-        closeWindow();
-        state_.reset();
-    }
-
-    // The emulator: records its start (its pid, a line a start), then does `body`.
+    // The emulator: records its start (its pid, its session, a line a start), then does `body`.
     void writeEmulator(const std::string& body) const
     {
-        const fs::path emulator = gameDir_ / "arvoline.exe";
-        std::ofstream(emulator) << "#!/bin/sh\necho $$ > arvoline.pid\ncut -d' ' -f6 /proc/$$/stat > arvoline.sid\n"
-                                   "echo start >> arvoline.starts\n"
-                                << body;
-        fs::permissions(emulator, fs::perms::owner_all);
-        storeOptions(ascii::toUpper(emulator.string()));
+        RealRunFixture::writeEmulator(
+            std::string("cut -d' ' -f6 /proc/$$/stat > arvoline.sid\necho start >> arvoline.starts\n").append(body));
     }
     int starts() const
     {
         const std::string text = readText(gameDir_ / "arvoline.starts");
         return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
     }
-    pid_t startedPid() const { return static_cast<pid_t>(std::atol(readText(gameDir_ / "arvoline.pid").c_str())); }
     pid_t startedSession() const { return static_cast<pid_t>(std::atol(readText(gameDir_ / "arvoline.sid").c_str())); }
-
-    DetachedProgramStarter realStarter_;
-    std::optional<ScopedEnv> state_;
 };
 
 TEST_F(GameLaunchTest, EachEndIsSeenReapedAndToldWhenItIsNotClean)

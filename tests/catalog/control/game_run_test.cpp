@@ -4,9 +4,8 @@
 // session in the library; Stop; the running state; the clocks a run is
 // counted on.
 #include "catalog/control/catalog_controller.h"
-#include "catalog_fixture.h"
 #include "file_bytes.h"
-#include "scoped_env.h"
+#include "real_run_fixture.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -38,29 +37,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-class GameRunTest : public CatalogFixture {
+class GameRunTest : public RealRunFixture {
 protected:
-    void SetUp() override
-    {
-        state_.emplace("XDG_STATE_HOME", (root_ / "state").string());
-        addFiles({"Alpha.gcs"});
-    }
-    void TearDown() override
-    {
-        closeWindow();
-        state_.reset();
-    }
-
-    // The emulator: writes its pid, then does `body`.
-    void writeEmulator(const std::string& body) const
-    {
-        const fs::path emulator = gameDir_ / "arvoline.exe";
-        std::ofstream(emulator) << "#!/bin/sh\necho $$ > arvoline.pid\n" << body;
-        fs::permissions(emulator, fs::perms::owner_all);
-        storeOptions(ascii::toUpper(emulator.string()));
-    }
-    pid_t startedPid() const { return static_cast<pid_t>(std::atol(readText(gameDir_ / "arvoline.pid").c_str())); }
-
     void play()
     {
         const Services services{messages_, fileDialog_, realStarter_, programDir_};
@@ -78,9 +56,6 @@ protected:
         store.open();
         return store.sessions(LibraryStore::key("Alpha.gcs")).value_or(std::vector<PlaySession>{});
     }
-
-    DetachedProgramStarter realStarter_;
-    std::optional<ScopedEnv> state_;
 };
 
 TEST_F(GameRunTest, ARunLastsUntilTheLastProcessOfItsSessionEndsAndIsKeptAsASession)
