@@ -63,6 +63,13 @@ BmpHeader readBmpHeader(QFile& file)
     return bmp;
 }
 
+bool fits(QSize size)
+{
+    return size.isValid() && !size.isEmpty() && size.width() <= PreviewPicture::kMaxSide
+        && size.height() <= PreviewPicture::kMaxSide
+        && static_cast<qint64>(size.width()) * size.height() <= PreviewPicture::kMaxPixels;
+}
+
 // The reader's picture, unless its header's size is absurd: a bad header
 // must not make us allocate or churn.
 QImage decoded(QImageReader& reader, const BmpHeader& bmp)
@@ -71,9 +78,7 @@ QImage decoded(QImageReader& reader, const BmpHeader& bmp)
     // Qt 6.4 tells no size for a BMP stored top row first, though it decodes it.
     if (!size.isValid() && bmp.isBmp)
         size = bmp.size;
-    if (!size.isValid() || size.isEmpty() || size.width() > PreviewPicture::kMaxSide
-        || size.height() > PreviewPicture::kMaxSide
-        || static_cast<qint64>(size.width()) * size.height() > PreviewPicture::kMaxPixels)
+    if (!fits(size))
         return {};
     QImage image;
     if (!reader.read(&image))
@@ -111,6 +116,9 @@ QImage PreviewPicture::load(const std::filesystem::path& name)
         QImage image = decoded(reader, bmp);
         if (!image.isNull())
             return image;
+        // Too big stays too big, whoever reads it: not read a second time.
+        if (bmp.size.isValid() && !bmp.size.isEmpty() && !fits(bmp.size))
+            return {};
         if (!file.seek(0))
             return {};
     }
